@@ -1,0 +1,24 @@
+#include "platform/core/Component.hpp"
+
+#include "platform/core/GameObject.hpp"
+#include "platform/core/World.hpp"
+
+namespace rw {
+
+Component::Component(const Component& other)
+    : _cloner(other._cloner),
+      _enabled(other._enabled),
+      _updates(other._updates),
+      _fixedUpdates(other._fixedUpdates) {}
+
+Transform& Component::GetTransform() const { return _object->GetTransform(); }
+
+World& Component::GetWorld() const { return _object->GetWorld(); }
+
+void Component::SetEnabled(bool enabled) {
+    if (_enabled == enabled) return;
+    _enabled = enabled;
+    if (_object) _object->GetWorld().SyncLifecycle(*_object);
+}
+
+}  // namespace rw

@@ -1,0 +1,83 @@
+// Component: what an object carries — engine parts (colliders, renderers) and game behaviours.
+// The world calls the lifecycle steps below (see World for the exact order); a component only
+// overrides the ones it needs. A component that is copied with its object starts with every
+// field of the original as it is at that moment (its copy constructor); the engine's own
+// bookkeeping here is never copied.
+#pragma once
+
+#include "platform/core/Handle.hpp"
+
+#include <cstdint>
+#include <memory>
+
+namespace rw {
+
+class GameObject;
+class Transform;
+class World;
+class Collider;
+
+class Component {
+public:
+    Component() = default;
+    /// Copies only the enabled flag; the copy is a fresh, not yet created component.
+    Component(const Component& other);
+    Component& operator=(const Component&) = delete;
+    virtual ~Component() = default;
+
+    GameObject& Object() const { return *_object; }
+    Transform& GetTransform() const;
+    World& GetWorld() const;
+    Handle GetHandle() const { return _handle; }
+
+    template <class T>
+    T* GetComponent() const;
+
+    /// The component's own switch; a disabled component gets no frame or physics steps.
+    bool Enabled() const { return _enabled; }
+    void SetEnabled(bool enabled);
+
+    /// Enabled and on an object that is active in the hierarchy: the steps run.
+    bool IsActiveAndEnabled() const { return _live; }
+
+    // Lifecycle steps. OnCreate is public because game code may call it by hand as an ordinary
+    // call; the engine still calls it once itself at the object's first activation.
+    virtual void OnCreate() {}
+    virtual void OnEnable() {}
+    virtual void OnDisable() {}
+    virtual void OnStart() {}
+    virtual void OnUpdate() {}
+    virtual void OnFixedUpdate() {}
+    virtual void OnDestroy() {}
+    virtual void OnTriggerBegin(Collider& /*other*/) {}
+    virtual void OnTriggerEnd(Collider& /*other*/) {}
+    virtual void OnCollisionBegin(Collider& /*other*/) {}
+    virtual void OnApplicationPause(bool /*paused*/) {}
+
+private:
+    friend class World;
+    friend class GameObject;
+    friend class Behaviour;
+
+    using Cloner = std::unique_ptr<Component> (*)(const Component&);
+    static constexpr std::uint32_t kNoIndex = 0xffffffffu;
+
+    GameObject* _object = nullptr;
+    Handle _handle;
+    Cloner _cloner = nullptr;
+    std::uint64_t _order = 0;  // creation order, for frame steps
+    std::uint32_t _updateIndex = kNoIndex;  // place in the world's frame-step list
+    std::uint32_t _fixedIndex = kNoIndex;  // place in the world's physics-step list
+    std::uint32_t _sequences = 0;  // running timed sequences owned by this component
+    std::uint32_t _invocations = 0;  // pending delayed calls on this component
+    bool _enabled = true;
+    bool _created = false;  // the engine's creation step has run
+    bool _live = false;  // enabled step delivered and not yet matched by a disabled step
+    bool _started = false;
+    bool _startQueued = false;
+    bool _destroyQueued = false;
+    bool _updates = false;  // overrides OnUpdate
+    bool _fixedUpdates = false;  // overrides OnFixedUpdate
+};
+
+}  // namespace rw

@@ -1,0 +1,46 @@
+#include "platform/core/GameObject.hpp"
+
+#include "platform/core/World.hpp"
+
+#include <algorithm>
+
+namespace rw {
+
+GameObject::GameObject(World& world, std::string name, bool prototype)
+    : _world(&world), _name(std::move(name)), _prototype(prototype), _transform(*this) {}
+
+GameObject::~GameObject() = default;
+
+void GameObject::SetLayer(int layer) { _layer = std::clamp(layer, 0, 31); }
+
+void GameObject::SetActive(bool active) {
+    if (_activeSelf == active) return;
+    _activeSelf = active;
+    if (_destroyed) return;
+    _world->OnStructureChanged(*this);
+}
+
+void GameObject::Attach(std::unique_ptr<Component> component, Component::Cloner cloner, bool updates,
+                        bool fixedUpdates) {
+    Component& added = *component;
+    added._object = this;
+    added._cloner = cloner;
+    added._updates = updates;
+    added._fixedUpdates = fixedUpdates;
+    added._handle = detail::HandleTable::Components().Acquire(&added);
+    _components.push_back(std::move(component));
+    if (!_prototype) {
+        _world->Register(added, updates, fixedUpdates);
+        _world->SyncLifecycle(*this);
+    }
+}
+
+namespace detail {
+
+Handle HandleOf(const GameObject& object) { return object.GetHandle(); }
+Handle HandleOf(const Transform& transform) { return transform.Object().GetHandle(); }
+Handle HandleOf(const Component& component) { return component.GetHandle(); }
+Transform* TransformOf(GameObject* object) { return &object->GetTransform(); }
+
+}  // namespace detail
+}  // namespace rw

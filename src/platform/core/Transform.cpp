@@ -1,0 +1,168 @@
+#include "platform/core/Transform.hpp"
+
+#include "platform/core/GameObject.hpp"
+#include "platform/core/World.hpp"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include <algorithm>
+
+namespace rw {
+namespace {
+
+Vec3 SafeDivide(const Vec3& a, const Vec3& b) {
+    auto div = [](float x, float y) { return y == 0 ? 0.0f : x / y; };
+    return {div(a.x, b.x), div(a.y, b.y), div(a.z, b.z)};
+}
+
+}  // namespace
+
+Transform& Transform::Root() {
+    Transform* t = this;
+    while (t->_parent) t = t->_parent;
+    return *t;
+}
+
+bool Transform::IsChildOf(const Transform& ancestor) const {
+    for (const Transform* t = this; t; t = t->_parent) {
+        if (t == &ancestor) return true;
+    }
+    return false;
+}
+
+void Transform::SetParent(Transform* parent, bool keepWorldPose) {
+    if (parent == _parent) return;
+    if (parent && parent->IsChildOf(*this)) return;
+    if (parent && parent->Object().IsPrototype() != _object->IsPrototype()) return;
+    if (_object->_destroyed) return;
+
+    const Vec3 position = Position();
+    const Quat rotation = Rotation();
+    const Vec3 scale = LossyScale();
+
+    DetachFromParent();
+    AttachTo(parent, -1);
+
+    if (keepWorldPose) {
+        if (parent) {
+            _localPosition = Vec3(glm::inverse(parent->LocalToWorld()) * glm::vec4(position, 1));
+            _localRotation = glm::normalize(glm::inverse(parent->Rotation()) * rotation);
+            _localScale = SafeDivide(scale, parent->LossyScale());
+        } else {
+            _localPosition = position;
+            _localRotation = rotation;
+            _localScale = scale;
+        }
+    }
+    Invalidate(true);
+    _object->GetWorld().OnStructureChanged(*_object);
+}
+
+int Transform::SiblingIndex() const {
+    if (!_parent) return 0;
+    const auto& siblings = _parent->_children;
+    return static_cast<int>(std::find(siblings.begin(), siblings.end(), this) - siblings.begin());
+}
+
+void Transform::SetSiblingIndex(int index) {
+    if (!_parent) return;
+    auto& siblings = _parent->_children;
+    const int last = static_cast<int>(siblings.size()) - 1;
+    const int target = std::clamp(index, 0, last);
+    const int current = SiblingIndex();
+    if (target == current) return;
+    siblings.erase(siblings.begin() + current);
+    siblings.insert(siblings.begin() + target, this);
+}
+
+void Transform::SetAsLastSibling() {
+    if (_parent) SetSiblingIndex(static_cast<int>(_parent->_children.size()) - 1);
+}
+
+void Transform::SetLocalPosition(const Vec3& position) {
+    _localPosition = position;
+    Invalidate(true);
+}
+
+void Transform::SetLocalRotation(const Quat& rotation) {
+    _localRotation = glm::normalize(rotation);
+    Invalidate(true);
+}
+
+void Transform::SetLocalScale(const Vec3& scale) {
+    _localScale = scale;
+    Invalidate(true);
+}
+
+const Mat4& Transform::LocalToWorld() const {
+    if (_worldDirty) {
+        Mat4 local = glm::translate(Mat4(1), _localPosition) * glm::mat4_cast(_localRotation) *
+                     glm::scale(Mat4(1), _localScale);
+        _localToWorld = _parent ? _parent->LocalToWorld() * local : local;
+        _worldDirty = false;
+    }
+    return _localToWorld;
+}
+
+Vec3 Transform::Position() const {
+    if (!_parent) return _localPosition;
+    return Vec3(LocalToWorld()[3]);
+}
+
+void Transform::SetPosition(const Vec3& position) {
+    _localPosition = _parent ? Vec3(glm::inverse(_parent->LocalToWorld()) * glm::vec4(position, 1)) : position;
+    Invalidate(true);
+}
+
+Quat Transform::Rotation() const { return _parent ? _parent->Rotation() * _localRotation : _localRotation; }
+
+void Transform::SetRotation(const Quat& rotation) {
+    _localRotation = glm::normalize(_parent ? glm::inverse(_parent->Rotation()) * rotation : rotation);
+    Invalidate(true);
+}
+
+Vec3 Transform::LossyScale() const { return _parent ? _parent->LossyScale() * _localScale : _localScale; }
+
+void Transform::SetUp(const Vec3& direction) { SetRotation(FromToRotation(Up(), direction) * Rotation()); }
+
+Vec3 Transform::TransformPoint(const Vec3& local) const { return Vec3(LocalToWorld() * glm::vec4(local, 1)); }
+
+Vec3 Transform::InverseTransformPoint(const Vec3& world) const {
+    return Vec3(glm::inverse(LocalToWorld()) * glm::vec4(world, 1));
+}
+
+void Transform::SetPoseFromPhysics(const Vec2& worldPosition, const Quat* worldRotation) {
+    const Vec3 world(worldPosition, Position().z);
+    _localPosition = _parent ? Vec3(glm::inverse(_parent->LocalToWorld()) * glm::vec4(world, 1)) : world;
+    if (worldRotation) {
+        _localRotation =
+            glm::normalize(_parent ? glm::inverse(_parent->Rotation()) * *worldRotation : *worldRotation);
+    }
+    Invalidate(false);
+}
+
+void Transform::Invalidate(bool bumpSelf) {
+    if (bumpSelf) ++_poseVersion;
+    _worldDirty = true;
+    for (Transform* child : _children) child->Invalidate(true);
+}
+
+void Transform::DetachFromParent() {
+    if (!_parent) return;
+    auto& siblings = _parent->_children;
+    siblings.erase(std::find(siblings.begin(), siblings.end(), this));
+    _parent = nullptr;
+}
+
+void Transform::AttachTo(Transform* parent, int index) {
+    _parent = parent;
+    if (!parent) return;
+    auto& siblings = parent->_children;
+    if (index < 0 || index >= static_cast<int>(siblings.size())) {
+        siblings.push_back(this);
+    } else {
+        siblings.insert(siblings.begin() + index, this);
+    }
+}
+
+}  // namespace rw

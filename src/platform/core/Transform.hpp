@@ -1,0 +1,98 @@
+// Transform: where an object stands — its parent, its ordered children, and its local position,
+// rotation and scale; the world values are derived (and cached until something above changes).
+// Every change made by anything but the physics world bumps PoseVersion() of the transform and
+// of everything below it, which is how the physics bridge knows which bodies to move.
+#pragma once
+
+#include "platform/core/Math.hpp"
+
+#include <cstdint>
+#include <vector>
+
+namespace rw {
+
+class GameObject;
+
+class Transform {
+public:
+    GameObject& Object() const { return *_object; }
+
+    // Hierarchy.
+    Transform* Parent() const { return _parent; }
+    Transform& Root();
+    /// Moves under `parent` (null: to the top level). With `keepWorldPose` the world position,
+    /// rotation and scale stay; otherwise the local values stay. Moving under one's own
+    /// descendant, or between a prototype and a scene object, is refused (nothing changes).
+    void SetParent(Transform* parent, bool keepWorldPose = true);
+    int ChildCount() const { return static_cast<int>(_children.size()); }
+    Transform& Child(int index) const { return *_children.at(static_cast<std::size_t>(index)); }
+    const std::vector<Transform*>& Children() const { return _children; }
+    int SiblingIndex() const;
+    void SetSiblingIndex(int index);
+    void SetAsFirstSibling() { SetSiblingIndex(0); }
+    void SetAsLastSibling();
+    bool IsChildOf(const Transform& ancestor) const;
+
+    // Local values.
+    Vec3 LocalPosition() const { return _localPosition; }
+    void SetLocalPosition(const Vec3& position);
+    Quat LocalRotation() const { return _localRotation; }
+    void SetLocalRotation(const Quat& rotation);
+    Vec3 LocalEulerAngles() const { return rw::EulerAngles(_localRotation); }
+    void SetLocalEulerAngles(const Vec3& degrees) { SetLocalRotation(EulerRotation(degrees)); }
+    Vec3 LocalScale() const { return _localScale; }
+    void SetLocalScale(const Vec3& scale);
+
+    // World values.
+    Vec3 Position() const;
+    void SetPosition(const Vec3& position);
+    Quat Rotation() const;
+    void SetRotation(const Quat& rotation);
+    Vec3 EulerAngles() const { return rw::EulerAngles(Rotation()); }
+    void SetEulerAngles(const Vec3& degrees) { SetRotation(EulerRotation(degrees)); }
+    /// The world scale, assuming no skew (each axis multiplied up the chain).
+    Vec3 LossyScale() const;
+
+    Vec3 Up() const { return Rotation() * Vec3(0, 1, 0); }
+    Vec3 Right() const { return Rotation() * Vec3(1, 0, 0); }
+    /// Turns the object so that its up direction points along `direction`.
+    void SetUp(const Vec3& direction);
+
+    /// Moves by `delta` in world space.
+    void Translate(const Vec3& delta) { SetPosition(Position() + delta); }
+    /// Turns by `degrees` about the object's own z axis.
+    void RotateZ(float degrees) { SetLocalRotation(_localRotation * RotationZ(degrees)); }
+
+    Vec3 TransformPoint(const Vec3& local) const;
+    Vec3 InverseTransformPoint(const Vec3& world) const;
+    Vec3 TransformDirection(const Vec3& local) const { return Rotation() * local; }
+    const Mat4& LocalToWorld() const;
+
+    /// Changes whenever the world pose changes by anything but the physics world.
+    std::uint64_t PoseVersion() const { return _poseVersion; }
+
+    /// For the physics bridge only: the world pose it computed for this object's body.
+    /// Does not bump this transform's PoseVersion, but does bump its children's.
+    void SetPoseFromPhysics(const Vec2& worldPosition, const Quat* worldRotation);
+
+private:
+    friend class GameObject;
+    friend class World;
+    explicit Transform(GameObject& object) : _object(&object) {}
+
+    void Invalidate(bool bumpSelf);
+    void DetachFromParent();
+    void AttachTo(Transform* parent, int index);
+
+    GameObject* _object;
+    Transform* _parent = nullptr;
+    std::vector<Transform*> _children;
+    Vec3 _localPosition{0, 0, 0};
+    Quat _localRotation{1, 0, 0, 0};
+    Vec3 _localScale{1, 1, 1};
+    mutable Mat4 _localToWorld{1};
+    mutable bool _worldDirty = true;
+    std::uint64_t _poseVersion = 1;
+};
+
+}  // namespace rw
