@@ -1,0 +1,204 @@
+#include "Probe.hpp"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+namespace rw::test {
+namespace {
+
+using ::testing::ElementsAre;
+
+class Weapon : public Probe {
+public:
+    int damage = 1;
+    Ref<GameObject> muzzle;  // inside the hierarchy
+    Ref<Transform> target;  // outside it
+    std::vector<Ref<Probe>> parts;  // inside, held in a list
+    Ref<Weapon> self;
+};
+
+struct CopyFixture : ::testing::Test {
+    Journal journal;
+    World world;
+    GameObject& outside = world.CreateObject("outside");
+    GameObject& prototype = world.CreatePrototype("Weapon");
+    GameObject& muzzle = world.CreatePrototype("Muzzle", &prototype.GetTransform());
+    Weapon& weapon = prototype.AddComponent<Weapon>([this](Weapon& w) {
+        w.journal = &journal;
+        w.label = "weapon";
+    });
+    Probe& part = AddProbe(muzzle, journal, "muzzle");
+
+    void SetUp() override {
+        weapon.muzzle = muzzle;
+        weapon.target = outside.GetTransform();
+        weapon.parts = {Ref<Probe>(part)};
+        weapon.self = weapon;
+        muzzle.GetTransform().SetLocalPosition({0, 1, 0});
+    }
+};
+
+TEST_F(CopyFixture, PrototypesAreNeverStartedNorFound) {
+    world.RunFrames(3);
+    EXPECT_TRUE(journal.empty());
+    EXPECT_FALSE(prototype.ActiveInHierarchy());
+    EXPECT_EQ(world.FindObjectOfType<Weapon>(true), nullptr);
+    EXPECT_EQ(world.FindPrototype("Weapon"), &prototype);
+}
+
+TEST_F(CopyFixture, CopyTakesCurrentValuesAndRedirectsInnerReferences) {
+    weapon.damage = 7;  // changed at run time: the copy takes the value of this moment
+    Weapon& copy = world.Instantiate(weapon, Vec3(5, 0, 0), IdentityRotation());
+    GameObject& copyMuzzle = copy.GetTransform().Child(0).Object();
+
+    EXPECT_EQ(copy.damage, 7);
+    EXPECT_EQ(copy.muzzle.Get(), &copyMuzzle);
+    EXPECT_EQ(copy.target.Get(), &outside.GetTransform());
+    ASSERT_EQ(copy.parts.size(), 1u);
+    EXPECT_EQ(copy.parts[0].Get(), copyMuzzle.GetComponent<Probe>());
+    EXPECT_EQ(copy.self.Get(), &copy);
+    EXPECT_EQ(copyMuzzle.GetTransform().Position(), Vec3(5, 1, 0));
+    EXPECT_FALSE(copy.Object().IsPrototype());
+    // The original still points at its own parts.
+    EXPECT_EQ(weapon.muzzle.Get(), &muzzle);
+    // Created at once, parent first; started with the next frame.
+    EXPECT_THAT(journal, ElementsAre("weapon:create", "weapon:enable", "muzzle:create", "muzzle:enable"));
+}
+
+TEST_F(CopyFixture, CopyOfLiveObjectUnderParentKeepsLocalPoseAndHiddenState) {
+    Weapon& first = world.Instantiate(weapon);
+    world.Frame(1.0f / 60);
+    first.damage = 3;
+    first.muzzle->SetActive(false);
+    journal.clear();
+
+    GameObject& holder = world.CreateObject("holder");
+    holder.GetTransform().SetPosition({10, 10, 0});
+    Weapon& second = world.Instantiate(first, &holder.GetTransform());
+    EXPECT_EQ(second.damage, 3);
+    EXPECT_EQ(second.GetTransform().Parent(), &holder.GetTransform());
+    EXPECT_EQ(second.GetTransform().Position(), Vec3(10, 10, 0));
+    EXPECT_FALSE(second.muzzle->ActiveSelf());
+    EXPECT_THAT(journal, ElementsAre("weapon:create", "weapon:enable"));  // the muzzle waits, hidden
+}
+
+TEST_F(CopyFixture, HiddenCopyWaitsForActivation) {
+    prototype.SetActive(false);
+    Weapon& copy = world.Instantiate(weapon);
+    EXPECT_TRUE(journal.empty());
+    copy.Object().SetActive(true);
+    EXPECT_THAT(journal, ElementsAre("weapon:create", "weapon:enable", "muzzle:create", "muzzle:enable"));
+}
+
+TEST_F(CopyFixture, ReferencesReadEmptyOnceTargetIsDestroyed) {
+    Weapon& copy = world.Instantiate(weapon);
+    world.Destroy(outside);
+    world.Destroy(*copy.muzzle);  // the copy's own muzzle
+    world.Frame(1.0f / 60);
+    EXPECT_FALSE(copy.target);
+    EXPECT_FALSE(copy.muzzle);
+    EXPECT_FALSE(copy.parts[0]);
+    EXPECT_EQ(copy.GetTransform().ChildCount(), 0);
+    EXPECT_TRUE(weapon.muzzle);  // the prototype's own part is untouched
+}
+
+TEST(Transform, HierarchyPosesAndSiblings) {
+    World world;
+    GameObject& parent = world.CreateObject("parent");
+    Transform& p = parent.GetTransform();
+    p.SetPosition({2, 0, 0});
+    p.SetEulerAngles({0, 0, 90});
+    p.SetLocalScale({2, 2, 1});
+    GameObject& a = world.CreateObject("a", &p);
+    GameObject& b = world.CreateObject("b", &p);
+    GameObject& c = world.CreateObject("c", &p);
+    a.GetTransform().SetLocalPosition({1, 0, 0});
+    const Vec3 world_a = a.GetTransform().Position();
+    EXPECT_NEAR(world_a.x, 2, 1e-5);
+    EXPECT_NEAR(world_a.y, 2, 1e-5);
+    EXPECT_NEAR(a.GetTransform().EulerAngles().z, 90, 1e-3);
+
+    c.GetTransform().SetAsFirstSibling();
+    EXPECT_EQ(&p.Child(0), &c.GetTransform());
+    EXPECT_EQ(b.GetTransform().SiblingIndex(), 2);
+    a.GetTransform().SetSiblingIndex(99);  // clamped to the last place
+    EXPECT_EQ(a.GetTransform().SiblingIndex(), 2);
+
+    // Re-parenting keeps the world pose unless told otherwise.
+    a.GetTransform().SetParent(nullptr);
+    EXPECT_NEAR(a.GetTransform().Position().y, 2, 1e-5);
+    EXPECT_NEAR(a.GetTransform().LocalScale().x, 2, 1e-5);
+    a.GetTransform().SetParent(&p, false);
+    EXPECT_NEAR(a.GetTransform().LocalPosition().y, 2, 1e-5);
+
+    // Refused moves change nothing.
+    p.SetParent(&a.GetTransform());
+    EXPECT_EQ(p.Parent(), nullptr);
+
+    // Up direction: turned to face left means a rotation of +90 about z.
+    GameObject& arrow = world.CreateObject("arrow");
+    arrow.GetTransform().SetUp({-1, 0, 0});
+    EXPECT_NEAR(arrow.GetTransform().EulerAngles().z, 90, 1e-3);
+    arrow.GetTransform().SetUp({0, -1, 0});
+    EXPECT_NEAR(arrow.GetTransform().EulerAngles().z, 180, 1e-3);
+}
+
+TEST(Transform, PoseVersionTracksEveryOutsideChange) {
+    World world;
+    GameObject& parent = world.CreateObject("parent");
+    GameObject& child = world.CreateObject("child", &parent.GetTransform());
+    Transform& t = child.GetTransform();
+    auto version = t.PoseVersion();
+    auto changed = [&] {
+        const bool moved = t.PoseVersion() != version;
+        version = t.PoseVersion();
+        return moved;
+    };
+    parent.GetTransform().SetPosition({1, 0, 0});
+    EXPECT_TRUE(changed());
+    t.SetLocalScale({2, 2, 2});
+    EXPECT_TRUE(changed());
+    t.SetParent(nullptr);
+    EXPECT_TRUE(changed());
+    child.SetActive(false);
+    child.SetActive(true);
+    EXPECT_TRUE(changed());
+    t.SetPoseFromPhysics({3, 3}, nullptr);
+    EXPECT_FALSE(changed());
+    EXPECT_EQ(t.Position(), Vec3(3, 3, 0));
+}
+
+TEST(RandomSource, RangesAndSeeds) {
+    Random a(42);
+    Random b(42);
+    bool sawMin = false;
+    for (int i = 0; i < 2000; ++i) {
+        const int v = a.Range(0, 3);
+        EXPECT_EQ(v, b.Range(0, 3));
+        ASSERT_GE(v, 0);
+        ASSERT_LT(v, 3);
+        const float f = a.Range(-1.0f, 1.0f);
+        b.Range(-1.0f, 1.0f);
+        ASSERT_GE(f, -1.0f);
+        ASSERT_LE(f, 1.0f);
+        sawMin |= v == 0;
+    }
+    EXPECT_TRUE(sawMin);
+    EXPECT_EQ(a.Range(5, 5), 5);  // empty range
+    EXPECT_EQ(a.Range(2.0f, 2.0f), 2.0f);
+}
+
+TEST(Resources, NamedLookupByType) {
+    struct Material {
+        std::string name;
+    };
+    Resources resources;
+    resources.Add("White", std::make_shared<Material>(Material{"White"}));
+    ASSERT_NE(resources.Get<Material>("White"), nullptr);
+    EXPECT_EQ(resources.Get<Material>("White")->name, "White");
+    EXPECT_EQ(resources.Get<Material>("Missing"), nullptr);
+    EXPECT_EQ(resources.Get<int>("White"), nullptr);
+}
+
+}  // namespace
+}  // namespace rw::test
