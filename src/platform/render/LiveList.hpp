@@ -1,0 +1,132 @@
+// LiveList: the live members of one kind of presentation component (the enabled sprite
+// renderers, the running animators, ...), kept by the system that advances them and read by the
+// backend that draws or plays them. Members join in OnEnable and leave in OnDisable through the
+// LiveSlot they carry; a slot is never copied with its component, so a copied object joins on
+// its own when it is enabled. Order is the order of joining, which draw order uses to break ties.
+//
+// Leaving while the list is walked only blanks the entry; the walk skips blanks and the list
+// closes the gaps afterwards, so handlers may hide or destroy anything during a walk.
+#pragma once
+
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+namespace rw {
+
+namespace detail {
+class LiveListBase {
+public:
+    virtual void Leave(std::uint32_t index) = 0;
+
+protected:
+    ~LiveListBase() = default;
+};
+}  // namespace detail
+
+/// A component's membership in one LiveList; empty when copied.
+class LiveSlot {
+public:
+    LiveSlot() = default;
+    LiveSlot(const LiveSlot&) {}
+    LiveSlot& operator=(const LiveSlot&) { return *this; }
+    ~LiveSlot() { Leave(); }
+
+    bool Joined() const { return _list != nullptr; }
+    /// Joining order: smaller joined earlier (0 when never joined).
+    std::uint64_t Sequence() const { return _sequence; }
+    void Leave() {
+        if (_list) _list->Leave(_index);
+        _list = nullptr;
+    }
+
+private:
+    template <class T>
+    friend class LiveList;
+    detail::LiveListBase* _list = nullptr;
+    std::uint32_t _index = 0;
+    std::uint64_t _sequence = 0;
+};
+
+template <class T>
+class LiveList final : public detail::LiveListBase {
+public:
+    LiveList() { _entries.reserve(256); }
+    LiveList(const LiveList&) = delete;
+    LiveList& operator=(const LiveList&) = delete;
+    ~LiveList() {
+        for (Entry& e : _entries) {
+            if (e.item) e.slot->_list = nullptr;
+        }
+    }
+
+    /// Adds `item`; a slot that is already in a list leaves it first.
+    void Join(T& item, LiveSlot& slot) {
+        if (slot._list == this) return;
+        slot.Leave();
+        slot._list = this;
+        slot._index = static_cast<std::uint32_t>(_entries.size());
+        slot._sequence = ++_nextSequence;
+        _entries.push_back({&item, &slot});
+        ++_count;
+    }
+
+    void Leave(std::uint32_t index) override {
+        if (index >= _entries.size() || !_entries[index].item) return;
+        _entries[index].item = nullptr;
+        --_count;
+        if (_walking == 0) Compact();
+    }
+
+    std::size_t Count() const { return _count; }
+
+    /// Calls `visit(T&)` for every member, in joining order. Members that join during the walk
+    /// are visited too; members that leave are not.
+    template <class F>
+    void ForEach(F&& visit) {
+        ++_walking;
+        for (std::size_t i = 0; i < _entries.size(); ++i) {
+            if (T* item = _entries[i].item) visit(*item);
+        }
+        if (--_walking == 0) Compact();
+    }
+    template <class F>
+    void ForEach(F&& visit) const {
+        for (const Entry& e : _entries) {
+            if (e.item) visit(static_cast<const T&>(*e.item));
+        }
+    }
+
+    /// The first member for which `match(T&)` holds, or null.
+    template <class F>
+    T* Find(F&& match) const {
+        for (const Entry& e : _entries) {
+            if (e.item && match(*e.item)) return e.item;
+        }
+        return nullptr;
+    }
+
+private:
+    struct Entry {
+        T* item;
+        LiveSlot* slot;
+    };
+
+    void Compact() {
+        if (_count == _entries.size()) return;
+        std::size_t out = 0;
+        for (std::size_t i = 0; i < _entries.size(); ++i) {
+            if (!_entries[i].item) continue;
+            _entries[i].slot->_index = static_cast<std::uint32_t>(out);
+            _entries[out++] = _entries[i];
+        }
+        _entries.resize(out);
+    }
+
+    std::vector<Entry> _entries;
+    std::size_t _count = 0;
+    std::uint64_t _nextSequence = 0;
+    int _walking = 0;
+};
+
+}  // namespace rw

@@ -1,0 +1,131 @@
+// ParticleSystem: a particle effect (death puffs, trails, hits, heals) that runs headless. It
+// emits in bursts and at a rate while playing, ages its particles each frame and lets them die;
+// the backend only draws the live ones. Storage is fixed at maxParticles, taken when the effect
+// first plays, so steady frames allocate nothing.
+//
+// Simulation space: Local particles move with the effect's object; World particles stay where
+// they were emitted; Custom particles move with `customSpace` (the shield's satellites
+// simulated relative to the mage). RenderSystem advances every live effect after the frame's
+// behaviours; Advance() is public for tools and tests.
+#pragma once
+
+#include "platform/core/Component.hpp"
+#include "platform/core/Handle.hpp"
+#include "platform/core/Math.hpp"
+#include "platform/core/Random.hpp"
+#include "platform/render/LiveList.hpp"
+#include "platform/render/Material.hpp"
+#include "platform/render/Sprite.hpp"
+
+#include <vector>
+
+namespace rw {
+
+enum class SimulationSpace { Local, World, Custom };
+
+enum class EmitterShape {
+    Point,   // every particle starts at the centre
+    Circle,  // starts anywhere on a disc of `shapeRadius`
+    Cone,    // starts at the centre, heads within `shapeAngle` degrees of the object's up
+};
+
+struct ParticleBurst {
+    /// Seconds into the cycle.
+    float time = 0;
+    int count = 1;
+};
+
+struct Particle {
+    Vec3 position;  // in the simulation space
+    Vec3 velocity;  // in the simulation space, units per second
+    float age = 0;
+    float lifetime = 1;
+    float size = 1;
+    float rotation = 0;  // degrees
+    Color color;
+};
+
+class ParticleSystem : public Component {
+public:
+    // ---- Configuration ------------------------------------------------------------------
+    /// Length of one emission cycle in seconds.
+    float duration = 1;
+    bool looping = false;
+    bool playOnEnable = true;
+    int maxParticles = 64;
+    float startLifetimeMin = 1, startLifetimeMax = 1;
+    float startSpeedMin = 1, startSpeedMax = 1;
+    float startSizeMin = 0.25f, startSizeMax = 0.25f;
+    float startRotationMin = 0, startRotationMax = 0;
+    Color startColor = Color::White();
+    /// Colour at the end of a particle's life (blended from startColor).
+    Color endColor = Color::White().WithAlpha(0);
+    /// Size at the end of life as a multiple of the start size.
+    float endSizeFactor = 1;
+    /// Acceleration in world units per second squared (in the simulation space's axes).
+    Vec3 gravity{0, 0, 0};
+    float rateOverTime = 10;
+    std::vector<ParticleBurst> bursts;
+    EmitterShape shape = EmitterShape::Cone;
+    float shapeRadius = 0;
+    float shapeAngle = 25;
+    SimulationSpace simulationSpace = SimulationSpace::Local;
+    /// The space of SimulationSpace::Custom; when it is gone, particles stay in world space.
+    Ref<Transform> customSpace;
+    bool useUnscaledTime = false;
+    SpritePtr sprite;  // null: soft round dots
+    MaterialPtr material;
+    int sortingOrder = 0;
+
+    ParticleSystem();
+    ParticleSystem(const ParticleSystem& other);
+
+    // ---- Control ------------------------------------------------------------------------
+    /// Starts (or restarts) emitting from the beginning of a cycle; live particles go on.
+    void Play();
+    /// Stops emitting; live particles finish their lives unless `clear`.
+    void Stop(bool clear = false);
+    /// Removes every live particle.
+    void Clear();
+    /// Emitting, or a stopped effect whose particles still live.
+    bool IsPlaying() const { return _emitting || _alive > 0; }
+    bool IsEmitting() const { return _emitting; }
+    /// Emits `count` particles now (limited by the free capacity).
+    void Emit(int count);
+    /// Advances by `dt` seconds: emits, moves, ages and retires particles.
+    void Advance(float dt);
+    /// Seconds into the current cycle.
+    float Time() const { return _time; }
+
+    // ---- For the backend ----------------------------------------------------------------
+    int ParticleCount() const { return _alive; }
+    const Particle& GetParticle(int index) const { return _particles[static_cast<std::size_t>(index)]; }
+    /// A particle's position in world space.
+    Vec3 WorldPosition(const Particle& particle) const;
+    /// Colour and size at the particle's age.
+    Color CurrentColor(const Particle& particle) const;
+    float CurrentSize(const Particle& particle) const;
+    std::uint64_t DrawSequence() const { return _slot.Sequence(); }
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    /// The transform particles are stored relative to, or null for world space.
+    const Transform* SpaceTransform() const;
+    void Reserve();
+    void SpawnOne();
+    /// Re-expresses live particles when the simulation space was changed since the last step.
+    void FollowSpaceChange();
+
+    std::vector<Particle> _particles;  // [0, _alive) live
+    int _alive = 0;
+    float _time = 0;
+    float _emitDebt = 0;  // fractional particles owed by the rate
+    bool _emitting = false;
+    Random _random;
+    Handle _storedSpace;  // object whose space the live particles are stored in (empty: world)
+    LiveSlot _slot;
+};
+
+}  // namespace rw
