@@ -1,0 +1,34 @@
+// ProgressStore: everything the game remembers between launches, as text keys mapped to 32-bit
+// signed integers. Game behaviours read and write it directly whenever they need a value; key
+// names come from meta/StoreKeys. Main thread only.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+namespace rw {
+
+class ProgressStore {
+public:
+    virtual ~ProgressStore() = default;
+
+    /// Creates or overwrites the entry.
+    virtual void Set(std::string_view key, std::int32_t value) = 0;
+
+    /// The stored value, or nothing when the key is absent.
+    virtual std::optional<std::int32_t> Find(std::string_view key) const = 0;
+
+    /// The stored value, 0 when the key is absent.
+    std::int32_t Get(std::string_view key) const { return Find(key).value_or(0); }
+
+    /// The stored value, `fallback` when the key is absent.
+    std::int32_t Get(std::string_view key, std::int32_t fallback) const {
+        return Find(key).value_or(fallback);
+    }
+
+    /// Whether the key is present (how flag keys are tested).
+    bool Has(std::string_view key) const { return Find(key).has_value(); }
+};
+
+}  // namespace rw

@@ -1,0 +1,301 @@
+#include "platform/services/SqliteProgressStore.hpp"
+
+#include "platform/core/Log.hpp"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cmath>
+#include <ctime>
+#include <limits>
+#include <string>
+#include <system_error>
+
+namespace rw {
+namespace fs = std::filesystem;
+
+struct SqliteProgressStore::Database {
+    sqlite3* db = nullptr;
+    sqlite3_stmt* upsert = nullptr;
+
+    Database() = default;
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+    ~Database() {
+        sqlite3_finalize(upsert);
+        sqlite3_close(db);
+    }
+};
+
+namespace {
+
+constexpr const char* kCreateTable =
+    "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL)";
+constexpr const char* kSelectAll = "SELECT key, value FROM prefs";
+constexpr const char* kUpsert =
+    "INSERT INTO prefs(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = excluded.value";
+// Short, so a second copy of the game holding the lock stalls a frame rather than the game.
+constexpr int kBusyTimeoutMs = 250;
+// Companion files SQLite keeps beside the database; they belong to it when it is moved aside.
+constexpr const char* kCompanionSuffixes[] = {"-wal", "-shm", "-journal"};
+
+struct OpenResult {
+    std::unique_ptr<SqliteProgressStore::Database> database;
+    MemoryProgressStore values;
+    std::string error;
+    bool damaged = false;  // the file itself is unusable, as opposed to busy or unwritable
+};
+
+// Codes that mean the file is not a usable progress database, whatever happens next.
+bool IsDamage(int code, bool schemaStage) {
+    switch (code & 0xff) {
+        case SQLITE_CORRUPT:
+        case SQLITE_NOTADB:
+        case SQLITE_CANTOPEN:
+            return true;
+        case SQLITE_ERROR:
+            // At the schema steps a plain error means a prefs table of some other shape.
+            return schemaStage;
+        default:
+            return false;
+    }
+}
+
+OpenResult Failure(sqlite3* db, int code, bool schemaStage, std::string_view during) {
+    OpenResult result;
+    result.error = std::string(during) + ": " + (db ? sqlite3_errmsg(db) : sqlite3_errstr(code));
+    result.damaged = IsDamage(code, schemaStage);
+    return result;
+}
+
+std::int32_t Saturate(std::int64_t value) {
+    constexpr std::int64_t kMin = std::numeric_limits<std::int32_t>::min();
+    constexpr std::int64_t kMax = std::numeric_limits<std::int32_t>::max();
+    return static_cast<std::int32_t>(value < kMin ? kMin : value > kMax ? kMax : value);
+}
+
+// One row read back; nothing when the row holds no number.
+std::optional<std::int32_t> ReadValue(sqlite3_stmt* row, std::string_view key, const fs::path& path) {
+    switch (sqlite3_column_type(row, 1)) {
+        case SQLITE_INTEGER: {
+            const std::int64_t stored = sqlite3_column_int64(row, 1);
+            const std::int32_t value = Saturate(stored);
+            if (value != stored) {
+                log::Warnf("progress store: \"{}\" in {} holds {}, beyond 32 bits; read as {}", key,
+                           path.string(), stored, value);
+            }
+            return value;
+        }
+        case SQLITE_FLOAT: {
+            const double stored = sqlite3_column_double(row, 1);
+            if (std::isnan(stored)) break;
+            const double clamped = std::clamp(std::trunc(stored), -2147483648.0, 2147483647.0);
+            const auto value = static_cast<std::int32_t>(clamped);
+            log::Warnf("progress store: \"{}\" in {} holds {}, not an integer; read as {}", key,
+                       path.string(), stored, value);
+            return value;
+        }
+        default:
+            break;
+    }
+    log::Warnf("progress store: \"{}\" in {} holds no number; read as absent", key, path.string());
+    return std::nullopt;
+}
+
+// Runs a statement that may return rows and ignores them (pragmas that echo their setting).
+int Execute(sqlite3* db, const char* sql) {
+    return sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+}
+
+OpenResult QuickCheck(sqlite3* db) {
+    sqlite3_stmt* check = nullptr;
+    int rc = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &check, nullptr);
+    std::string verdict;
+    if (rc == SQLITE_OK) {
+        rc = sqlite3_step(check);
+        if (rc == SQLITE_ROW) {
+            verdict = reinterpret_cast<const char*>(sqlite3_column_text(check, 0));
+            rc = sqlite3_step(check);  // a healthy database answers with a single "ok" row
+            if (rc == SQLITE_ROW) verdict += ", ...";
+        }
+    }
+    sqlite3_finalize(check);
+    if (rc != SQLITE_DONE) return Failure(db, rc, false, "integrity check");
+    OpenResult result;
+    if (verdict != "ok") {
+        result.error = "integrity check: " + verdict;
+        result.damaged = true;
+    }
+    return result;
+}
+
+int HasPrefsTable(sqlite3* db, bool& found) {
+    sqlite3_stmt* query = nullptr;
+    int rc = sqlite3_prepare_v2(db, "SELECT 1 FROM sqlite_schema WHERE type = 'table' AND name = 'prefs'", -1,
+                                &query, nullptr);
+    if (rc == SQLITE_OK) {
+        rc = sqlite3_step(query);
+        found = rc == SQLITE_ROW;
+        if (rc == SQLITE_ROW || rc == SQLITE_DONE) rc = SQLITE_OK;
+    }
+    sqlite3_finalize(query);
+    return rc;
+}
+
+// Preparing checks the table's shape too: a prefs table without our columns or key fails here.
+int PrepareUpsert(sqlite3* db, SqliteProgressStore::Database& database) {
+    return sqlite3_prepare_v3(db, kUpsert, -1, SQLITE_PREPARE_PERSISTENT, &database.upsert, nullptr);
+}
+
+int ReadAll(sqlite3* db, const fs::path& path, MemoryProgressStore& values) {
+    sqlite3_stmt* select = nullptr;
+    int rc = sqlite3_prepare_v2(db, kSelectAll, -1, &select, nullptr);
+    if (rc != SQLITE_OK) return rc;
+    while ((rc = sqlite3_step(select)) == SQLITE_ROW) {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(select, 0));
+        if (text == nullptr) continue;  // a NULL key from a table made elsewhere: nothing to look up
+        const std::string_view key(text, static_cast<std::size_t>(sqlite3_column_bytes(select, 0)));
+        if (const auto value = ReadValue(select, key, path)) values.Set(key, *value);
+    }
+    sqlite3_finalize(select);
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+OpenResult TryOpen(const fs::path& path) {
+    auto database = std::make_unique<SqliteProgressStore::Database>();
+    int rc =
+        sqlite3_open_v2(path.c_str(), &database->db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    sqlite3* db = database->db;
+    if (rc != SQLITE_OK) return Failure(db, rc, false, "open");
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+
+    if (OpenResult check = QuickCheck(db); !check.error.empty()) return check;
+    if (sqlite3_db_readonly(db, "main") == 1) {
+        OpenResult result;
+        result.error = "the file is read-only";
+        return result;
+    }
+
+    // Everything up to the journal switch only reads, so a file found unusable on the way is
+    // moved aside exactly as it was.
+    bool hasTable = false;
+    if (rc = HasPrefsTable(db, hasTable); rc != SQLITE_OK) return Failure(db, rc, false, "read schema");
+    OpenResult result;
+    if (hasTable) {
+        if ((rc = PrepareUpsert(db, *database)) != SQLITE_OK) return Failure(db, rc, true, "prepare write");
+        if ((rc = ReadAll(db, path, result.values)) != SQLITE_OK) return Failure(db, rc, true, "read");
+    }
+    // WAL with FULL syncs the log at every commit: one fsync per Set, and a kill or power cut
+    // right after Set returns keeps the value.
+    if ((rc = Execute(db, "PRAGMA journal_mode=WAL")) != SQLITE_OK)
+        return Failure(db, rc, false, "journal mode");
+    if ((rc = Execute(db, "PRAGMA synchronous=FULL")) != SQLITE_OK)
+        return Failure(db, rc, false, "synchronous");
+    if (!hasTable) {
+        if ((rc = Execute(db, kCreateTable)) != SQLITE_OK) return Failure(db, rc, true, "create table");
+        if ((rc = PrepareUpsert(db, *database)) != SQLITE_OK) return Failure(db, rc, true, "prepare write");
+    }
+    result.database = std::move(database);
+    return result;
+}
+
+std::string UtcStamp() {
+    const std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &utc);
+    return text;
+}
+
+bool Exists(const fs::path& path) {
+    std::error_code ec;
+    return fs::symlink_status(path, ec).type() != fs::file_type::not_found;
+}
+
+// Renames the database and its companions to a name no file has yet; rename would replace one.
+std::optional<fs::path> MoveAside(const fs::path& path, std::error_code& ec) {
+    const std::string base = path.string() + ".corrupt-" + UtcStamp();
+    fs::path aside = base;
+    for (int n = 2; Exists(aside); ++n) aside = base + "-" + std::to_string(n);
+    fs::rename(path, aside, ec);
+    if (ec) return std::nullopt;
+    for (const char* suffix : kCompanionSuffixes) {
+        const fs::path companion = path.string() + suffix;
+        if (!Exists(companion)) continue;
+        std::error_code companionError;
+        fs::rename(companion, aside.string() + suffix, companionError);
+        if (companionError) {
+            log::Warnf("progress store: could not move {} aside: {}", companion.string(),
+                       companionError.message());
+        }
+    }
+    return aside;
+}
+
+}  // namespace
+
+SqliteProgressStore::SqliteProgressStore(const fs::path& dataDir) : _path(dataDir / kFileName) {
+    std::error_code ec;
+    fs::create_directories(dataDir, ec);
+    if (ec) {
+        log::Warnf("progress store: cannot create {} ({}); progress will not be saved this session",
+                   dataDir.string(), ec.message());
+        return;
+    }
+    Open();
+}
+
+SqliteProgressStore::~SqliteProgressStore() = default;
+
+void SqliteProgressStore::Open() {
+    OpenResult opened = TryOpen(_path);
+    if (!opened.database && opened.damaged && Exists(_path)) {
+        opened.database.reset();  // close before renaming
+        std::error_code ec;
+        const auto aside = MoveAside(_path, ec);
+        if (!aside) {
+            log::Warnf(
+                "progress store: {} is unusable ({}) and could not be moved aside ({}); it is left "
+                "untouched and progress will not be saved this session",
+                _path.string(), opened.error, ec.message());
+            return;
+        }
+        log::Warnf("progress store: {} is unusable ({}); moved it to {} and starting with empty progress",
+                   _path.string(), opened.error, aside->string());
+        opened = TryOpen(_path);
+    }
+    if (!opened.database) {
+        log::Warnf(
+            "progress store: cannot use {} ({}); the file is left untouched and progress will not be "
+            "saved this session",
+            _path.string(), opened.error);
+        return;
+    }
+    _database = std::move(opened.database);
+    _cache = std::move(opened.values);
+}
+
+void SqliteProgressStore::Set(std::string_view key, std::int32_t value) {
+    // Seeding rewrites the same values at every menu start; an unchanged value is already on disk.
+    if (!_writeFailed && _cache.Find(key) == value) return;
+    _cache.Set(key, value);
+    if (!_database) return;
+
+    sqlite3_stmt* upsert = _database->upsert;
+    // An empty view may carry a null pointer, which SQLite would bind as NULL rather than "".
+    const char* text = key.empty() ? "" : key.data();
+    sqlite3_bind_text(upsert, 1, text, static_cast<int>(key.size()), SQLITE_STATIC);
+    sqlite3_bind_int(upsert, 2, value);
+    const int rc = sqlite3_step(upsert);
+    sqlite3_reset(upsert);
+    sqlite3_clear_bindings(upsert);
+    if (rc != SQLITE_DONE) {
+        _writeFailed = true;
+        log::Warnf("progress store: could not save \"{}\" = {} to {}: {}", key, value, _path.string(),
+                   sqlite3_errmsg(_database->db));
+    }
+}
+
+}  // namespace rw

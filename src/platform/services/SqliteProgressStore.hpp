@@ -1,0 +1,59 @@
+// SqliteProgressStore: the progress store on disk, `progress.db` in the data dir, table
+// prefs(key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL). The app creates one at start and
+// hands it to the game; reads come from memory, each Set is one small durable write.
+//
+// Opening never throws and never deletes anything:
+// - a file that is not a database, is damaged (quick_check) or holds a different prefs table is
+//   renamed to `progress.db.corrupt-<UTC timestamp>` (with its -wal/-shm/-journal companions),
+//   a warning names both paths, and the store starts empty on a fresh file;
+// - a file that exists but cannot be used for another reason (locked by another process, read
+//   only, I/O error) is left exactly as it is, and the session runs on memory alone with a warning.
+//
+// Values edited from outside: integers beyond 32 bits saturate to the nearest 32-bit bound, real
+// numbers are truncated toward zero (then saturated), text, blobs and NULLs read as absent. Each
+// such entry is reported once at open; the row on disk is left untouched until the game sets it.
+#pragma once
+
+#include "platform/services/MemoryProgressStore.hpp"
+#include "platform/services/ProgressStore.hpp"
+
+#include <filesystem>
+#include <memory>
+
+namespace rw {
+
+class SqliteProgressStore final : public ProgressStore {
+public:
+    static constexpr std::string_view kFileName = "progress.db";
+
+    /// Opens or creates `dataDir`/progress.db (creating `dataDir` if needed).
+    explicit SqliteProgressStore(const std::filesystem::path& dataDir);
+    ~SqliteProgressStore() override;
+
+    SqliteProgressStore(const SqliteProgressStore&) = delete;
+    SqliteProgressStore& operator=(const SqliteProgressStore&) = delete;
+
+    /// Durable when it returns: the process may be killed right after without losing the value.
+    /// A failed write (disk full, I/O error) is reported on standard error; the value still holds
+    /// for this session.
+    void Set(std::string_view key, std::int32_t value) override;
+    std::optional<std::int32_t> Find(std::string_view key) const override { return _cache.Find(key); }
+
+    /// Whether values reach the disk (false when the session runs on memory alone).
+    bool Persistent() const { return _database != nullptr; }
+    const std::filesystem::path& Path() const { return _path; }
+
+    /// The open connection and its prepared write; defined where SQLite is, in the .cpp.
+    struct Database;
+
+private:
+    void Open();
+
+    std::filesystem::path _path;
+    std::unique_ptr<Database> _database;
+    MemoryProgressStore _cache;
+    // Once a write has failed, the cache may hold values the disk lacks, so no write is skipped.
+    bool _writeFailed = false;
+};
+
+}  // namespace rw
