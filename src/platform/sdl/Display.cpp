@@ -1,0 +1,99 @@
+#include "platform/sdl/Display.hpp"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <memory>
+
+namespace rw::sdl {
+
+Display::Display(const Config& config) {
+    // Pixel art stays crisp: every texture is sampled nearest-neighbour.
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+    if (config.offscreen) {
+        _surface = SDL_CreateRGBSurfaceWithFormat(0, config.width, config.height, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (!_surface) throw DisplayError(std::string("cannot make an off-screen picture: ") + SDL_GetError());
+        _renderer = SDL_CreateSoftwareRenderer(_surface);
+        if (!_renderer) {
+            SDL_FreeSurface(_surface);
+            throw DisplayError(std::string("cannot start the software renderer: ") + SDL_GetError());
+        }
+    } else {
+        Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+        if (config.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+        _window = SDL_CreateWindow("Runewake", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, config.width,
+                                   config.height, flags);
+        if (!_window) throw DisplayError(std::string("cannot open a window: ") + SDL_GetError());
+        Uint32 rendererFlags = SDL_RENDERER_ACCELERATED;
+        if (config.vsync) rendererFlags |= SDL_RENDERER_PRESENTVSYNC;
+        _renderer = SDL_CreateRenderer(_window, -1, rendererFlags);
+        if (!_renderer) _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_SOFTWARE);
+        if (!_renderer) {
+            SDL_DestroyWindow(_window);
+            throw DisplayError(std::string("cannot start a renderer for the window: ") + SDL_GetError());
+        }
+        SDL_SetWindowMinimumSize(_window, 90, 160);
+    }
+    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+    Measure();
+}
+
+Display::~Display() {
+    if (_renderer) SDL_DestroyRenderer(_renderer);
+    if (_window) SDL_DestroyWindow(_window);
+    if (_surface) SDL_FreeSurface(_surface);
+}
+
+std::string Display::RendererName() const {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(_renderer, &info) != 0) return "unknown";
+    return info.name;
+}
+
+void Display::Measure() {
+    if (_window) {
+        SDL_GetRendererOutputSize(_renderer, &_outputWidth, &_outputHeight);
+        int points = 0, unused = 0;
+        SDL_GetWindowSize(_window, &points, &unused);
+        _pixelsPerPoint = points > 0 ? static_cast<float>(_outputWidth) / static_cast<float>(points) : 1.0f;
+    } else {
+        _outputWidth = _surface->w;
+        _outputHeight = _surface->h;
+        _pixelsPerPoint = 1;
+    }
+    const float w = static_cast<float>(std::max(_outputWidth, 1));
+    const float h = static_cast<float>(std::max(_outputHeight, 1));
+    _scale = std::min(w / kReferenceWidth, h / kReferenceHeight);
+    const float width = kReferenceWidth * _scale;
+    const float height = kReferenceHeight * _scale;
+    _viewport = {(w - width) * 0.5f, (h - height) * 0.5f, width, height};
+}
+
+void Display::BeginFrame() {
+    Measure();
+    SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 255);
+    SDL_RenderClear(_renderer);
+}
+
+void Display::Present() { SDL_RenderPresent(_renderer); }
+
+std::string Display::SavePng(const std::string& path) const {
+    using SurfacePtr = std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)>;
+    SurfacePtr copy(SDL_CreateRGBSurfaceWithFormat(0, _outputWidth, _outputHeight, 32, SDL_PIXELFORMAT_ARGB8888),
+                    &SDL_FreeSurface);
+    if (!copy) return SDL_GetError();
+    if (SDL_RenderReadPixels(_renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, copy->pixels, copy->pitch) != 0) {
+        return SDL_GetError();
+    }
+    // A screenshot is a picture of what the player sees: fully opaque.
+    SDL_SetSurfaceBlendMode(copy.get(), SDL_BLENDMODE_NONE);
+    auto* pixels = static_cast<Uint32*>(copy->pixels);
+    for (int y = 0; y < copy->h; ++y) {
+        Uint32* row = pixels + static_cast<std::ptrdiff_t>(y) * (copy->pitch / 4);
+        for (int x = 0; x < copy->w; ++x) row[x] |= 0xff000000u;
+    }
+    if (IMG_SavePNG(copy.get(), path.c_str()) != 0) return IMG_GetError();
+    return {};
+}
+
+}  // namespace rw::sdl
