@@ -1,0 +1,353 @@
+#include "app/Application.hpp"
+
+#include "app/AbilityKeys.hpp"
+#include "app/AdOverlay.hpp"
+#include "app/AssetPaths.hpp"
+#include "app/Autopilot.hpp"
+#include "app/ContentLink.hpp"
+#include "app/ScriptRunner.hpp"
+#include "app/StateFields.hpp"
+#include "app/StateLine.hpp"
+#include "app/TestScene.hpp"
+#include "platform/anim/AnimationSystem.hpp"
+#include "platform/audio/AudioSystem.hpp"
+#include "platform/core/Log.hpp"
+#include "platform/core/World.hpp"
+#include "platform/input/Input.hpp"
+#include "platform/physics/PhysicsWorld.hpp"
+#include "platform/render/Material.hpp"
+#include "platform/render/RenderSystem.hpp"
+#include "platform/render/SpriteLibrary.hpp"
+#include "platform/sdl/Backend.hpp"
+#include "platform/services/FileAnalytics.hpp"
+#include "platform/services/LocalAdsClient.hpp"
+#include "platform/services/Localization.hpp"
+#include "platform/services/SqliteProgressStore.hpp"
+#include "platform/services/Vibration.hpp"
+#include "platform/ui/UiSystem.hpp"
+
+#include <chrono>
+#include <iostream>
+#include <random>
+
+namespace rw::app {
+namespace {
+
+constexpr float kHeadlessDt = 1.0f / 60.0f;
+constexpr int kStartFailed = 2;
+
+int Refuse(const std::string& line) {
+    std::cerr << "runewake: " << line << std::endl;
+    return kStartFailed;
+}
+
+AdLoadMode ToLoadMode(AdsMode mode) {
+    switch (mode) {
+        case AdsMode::Instant: return AdLoadMode::Instant;
+        case AdsMode::Delayed: return AdLoadMode::Delayed;
+        case AdsMode::Never: return AdLoadMode::Never;
+    }
+    return AdLoadMode::Instant;
+}
+
+std::string KnownScenes(const World& world, const std::vector<std::string>& candidates) {
+    std::string known;
+    for (const std::string& name : candidates) {
+        if (!world.SceneIndexOf(name)) continue;
+        known += known.empty() ? name : ", " + name;
+    }
+    return known.empty() ? "none" : known;
+}
+
+class Game final : public ScriptActions {
+public:
+    explicit Game(const Options& options) : _options(options) {}
+
+    int Run();
+
+    // ScriptActions
+    std::optional<std::string> Tap(const std::string& name) override;
+    void Joystick(float x, float y) override;
+    void Key(const std::string& key) override;
+    void PointerUp() override;
+    std::optional<std::string> EndAd(bool watched) override;
+    void SetAutopilot(bool on) override;
+    StateValue State() const override { return _state.Build(_world); }
+    std::optional<std::string> Screenshot(const std::string& path) override;
+    void SetPref(const std::string& key, std::int32_t value) override { _store->Set(key, value); }
+    std::optional<std::int32_t> Pref(const std::string& key) const override { return _store->Find(key); }
+    std::optional<std::string> Unlock(const std::string& title) override;
+
+private:
+    int Start();
+    int Loop();
+    void Frame(float dt);
+    void Report(std::int64_t frames);
+
+    const Options& _options;
+    World _world;
+    StateLine _state;
+    std::filesystem::path _assets;
+    std::unique_ptr<sdl::Backend> _backend;
+    std::unique_ptr<ScriptRunner> _script;
+    std::unique_ptr<AutopilotBrain> _brain;
+    std::unique_ptr<AdOverlay> _overlay;
+    ProgressStore* _store = nullptr;
+    LocalAdsClient* _ads = nullptr;
+    bool _autopilot = false;
+    std::vector<std::string> _keysToRelease;
+    std::vector<std::string> _keysDown;
+    double _gameSeconds = 0;
+    double _nextProgress = 0;
+    std::chrono::steady_clock::time_point _startedAt = std::chrono::steady_clock::now();
+};
+
+int Game::Start() {
+    log::SetVerbose(_options.verbose);
+
+    // Arguments first: a script with a bad line fails before anything is opened or written.
+    if (_options.script) {
+        if (*_options.script == "-") {
+            _script = std::make_unique<ScriptRunner>(ScriptSource::FromStream(std::cin), *this, std::cout, std::cerr);
+        } else {
+            auto source = ScriptSource::FromFile(*_options.script);
+            if (auto* error = std::get_if<ScriptError>(&source)) {
+                if (error->line == 0) return Refuse("--script: " + error->message);
+                std::cerr << "script line " << error->line << ": " << error->message << std::endl;
+                return 1;
+            }
+            _script = std::make_unique<ScriptRunner>(std::move(std::get<0>(source)), *this, std::cout, std::cerr);
+        }
+    }
+
+    const std::uint64_t seed = _options.seed.value_or((static_cast<std::uint64_t>(std::random_device{}()) << 32) ^
+                                                      std::random_device{}());
+    _world.GetRandom().Seed(seed);
+    log::Infof("seed: {}", seed);
+
+    const auto assets = FindAssets(_options.assetsDir);
+    if (assets) {
+        _assets = *assets;
+        log::Infof("assets: {}", _assets.string());
+    } else {
+        log::Warn("runewake: no data folder found beside the program; running without sprites and sounds (see --assets)");
+    }
+
+    RenderSystem::Install(_world);
+    UiSystem::Install(_world);
+    Input::Install(_world);
+    AudioSystem::Install(_world);
+    AnimationSystem::Install(_world);
+    PhysicsWorld::Install(_world);
+    Material::RegisterStandard(_world.GetResources());
+    SpriteLibrary& sprites = _world.Provide(std::make_shared<SpriteLibrary>());
+
+    try {
+        if (!_assets.empty() && std::filesystem::is_directory(_assets / "sprites")) {
+            const int count = sprites.LoadDirectory(_assets / "sprites");
+            log::Infof("sprites: {} from {}", count, (_assets / "sprites").string());
+        }
+        sdl::BackendConfig config;
+        config.headless = _options.headless;
+        config.width = _options.windowWidth;
+        config.height = _options.windowHeight;
+        config.fullscreen = _options.fullscreen;
+        config.assets = _assets;
+        _backend = sdl::Backend::Open(config);
+        _backend->LoadAssets(_world);
+        if (!_assets.empty() && std::filesystem::is_regular_file(_assets / "locale" / "en.json")) {
+            Localization& texts = _world.Provide(std::make_shared<Localization>(_assets / "locale"));
+            texts.SetLanguage(_options.lang);
+        }
+        RegisterTestScene(_world);
+        if (!LinkContent(_world, _assets)) log::Info("content: none in this build; only the Test scene exists");
+    } catch (const std::exception& error) {
+        return Refuse(error.what());
+    }
+    if (UiSystem* ui = UiSystem::Of(_world)) {
+        ui->SetScreenSize({static_cast<float>(_options.windowWidth), static_cast<float>(_options.windowHeight)});
+    }
+
+    if (!_world.SceneIndexOf(_options.scene)) {
+        return Refuse("--scene: unknown scene '" + _options.scene + "' (this build has: " +
+                      KnownScenes(_world, {"Menu", "Map_1", "Map_2", "Map_3", "Map_4", "Map_5", kTestSceneName}) + ")");
+    }
+    std::vector<std::string> unlockKeys;
+    const bool unlockAll = _options.unlock.size() == 1 && _options.unlock.front() == "all";
+    for (const std::string& title : unlockAll ? AbilityTitles(_world) : _options.unlock) {
+        const auto key = AbilityKeyOf(_world, title);
+        if (!key) return Refuse("--unlock: no ability is titled '" + title + "'");
+        unlockKeys.push_back(*key);
+    }
+
+    // Every argument is accepted: from here on the data dir may be written.
+    std::error_code error;
+    std::filesystem::create_directories(_options.dataDir, error);
+    if (error) return Refuse("--data-dir: cannot create " + _options.dataDir.string() + ": " + error.message());
+    log::Infof("data dir: {}", _options.dataDir.string());
+    try {
+        _store = &_world.Provide<ProgressStore>(std::make_shared<SqliteProgressStore>(_options.dataDir));
+        _world.Provide<AnalyticsClient>(std::make_shared<FileAnalytics>(_options.dataDir));
+    } catch (const std::exception& failure) {
+        return Refuse("--data-dir: " + std::string(failure.what()));
+    }
+    LocalAdsClient::Settings adSettings;
+    adSettings.mode = ToLoadMode(_options.ads);
+    auto ads = std::make_shared<LocalAdsClient>(_world.Reports(), AdUnits::Load(_assets / "config" / "ads.json"),
+                                                adSettings);
+    _ads = ads.get();
+    _world.Provide<AdsClient>(ads);
+    _world.Provide<LocalAdsClient>(ads);
+    _world.Provide(std::make_shared<Vibration>());
+    _overlay = std::make_unique<AdOverlay>(*_ads, _options.lang);
+    _world.AddSystem(*_overlay);
+
+    AddCoreStateFields(_state, [this] { return _overlay && _overlay->Showing(); });
+    AddTestSceneFields(_state);
+
+    for (const auto& [key, value] : _options.prefs) _store->Set(key, value);
+    for (const std::string& key : unlockKeys) _store->Set(key, 2);
+
+    _brain = MakeAutopilotBrain();
+    SetAutopilot(_options.autopilot);
+
+    log::Infof("scene: loading {}", _options.scene);
+    _world.LoadSceneNow(_options.scene);
+    return 0;
+}
+
+void Game::SetAutopilot(bool on) {
+    if (!on && _autopilot && _brain) _brain->Release(*this);
+    _autopilot = on;
+    if (on && !_brain) log::InfoOnce("autopilot-none", "autopilot: this build has no autopilot brain yet; it stays idle");
+}
+
+std::optional<std::string> Game::Tap(const std::string& name) {
+    UiSystem* ui = UiSystem::Of(_world);
+    if (!ui) return "there is no interface to tap";
+    const TapResult result = ui->Tap(name);
+    if (result == TapResult::Pressed) return std::nullopt;
+    return "cannot tap " + name + ": " + std::string(Describe(result));
+}
+
+void Game::Joystick(float x, float y) {
+    if (Input* input = Input::Of(_world)) {
+        input->SetJoystickOverride(x == 0 && y == 0 ? std::nullopt : std::optional<Vec2>(Vec2(x, y)));
+    }
+}
+
+void Game::Key(const std::string& key) {
+    if (Input* input = Input::Of(_world)) {
+        input->KeyDown(key);
+        _keysDown.push_back(key);
+    }
+}
+
+void Game::PointerUp() {
+    if (Input* input = Input::Of(_world)) input->ReleasePrimaryPointer();
+}
+
+std::optional<std::string> Game::EndAd(bool watched) {
+    const bool ended = watched ? _ads->FinishWatching() : _ads->Close();
+    if (!ended) return std::string("no advertisement is on screen");
+    return std::nullopt;
+}
+
+std::optional<std::string> Game::Screenshot(const std::string& path) {
+    const std::string problem = _backend->Screenshot(_world, path);
+    if (problem.empty()) return std::nullopt;
+    return "cannot write the screenshot " + path + ": " + problem;
+}
+
+std::optional<std::string> Game::Unlock(const std::string& title) {
+    const auto key = AbilityKeyOf(_world, title);
+    if (!key) return "no ability is titled '" + title + "'";
+    _store->Set(*key, 2);
+    return std::nullopt;
+}
+
+void Game::Frame(float dt) {
+    if (_autopilot && _brain) _brain->Think(_world, *this);
+    _ads->Advance(dt);
+    _world.Frame(dt);
+    // A scripted key press lasts one frame: down in this one, up before the next.
+    if (Input* input = Input::Of(_world)) {
+        for (const std::string& key : _keysToRelease) input->KeyUp(key);
+    }
+    _keysToRelease.swap(_keysDown);
+    _keysDown.clear();
+    _gameSeconds += dt;
+}
+
+void Game::Report(std::int64_t frames) {
+    const double real = std::chrono::duration<double>(std::chrono::steady_clock::now() - _startedAt).count();
+    std::cout << "summary: " << frames << " frames, " << FormatFloat(static_cast<float>(_gameSeconds))
+              << " s of game time in " << FormatFloat(static_cast<float>(real)) << " s; " << State().ToJson() << std::endl;
+}
+
+int Game::Loop() {
+    const bool headless = _options.headless;
+    const std::int64_t frameLimit = _options.seconds ? FramesForSeconds(*_options.seconds) : -1;
+    std::int64_t frames = 0;
+    ScriptRunner::Run budget;  // what the script asked to run before it is asked again
+    bool budgetLeft = false;
+    auto last = std::chrono::steady_clock::now();
+    auto finish = [&](int status) {
+        if (_options.progressEvery && status == 0) Report(frames);
+        return status;
+    };
+
+    while (true) {
+        if (frameLimit >= 0 && frames >= frameLimit) return finish(0);
+        if (_script && !budgetLeft) {
+            _overlay->Sync(_world);
+            const ScriptRunner::Status status = _script->Advance(!headless);
+            if (status == ScriptRunner::Status::Failed) return 1;
+            if (status == ScriptRunner::Status::Finished) return finish(0);
+            budget = _script->NextRun();
+            budgetLeft = true;
+        }
+
+        float dt = kHeadlessDt;
+        if (!headless) {
+            if (!_backend->PumpEvents(_world)) return finish(0);
+            const auto now = std::chrono::steady_clock::now();
+            dt = std::chrono::duration<float>(now - last).count();
+            last = now;
+        }
+        Frame(dt);
+        ++frames;
+        if (!headless) {
+            _backend->PlayAudio(_world);
+            _backend->Draw(_world);
+        }
+
+        if (budgetLeft) {
+            if (budget.bySeconds) {
+                budget.seconds -= dt;
+                budgetLeft = budget.seconds > 1e-9;
+            } else {
+                budgetLeft = --budget.frames > 0;
+            }
+        }
+        if (_options.progressEvery && _gameSeconds + 1e-9 >= _nextProgress + *_options.progressEvery) {
+            _nextProgress += *_options.progressEvery;
+            std::cout << "progress " << FormatFloat(static_cast<float>(_nextProgress)) << " s: " << State().ToJson()
+                      << std::endl;
+        }
+    }
+}
+
+int Game::Run() {
+    if (const int status = Start(); status != 0) return status;
+    return Loop();
+}
+
+}  // namespace
+
+int RunApplication(const Options& options) {
+    Game game(options);
+    return game.Run();
+}
+
+}  // namespace rw::app
