@@ -2,7 +2,8 @@
 // renderers, the running animators, ...), kept by the system that advances them and read by the
 // backend that draws or plays them. Members join in OnEnable and leave in OnDisable through the
 // LiveSlot they carry; a slot is never copied with its component, so a copied object joins on
-// its own when it is enabled. Order is the order of joining, which draw order uses to break ties.
+// its own when it is enabled. Order is the order of joining, which draw order uses to break ties (joining
+// sequences are comparable across lists).
 //
 // Leaving while the list is walked only blanks the entry; the walk skips blanks and the list
 // closes the gaps afterwards, so handlers may hide or destroy anything during a walk.
@@ -21,6 +22,11 @@ public:
 
 protected:
     ~LiveListBase() = default;
+    // One count for every list (main thread only), so joining order compares across kinds.
+    static std::uint64_t NextSequence() {
+        static std::uint64_t next = 0;
+        return ++next;
+    }
 };
 }  // namespace detail
 
@@ -66,7 +72,7 @@ public:
         slot.Leave();
         slot._list = this;
         slot._index = static_cast<std::uint32_t>(_entries.size());
-        slot._sequence = ++_nextSequence;
+        slot._sequence = NextSequence();
         _entries.push_back({&item, &slot});
         ++_count;
     }
@@ -125,7 +131,6 @@ private:
 
     std::vector<Entry> _entries;
     std::size_t _count = 0;
-    std::uint64_t _nextSequence = 0;
     int _walking = 0;
 };
 

@@ -124,7 +124,8 @@ private:
     float _emitDebt = 0;  // fractional particles owed by the rate
     bool _emitting = false;
     Random _random;
-    Handle _storedSpace;  // object whose space the live particles are stored in (empty: world)
+    Ref<Transform> _storedSpace;  // whose space the live particles are stored in
+    bool _storedInWorld = false;
     LiveSlot _slot;
 };
 

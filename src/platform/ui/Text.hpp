@@ -53,6 +53,7 @@ private:
     mutable std::string _plain;
     mutable std::vector<TextRun> _runs;
     mutable bool _dirty = true;
+    mutable bool _parsedRich = true;  // richText as it was when last parsed
 };
 
 }  // namespace rw

@@ -8,11 +8,13 @@
 // runner's way to press a named button or toggle between frames.
 #pragma once
 
+#include "platform/core/Handle.hpp"
 #include "platform/core/Math.hpp"
 #include "platform/core/WorldSystem.hpp"
 #include "platform/render/LiveList.hpp"
 #include "platform/ui/Canvas.hpp"
 #include "platform/ui/Rect.hpp"
+#include "platform/ui/Selectable.hpp"
 
 #include <optional>
 #include <string_view>
@@ -23,7 +25,6 @@ namespace rw {
 class GameObject;
 class Image;
 class RectTransform;
-class Selectable;
 class Text;
 class World;
 
@@ -73,6 +74,8 @@ public:
 
     /// Layout of an element of an active canvas; empty when it is under none.
     std::optional<Placement> Place(const RectTransform& element) const;
+    /// The same for a screen of `screenSize` pixels (used when no UiSystem is installed).
+    static std::optional<Placement> PlaceFor(const RectTransform& element, const Vec2& screenSize);
 
     /// The selectable that a pointer at `screenPoint` would reach, or null (nothing there, or
     /// blocked by a panel or an element that cannot be used).
@@ -95,7 +98,7 @@ public:
 private:
     struct Capture {
         int pointerId;
-        Handle target;
+        Ref<Selectable> target;
     };
     void RoutePointers(World& world);
     Selectable* Captured(int pointerId) const;
