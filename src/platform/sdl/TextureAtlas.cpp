@@ -84,6 +84,7 @@ std::optional<AtlasSprite> TextureAtlas::AddSprite(int width, int height, const 
     if (width <= 0 || height <= 0) return std::nullopt;
     // Both copies side by side in one slot: one placement, one shelf.
     const int slotWidth = width * 2 + kPadding * 2;
+    if (slotWidth + kPadding * 2 > _pageSize || height + kPadding * 2 > _pageSize) return std::nullopt;
     std::optional<SDL_Point> at;
     Page* page = nullptr;
     for (Page& candidate : _pages) {

@@ -284,10 +284,11 @@ void WorldDrawer::DrawVignette(const World& world, const SDL_FRect& viewport) {
 
     const SDL_Color clear = ToSdl(vignette->color, 0);
     const SDL_Color edge = ToSdl(vignette->color, std::min(1.0f, 0.35f + 0.65f * falloff));
+    // The outer edge reaches a pixel past the view: the rasterizer's edge rule leaves no seam.
     auto outer = [&](float a) {
         const float dx = std::cos(a), dy = std::sin(a);
-        const float t = std::min(std::abs(dx) > 1e-6f ? hx / std::abs(dx) : 1e30f,
-                                 std::abs(dy) > 1e-6f ? hy / std::abs(dy) : 1e30f);
+        const float t = std::min(std::abs(dx) > 1e-6f ? (hx + 1) / std::abs(dx) : 1e30f,
+                                 std::abs(dy) > 1e-6f ? (hy + 1) / std::abs(dy) : 1e30f);
         return SDL_FPoint{cx + dx * t, cy + dy * t};
     };
     auto innerPoint = [&](float a) { return SDL_FPoint{cx + std::cos(a) * hx * inner, cy + std::sin(a) * hy * inner}; };
