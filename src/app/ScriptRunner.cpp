@@ -63,7 +63,11 @@ ScriptRunner::Status ScriptRunner::Execute(const ScriptCommand& command, bool re
         case Kind::SetPref: _actions.SetPref(command.name, command.value); return Status::Running;
         case Kind::Pref: {
             const auto value = _actions.Pref(command.name);
-            _out << command.name << (value ? "=" + std::to_string(*value) : std::string(" absent")) << std::endl;
+            if (value) {
+                _out << command.name << '=' << *value << std::endl;
+            } else {
+                _out << command.name << " absent" << std::endl;
+            }
             return Status::Running;
         }
         case Kind::Unlock: return failIf(_actions.Unlock(command.name));
