@@ -2,6 +2,7 @@
 
 #include "platform/core/World.hpp"
 #include "platform/input/Input.hpp"
+#include "platform/services/Vibration.hpp"
 
 #include <algorithm>
 
@@ -26,7 +27,14 @@ const char* PadKey(Uint8 button) {
 EventPump::EventPump(Display& display) : _display(display) {}
 
 EventPump::~EventPump() {
+    if (_vibration) _vibration->SetRumble({});
     if (_pad) SDL_GameControllerClose(_pad);
+}
+
+void EventPump::ConnectRumble(World& world, bool connected) {
+    if (_vibration) _vibration->SetRumble({});
+    _vibration = connected ? world.Service<Vibration>() : nullptr;
+    if (_vibration) _vibration->SetRumble([this](int milliseconds) { Rumble(milliseconds); });
 }
 
 Vec2 EventPump::FromWindow(float x, float y) const {
@@ -125,12 +133,16 @@ void EventPump::Handle(const SDL_Event& event, World& world, Input* input, Resul
             input->TouchUp(FingerId(event.tfinger.fingerId, true), FromTouch(event.tfinger.x, event.tfinger.y));
             break;
         case SDL_CONTROLLERDEVICEADDED:
-            if (!_pad) _pad = SDL_GameControllerOpen(event.cdevice.which);
+            if (!_pad) {
+                _pad = SDL_GameControllerOpen(event.cdevice.which);
+                if (_pad) ConnectRumble(world, true);
+            }
             break;
         case SDL_CONTROLLERDEVICEREMOVED:
             if (_pad && SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(_pad)) == event.cdevice.which) {
                 SDL_GameControllerClose(_pad);
                 _pad = nullptr;
+                ConnectRumble(world, false);
                 _stick = {0, 0};
                 input->SetGamepadStick(_stick);
             }

@@ -1,7 +1,7 @@
 // EventPump: SDL's events into the engine's input state — keys by SDL's names, the mouse as the
 // primary pointer, touches (the first one primary; any touch on the joystick's area steers it,
 // which the interface's hit-test takes care of), a gamepad's left stick and buttons (A: Enter,
-// B and Start: Escape, the pad: arrow keys) and window focus: losing it or being minimised
+// B and Start: Escape, the pad: arrow keys; the game's vibrations rumble it) and window focus: losing it or being minimised
 // pauses the application and lets go of everything held. Private to the SDL backend.
 #pragma once
 
@@ -14,6 +14,7 @@
 
 namespace rw {
 class Input;
+class Vibration;
 class World;
 }  // namespace rw
 
@@ -45,7 +46,10 @@ private:
     void SetPaused(World& world, Input* input, bool paused);
 
     Display& _display;
+    void ConnectRumble(World& world, bool connected);
+
     SDL_GameController* _pad = nullptr;
+    Vibration* _vibration = nullptr;  // the world's, while a gamepad rumbles for it
     std::map<SDL_FingerID, int> _fingers;
     Vec2 _stick{0, 0};
     bool _paused = false;
