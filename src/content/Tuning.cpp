@@ -1,0 +1,183 @@
+#include "content/Tuning.hpp"
+
+#include <nlohmann/json.hpp>
+
+#include <fstream>
+#include <sstream>
+
+namespace rw::content {
+namespace {
+
+using Json = nlohmann::json;
+
+const char* TypeName(const Json& value) {
+    switch (value.type()) {
+        case Json::value_t::null: return "null";
+        case Json::value_t::boolean: return "a true/false value";
+        case Json::value_t::number_integer:
+        case Json::value_t::number_unsigned: return "a whole number";
+        case Json::value_t::number_float: return "a number";
+        case Json::value_t::string: return "a string";
+        case Json::value_t::array: return "a list";
+        case Json::value_t::object: return "an object";
+        default: return "something else";
+    }
+}
+
+// Line and column of a byte offset, for parse errors a person can find.
+std::string Position(std::string_view text, std::size_t offset) {
+    int line = 1;
+    int column = 1;
+    for (std::size_t i = 0; i < offset && i < text.size(); ++i) {
+        if (text[i] == '\n') {
+            ++line;
+            column = 1;
+        } else {
+            ++column;
+        }
+    }
+    return std::to_string(line) + ":" + std::to_string(column);
+}
+
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+}  // namespace
+
+TuningNode::TuningNode(std::shared_ptr<const Json> document, const Json* node, std::string file, std::string path)
+    : _document(std::move(document)), _node(node), _file(std::move(file)), _path(std::move(path)) {}
+
+std::string TuningNode::Where(std::string_view field) const {
+    std::string where = _file + ": ";
+    if (!_path.empty()) where += _path;
+    if (!field.empty()) where += (_path.empty() ? "" : ".") + std::string(field);
+    if (_path.empty() && field.empty()) where += "(top level)";
+    return where;
+}
+
+bool TuningNode::Has(std::string_view field) const { return _node->contains(std::string(field)); }
+
+const Json& TuningNode::Field(std::string_view field) const {
+    const auto it = _node->find(std::string(field));
+    if (it == _node->end()) throw TuningError(Where(field) + ": missing");
+    return *it;
+}
+
+float TuningNode::Float(std::string_view field) const {
+    const Json& value = Field(field);
+    if (!value.is_number()) throw TuningError(Where(field) + ": expected a number, found " + TypeName(value));
+    return value.get<float>();
+}
+
+int TuningNode::Int(std::string_view field) const {
+    const Json& value = Field(field);
+    if (!value.is_number_integer()) {
+        throw TuningError(Where(field) + ": expected a whole number, found " + TypeName(value));
+    }
+    return value.get<int>();
+}
+
+bool TuningNode::Bool(std::string_view field) const {
+    const Json& value = Field(field);
+    if (!value.is_boolean()) throw TuningError(Where(field) + ": expected true or false, found " + TypeName(value));
+    return value.get<bool>();
+}
+
+std::string TuningNode::String(std::string_view field) const {
+    const Json& value = Field(field);
+    if (!value.is_string()) throw TuningError(Where(field) + ": expected a string, found " + TypeName(value));
+    return value.get<std::string>();
+}
+
+Vec2 TuningNode::Vector2(std::string_view field) const {
+    const Json& value = Field(field);
+    if (!value.is_array() || value.size() != 2 || !value[0].is_number() || !value[1].is_number()) {
+        throw TuningError(Where(field) + ": expected [x, y]");
+    }
+    return {value[0].get<float>(), value[1].get<float>()};
+}
+
+Color TuningNode::Colour(std::string_view field) const {
+    const std::string text = String(field);
+    if ((text.size() != 7 && text.size() != 9) || text[0] != '#') {
+        throw TuningError(Where(field) + ": expected a colour like \"#RRGGBB\" or \"#RRGGBBAA\"");
+    }
+    float channels[4] = {1, 1, 1, 1};
+    for (std::size_t i = 1, c = 0; i < text.size(); i += 2, ++c) {
+        const int high = HexDigit(text[i]);
+        const int low = HexDigit(text[i + 1]);
+        if (high < 0 || low < 0) throw TuningError(Where(field) + ": '" + text + "' is not a hex colour");
+        channels[c] = static_cast<float>(high * 16 + low) / 255.0f;
+    }
+    return {channels[0], channels[1], channels[2], channels[3]};
+}
+
+TuningNode TuningNode::Child(std::string_view field) const {
+    const Json& value = Field(field);
+    if (!value.is_object()) throw TuningError(Where(field) + ": expected an object, found " + TypeName(value));
+    return TuningNode(_document, &value, _file, _path.empty() ? std::string(field) : _path + "." + std::string(field));
+}
+
+std::vector<TuningNode> TuningNode::List(std::string_view field) const {
+    const Json& value = Field(field);
+    if (!value.is_array()) throw TuningError(Where(field) + ": expected a list, found " + TypeName(value));
+    std::vector<TuningNode> nodes;
+    const std::string base = _path.empty() ? std::string(field) : _path + "." + std::string(field);
+    for (std::size_t i = 0; i < value.size(); ++i) {
+        const std::string path = base + "[" + std::to_string(i) + "]";
+        if (!value[i].is_object()) {
+            throw TuningError(_file + ": " + path + ": expected an object, found " + TypeName(value[i]));
+        }
+        nodes.push_back(TuningNode(_document, &value[i], _file, path));
+    }
+    return nodes;
+}
+
+std::vector<float> TuningNode::Floats(std::string_view field) const {
+    const Json& value = Field(field);
+    if (!value.is_array()) throw TuningError(Where(field) + ": expected a list of numbers");
+    std::vector<float> numbers;
+    for (const Json& item : value) {
+        if (!item.is_number()) throw TuningError(Where(field) + ": expected a list of numbers");
+        numbers.push_back(item.get<float>());
+    }
+    return numbers;
+}
+
+std::vector<std::string> TuningNode::Strings(std::string_view field) const {
+    const Json& value = Field(field);
+    if (!value.is_array()) throw TuningError(Where(field) + ": expected a list of strings");
+    std::vector<std::string> strings;
+    for (const Json& item : value) {
+        if (!item.is_string()) throw TuningError(Where(field) + ": expected a list of strings");
+        strings.push_back(item.get<std::string>());
+    }
+    return strings;
+}
+
+TuningNode TuningFile::Parse(std::string_view text, const std::string& fileName) {
+    auto document = std::make_shared<Json>();
+    try {
+        *document = Json::parse(text.begin(), text.end(), nullptr, true, true);
+    } catch (const Json::parse_error& error) {
+        throw TuningError(fileName + ":" + Position(text, error.byte > 0 ? error.byte - 1 : 0) +
+                          ": not valid JSON");
+    }
+    if (!document->is_object()) throw TuningError(fileName + ": expected an object at the top level");
+    const Json* root = document.get();
+    return TuningNode(std::move(document), root, fileName, "");
+}
+
+TuningNode TuningFile::Load(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw TuningError(path.string() + ": cannot be read");
+    std::ostringstream text;
+    text << in.rdbuf();
+    return Parse(text.str(), path.filename().string());
+}
+
+}  // namespace rw::content

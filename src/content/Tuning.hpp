@@ -1,0 +1,63 @@
+// Tuning: the numbers of the game's content, read from data/tuning/*.json at start so they can
+// be changed without a rebuild. A missing or mistyped value stops the start with a message that
+// names the file and the field ("map_1.json: camera._speed: expected a number, found a string").
+#pragma once
+
+#include "platform/core/Math.hpp"
+
+#include <nlohmann/json_fwd.hpp>
+
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace rw::content {
+
+class TuningError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+/// One object of a tuning file; reads its fields by name, checking their types.
+class TuningNode {
+public:
+    float Float(std::string_view field) const;
+    int Int(std::string_view field) const;
+    bool Bool(std::string_view field) const;
+    std::string String(std::string_view field) const;
+    Vec2 Vector2(std::string_view field) const;  // [x, y]
+    Color Colour(std::string_view field) const;  // "#RRGGBB" or "#RRGGBBAA"
+    bool Has(std::string_view field) const;
+    TuningNode Child(std::string_view field) const;
+    std::vector<TuningNode> List(std::string_view field) const;
+    std::vector<float> Floats(std::string_view field) const;
+    std::vector<std::string> Strings(std::string_view field) const;
+
+    /// "file.json: path" for messages.
+    std::string Where(std::string_view field = {}) const;
+
+private:
+    friend class TuningFile;
+    TuningNode(std::shared_ptr<const nlohmann::json> document, const nlohmann::json* node, std::string file,
+               std::string path);
+    const nlohmann::json& Field(std::string_view field) const;
+
+    std::shared_ptr<const nlohmann::json> _document;  // keeps `_node` alive
+    const nlohmann::json* _node;
+    std::string _file;
+    std::string _path;
+};
+
+class TuningFile {
+public:
+    /// Reads and parses a file; throws TuningError naming the file (and line and column for a
+    /// syntax error).
+    static TuningNode Load(const std::filesystem::path& path);
+    /// Parses text; `fileName` names it in messages.
+    static TuningNode Parse(std::string_view text, const std::string& fileName);
+};
+
+}  // namespace rw::content
