@@ -17,7 +17,8 @@ SpritePtr SpriteLibrary::Add(SpriteSource source) {
         single.name = fmt::format("{}/{}", sprite->name, i);
         single.frames = {sprite->frames[static_cast<std::size_t>(i)]};
         single.framesPerSecond = 0;
-        _sprites[single.name] = std::make_shared<const Sprite>(std::move(single));
+        std::string key = single.name;  // the assignment's right side is evaluated first
+        _sprites[std::move(key)] = std::make_shared<const Sprite>(std::move(single));
     }
     _sprites[sprite->name] = sprite;
     _images[source.image.name] = std::move(source.image);

@@ -1,0 +1,240 @@
+// Animation players and animators driven by a headless world, frame by frame.
+#include "platform/anim/AnimationSystem.hpp"
+#include "platform/core/World.hpp"
+
+#include <gtest/gtest.h>
+
+namespace rw {
+namespace {
+
+constexpr float kFrame = 1.0f / 60;
+
+/// What the clips write into.
+class Gauge : public Component {
+public:
+    float value = -1;
+};
+
+AnimationClip Ramp(const std::string& name, float length, Ref<Gauge> gauge, float from = 0, float to = 1) {
+    AnimationClip clip(name, length);
+    clip.AddCurve(AnimationCurve({{0, from}, {length, to}}, FieldSetter(gauge, &Gauge::value)));
+    return clip;
+}
+
+AnimationClip Hold(const std::string& name, float length, Ref<Gauge> gauge, float value) {
+    AnimationClip clip(name, length);
+    clip.AddCurve(AnimationCurve({{0, value}}, FieldSetter(gauge, &Gauge::value)));
+    return clip;
+}
+
+class AnimationTest : public ::testing::Test {
+protected:
+    World world;
+    AnimationSystem& system = AnimationSystem::Install(world);
+    GameObject& object = world.CreateObject("bar");
+    Gauge& gauge = object.AddComponent<Gauge>();
+};
+
+TEST(AnimationCurveTest, EvaluatesLinearAndConstantKeysAndHoldsTheEnds) {
+    const AnimationCurve linear({{1, 10}, {0, 0}, {2, 0}}, nullptr);  // unsorted on purpose
+    const AnimationCurve constant({{0, 3}, {1, 7}}, nullptr, Interpolation::Constant);
+    struct Case {
+        const AnimationCurve& curve;
+        float time;
+        float expected;
+    } cases[] = {
+        {linear, -1, 0}, {linear, 0.25f, 2.5f}, {linear, 1, 10}, {linear, 1.5f, 5}, {linear, 9, 0},
+        {constant, 0.99f, 3}, {constant, 1, 7}, {constant, 5, 7},
+    };
+    for (const Case& c : cases) EXPECT_FLOAT_EQ(c.curve.Evaluate(c.time), c.expected) << "at " << c.time;
+    EXPECT_EQ(AnimationCurve().Evaluate(1), 0);
+}
+
+TEST_F(AnimationTest, HealthbarAtAQuarterWithSpeedZeroHoldsThatFrame) {
+    auto& player = object.AddComponent<AnimationPlayer>();
+    player.AddClip(Ramp("Healthbar", 2, gauge));
+    player.SetNormalizedTime("Healthbar", 0.25f);
+    player.SetNormalizedSpeed("Healthbar", 0);
+    ASSERT_TRUE(player.Play("Healthbar"));
+    world.RunSeconds(1.0, kFrame);
+    EXPECT_FLOAT_EQ(gauge.value, 0.25f);
+    EXPECT_FLOAT_EQ(player.NormalizedTime("Healthbar"), 0.25f);
+    EXPECT_TRUE(player.IsPlaying("Healthbar"));
+
+    // A later update of an already playing clip moves the held frame.
+    player.SetNormalizedTime("Healthbar", 0.5f);
+    player.Play("Healthbar");
+    world.Frame(kFrame);
+    EXPECT_FLOAT_EQ(gauge.value, 0.5f);
+}
+
+TEST_F(AnimationTest, NormalizedSpeedOfAThirdRunsTheClipOnceOverThreeSeconds) {
+    auto& player = object.AddComponent<AnimationPlayer>();
+    player.AddClip(Ramp("Invulnerability", 0.4f, gauge));
+    player.SetNormalizedSpeed("Invulnerability", 1.0f / 3);
+    player.Stop();
+    player.Play("Invulnerability");
+    world.RunSeconds(2.9, kFrame);
+    EXPECT_TRUE(player.IsPlaying("Invulnerability"));
+    EXPECT_NEAR(gauge.value, 2.9f / 3, 0.01f);
+    world.RunSeconds(0.15, kFrame);
+    EXPECT_FALSE(player.IsPlaying());
+    EXPECT_FLOAT_EQ(gauge.value, 1);  // the last values stay applied
+    EXPECT_FLOAT_EQ(player.NormalizedSpeed("Invulnerability"), 1.0f / 3);
+    EXPECT_FLOAT_EQ(player.Length("Invulnerability"), 0.4f);
+}
+
+TEST_F(AnimationTest, PlayingAnotherClipStopsAndRewindsTheFirst) {
+    auto& player = object.AddComponent<AnimationPlayer>();
+    player.AddClip(Ramp("A", 1, gauge));
+    player.AddClip(Ramp("B", 1, gauge, 10, 20));
+    player.Play();  // the first clip is the default
+    world.RunSeconds(0.5, kFrame);
+    player.Play("B");
+    EXPECT_FALSE(player.IsPlaying("A"));
+    EXPECT_FLOAT_EQ(player.NormalizedTime("A"), 0);
+    EXPECT_FLOAT_EQ(gauge.value, 10);  // B shows its start in the frame it starts
+}
+
+TEST_F(AnimationTest, MissingClipNamesDoNothing) {
+    auto& player = object.AddComponent<AnimationPlayer>();
+    player.AddClip(Ramp("Coin", 1, gauge));
+    EXPECT_FALSE(player.Play("Nope"));
+    player.SetNormalizedTime("Nope", 0.5f);
+    player.Stop("Nope");
+    EXPECT_EQ(player.Length("Nope"), 0);
+    EXPECT_FALSE(player.IsPlaying());
+    EXPECT_EQ(gauge.value, -1);
+    EXPECT_FALSE(object.AddComponent<AnimationPlayer>().Play());  // no clips at all
+}
+
+TEST_F(AnimationTest, EventsFireOnceWhenThePlayheadPassesThem) {
+    auto& player = object.AddComponent<AnimationPlayer>();
+    int fired = 0;
+    AnimationClip clip = Ramp("Flash", 1, gauge);
+    clip.AddEvent(0, [&] { fired += 1; }).AddEvent(0.5f, [&] { fired += 10; }).AddEvent(1, [&] { fired += 100; });
+    player.AddClip(std::move(clip));
+    player.Play("Flash");
+    world.RunSeconds(0.4, kFrame);
+    EXPECT_EQ(fired, 1);
+    world.RunSeconds(1.0, kFrame);
+    EXPECT_EQ(fired, 111);
+}
+
+/// Idle (writes 0) --ZoomOut--> Zoomed (writes 1 for 0.5 s) --clip end--> Idle.
+AnimatorController ZoomMachine(Ref<Gauge> gauge) {
+    AnimatorController c;
+    c.AddTrigger("ZoomOut");
+    c.AddBool("Run");
+    const int idle = c.AddState("Idle", Hold("idle", 1, gauge, 0));
+    const int zoomed = c.AddState("Zoomed", Hold("zoomed", 0.5f, gauge, 1));
+    const int running = c.AddState("Running", Hold("run", 1, gauge, 5));
+    c.AddTransition(idle, zoomed).WhenTrigger("ZoomOut");
+    c.AddTransition(zoomed, idle).AtClipEnd();
+    c.AddTransition(idle, running).WhenBool("Run", true);
+    c.AddTransition(running, idle).WhenBool("Run", false);
+    return c;
+}
+
+TEST_F(AnimationTest, TriggerMovesTheMachineToItsClipAndBackAtTheClipsEnd) {
+    auto& animator = object.AddComponent<Animator>();
+    animator.SetController(ZoomMachine(gauge));
+    world.Frame(kFrame);
+    EXPECT_EQ(animator.CurrentStateName(), "Idle");
+    EXPECT_EQ(gauge.value, 0);
+
+    animator.SetTrigger("ZoomOut");
+    world.Frame(kFrame);
+    EXPECT_EQ(animator.CurrentStateName(), "Zoomed");
+    EXPECT_EQ(gauge.value, 1);
+    world.RunSeconds(0.4, kFrame);
+    EXPECT_TRUE(animator.IsInState("Zoomed"));  // the trigger was used up: no second entry
+    world.RunSeconds(0.2, kFrame);
+    EXPECT_EQ(animator.CurrentStateName(), "Idle");
+    EXPECT_EQ(gauge.value, 0);
+
+    animator.SetBool("Run", true);
+    world.Frame(kFrame);
+    EXPECT_EQ(gauge.value, 5);
+    animator.SetBool("Run", false);
+    world.Frame(kFrame);
+    EXPECT_EQ(gauge.value, 0);
+}
+
+TEST_F(AnimationTest, UnscaledAnimatorAdvancesWhileTimeStandsStill) {
+    auto& unscaled = object.AddComponent<Animator>();
+    unscaled.timeMode = TimeMode::Unscaled;
+    unscaled.SetController(ZoomMachine(gauge));
+    GameObject& other = world.CreateObject("scaled");
+    Gauge& otherGauge = other.AddComponent<Gauge>();
+    auto& scaled = other.AddComponent<Animator>();
+    scaled.SetController(ZoomMachine(otherGauge));
+
+    world.SetTimeScale(0);
+    unscaled.SetTrigger("ZoomOut");
+    scaled.SetTrigger("ZoomOut");
+    world.RunSeconds(1.0, kFrame);
+    EXPECT_EQ(unscaled.CurrentStateName(), "Idle");  // went to Zoomed and came back
+    EXPECT_EQ(scaled.CurrentStateName(), "Zoomed");  // entered, but its clip does not move
+    EXPECT_FLOAT_EQ(scaled.CurrentNormalizedTime(), 0);
+}
+
+TEST_F(AnimationTest, SpeedParameterScalesTheState) {
+    AnimatorController c;
+    c.AddFloat("Speed", 1);
+    const int state = c.AddState("Show", Ramp("show", 1, gauge));
+    c.states[static_cast<std::size_t>(state)].speedParameter = "Speed";
+    auto& animator = object.AddComponent<Animator>();
+    animator.SetController(std::move(c));
+    animator.SetFloat("Speed", 4);
+    world.RunSeconds(0.1, kFrame);
+    EXPECT_NEAR(animator.CurrentNormalizedTime(), 0.4f, 0.02f);
+}
+
+TEST_F(AnimationTest, MissingParametersAndStatesDoNothing) {
+    auto& animator = object.AddComponent<Animator>();
+    animator.SetController(ZoomMachine(gauge));
+    animator.SetTrigger("Nope");
+    animator.SetFloat("ZoomOut", 3);  // wrong kind
+    animator.SetBool("ZoomOut", true);
+    animator.Play("Nowhere");
+    world.Frame(kFrame);
+    EXPECT_EQ(animator.CurrentStateName(), "Idle");
+    EXPECT_FALSE(animator.GetBool("Nope"));
+
+    Animator& bare = world.CreateObject("bare").AddComponent<Animator>();
+    bare.SetTrigger("ZoomOut");
+    world.Frame(kFrame);
+    EXPECT_EQ(bare.CurrentStateName(), "");
+}
+
+TEST_F(AnimationTest, ShowingAHiddenAnimatorStartsItAfresh) {
+    auto& animator = object.AddComponent<Animator>();
+    animator.SetController(ZoomMachine(gauge));
+    animator.SetBool("Run", true);
+    world.Frame(kFrame);
+    ASSERT_TRUE(animator.IsInState("Running"));
+    object.SetActive(false);
+    animator.SetTrigger("ZoomOut");  // set while hidden: kept for the next showing
+    world.RunSeconds(1.0, kFrame);
+    object.SetActive(true);
+    world.Frame(kFrame);
+    EXPECT_EQ(animator.CurrentStateName(), "Zoomed");
+    EXPECT_FALSE(animator.GetBool("Run"));
+}
+
+TEST_F(AnimationTest, CopiedAnimatorWritesIntoTheCopy) {
+    GameObject& prototype = world.CreatePrototype("Enemy");
+    Gauge& original = prototype.AddComponent<Gauge>();
+    prototype.AddComponent<Animator>().SetController(ZoomMachine(original));
+
+    GameObject& copy = world.Instantiate(prototype);
+    copy.GetComponent<Animator>()->SetTrigger("ZoomOut");
+    world.Frame(kFrame);
+    EXPECT_EQ(copy.GetComponent<Gauge>()->value, 1);
+    EXPECT_EQ(original.value, -1);
+    EXPECT_EQ(system.Animators().Count(), 1u);  // the prototype never joins
+}
+
+}  // namespace
+}  // namespace rw
