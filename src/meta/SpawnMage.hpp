@@ -1,0 +1,28 @@
+// SpawnMage: puts the chosen mage into a map scene. At its creation it copies the prototype of
+// the mage stored under "Mage" at the prototype's own pose; that copy is the run's Player.
+#pragma once
+
+#include "platform/core/Behaviour.hpp"
+#include "platform/core/Handle.hpp"
+
+#include <vector>
+
+namespace rw {
+
+class GameObject;
+
+class SpawnMage : public Behaviour {
+public:
+    /// The playable mage prototype of each mage index, in the shop's order.
+    std::vector<Ref<GameObject>> mages;
+
+    void OnCreate() override;
+
+    /// The mage this behaviour made, or null.
+    GameObject* Spawned() const { return _spawned.Get(); }
+
+private:
+    Ref<GameObject> _spawned;
+};
+
+}  // namespace rw
