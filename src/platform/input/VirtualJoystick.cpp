@@ -5,6 +5,17 @@
 #include "platform/ui/RectTransform.hpp"
 
 namespace rw {
+namespace {
+
+/// The touch area in canvas units (empty when the joystick is under no canvas).
+Rect AreaOf(const Component& joystick) {
+    if (const auto* area = joystick.GetComponent<RectTransform>()) {
+        if (const auto rect = area->CanvasRect()) return *rect;
+    }
+    return {};
+}
+
+}  // namespace
 
 VirtualJoystick::VirtualJoystick(const VirtualJoystick& other)
     : Selectable(other),
@@ -28,9 +39,7 @@ Vec2 VirtualJoystick::Direction() const {
 
 void VirtualJoystick::OnPointerDown(const PointerEventData& event) {
     _held = true;
-    const auto* area = GetComponent<RectTransform>();
-    const auto rect = area ? area->CanvasRect() : std::nullopt;
-    _origin = floating || !rect ? event.canvasPosition : rect->Center();
+    _origin = floating ? event.canvasPosition : AreaOf(*this).Center();
     _drag = {0, 0};
     OnPointerDrag(event);
 }
@@ -62,13 +71,11 @@ void VirtualJoystick::OnDisable() {
 
 void VirtualJoystick::PlacePictures() const {
     // The background is a child of the touch area, the handle a child of the background.
-    const auto* area = GetComponent<RectTransform>();
-    const auto rect = area ? area->CanvasRect() : std::nullopt;
+    const Rect area = AreaOf(*this);
     if (RectTransform* base = background.Get()) {
         base->Object().SetActive(_held || !hideWhenReleased);
-        const Vec2 centre = _held ? _origin : (rect ? rect->Center() : Vec2(0, 0));
         base->anchorMin = base->anchorMax = {0, 0};
-        base->anchoredPosition = rect ? centre - rect->Min() : Vec2(0, 0);
+        base->anchoredPosition = (_held ? _origin : area.Center()) - area.Min();
     }
     if (RectTransform* knob = handle.Get()) {
         knob->anchorMin = knob->anchorMax = {0.5f, 0.5f};

@@ -238,8 +238,8 @@ TapResult UiSystem::Tap(std::string_view objectName) {
         if (rank(r) > rank(best)) best = r;
     };
     for (Selectable* candidate : candidates) {
-        const auto* rect = candidate->GetComponent<RectTransform>();
-        const auto placement = rect ? Place(*rect) : std::nullopt;
+        std::optional<Placement> placement;
+        if (const auto* rect = candidate->GetComponent<RectTransform>()) placement = Place(*rect);
         if (!candidate->Enabled() || !candidate->IsInteractable() || !placement || !placement->interactable) {
             note(TapResult::NotInteractable);
             continue;
