@@ -1,5 +1,6 @@
 #include "platform/render/Material.hpp"
 
+#include "platform/core/Log.hpp"
 #include "platform/core/Resources.hpp"
 
 #include <algorithm>
@@ -25,6 +26,12 @@ float Material::GetFloat(std::string_view property, float fallback) const {
 
 bool Material::HasFloat(std::string_view property) const {
     return std::any_of(_floats.begin(), _floats.end(), [&](const auto& p) { return p.first == property; });
+}
+
+std::shared_ptr<Material> Material::Load(const Resources& resources, std::string_view name) {
+    auto material = resources.Share<Material>(name);
+    if (!material) log::InfoOnce(fmt::format("material:{}", name), fmt::format("no material named \"{}\"", name));
+    return material;
 }
 
 void Material::RegisterStandard(Resources& resources) {

@@ -36,6 +36,8 @@ public:
 
     /// Registers the game's named materials "White" and "Freezing" in `resources`.
     static void RegisterStandard(Resources& resources);
+    /// The named material of `resources`, or null (logged once with --verbose) when there is none.
+    static std::shared_ptr<Material> Load(const Resources& resources, std::string_view name);
 
 private:
     std::string _name;

@@ -223,6 +223,32 @@ TEST_F(AnimationTest, ShowingAHiddenAnimatorStartsItAfresh) {
     EXPECT_FALSE(animator.GetBool("Run"));
 }
 
+TEST_F(AnimationTest, ClipEventsMayHideAndDestroyOtherAnimatedObjects) {
+    // Three players; the first one's event hides the second and destroys the third mid-walk.
+    std::vector<Gauge*> gauges;
+    std::vector<GameObject*> objects;
+    for (int i = 0; i < 3; ++i) {
+        GameObject& o = world.CreateObject("coin");
+        gauges.push_back(&o.AddComponent<Gauge>());
+        objects.push_back(&o);
+    }
+    AnimationClip first = Ramp("Coin", 1, *gauges[0]);
+    first.AddEvent(0.5f, [&] {
+        objects[1]->SetActive(false);
+        world.Destroy(*objects[2]);
+    });
+    objects[0]->AddComponent<AnimationPlayer>().AddClip(std::move(first));
+    for (int i = 1; i < 3; ++i) objects[static_cast<std::size_t>(i)]->AddComponent<AnimationPlayer>().AddClip(Ramp("Coin", 1, *gauges[static_cast<std::size_t>(i)]));
+    for (GameObject* o : objects) o->GetComponent<AnimationPlayer>()->Play("Coin");
+
+    world.RunSeconds(0.5, kFrame);
+    const float frozen = gauges[1]->value;
+    world.RunSeconds(0.3, kFrame);
+    EXPECT_EQ(system.Players().Count(), 1u);
+    EXPECT_EQ(gauges[1]->value, frozen);  // hidden: no longer advanced
+    EXPECT_GT(gauges[0]->value, frozen);
+}
+
 TEST_F(AnimationTest, CopiedAnimatorWritesIntoTheCopy) {
     GameObject& prototype = world.CreatePrototype("Enemy");
     Gauge& original = prototype.AddComponent<Gauge>();

@@ -118,6 +118,8 @@ TEST_F(RenderStateTest, StandardMaterialsAreResourcesAndMissingNamesAreEmpty) {
     EXPECT_EQ(white->GetFloat("_FlashAmount"), 1);
     ASSERT_NE(world.GetResources().Get<Material>("Freezing"), nullptr);
     EXPECT_EQ(world.GetResources().Get<Material>("Gold"), nullptr);
+    EXPECT_EQ(Material::Load(world.GetResources(), "Freezing")->Name(), "Freezing");
+    EXPECT_EQ(Material::Load(world.GetResources(), "Gold"), nullptr);
 
     Material background("Background");
     EXPECT_EQ(background.GetFloat("_Slide", 0.25f), 0.25f);
