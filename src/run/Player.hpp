@@ -60,9 +60,6 @@ public:
     /// Each charge absorbs one whole hit.
     int ShieldCharge = 0;
 
-    Player() = default;
-    Player(const Player& other);
-
     void OnCreate() override;
     /// Movement, "Run" flag, fire timer, facing, vignette, bar.
     void OnUpdate() override;
@@ -93,7 +90,8 @@ private:
     /// Target of the delayed call that Death schedules.
     void GameOver();
 
-    std::vector<Collider*> _inRange;  // query scratch, reused so shooting allocates nothing
+    // Query scratch, kept so shooting allocates nothing; empty between uses, so copies share nothing.
+    std::vector<Collider*> _inRange;
 };
 
 }  // namespace rw

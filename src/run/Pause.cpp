@@ -1,0 +1,75 @@
+#include "run/Pause.hpp"
+
+#include "platform/anim/Animator.hpp"
+#include "platform/core/World.hpp"
+#include "run/Player.hpp"
+#include "run/Score.hpp"
+
+namespace rw {
+namespace {
+constexpr float kCloseSeconds = 1;
+}
+
+void Pause::OnCreate() { _animator = Panel().GetComponent<Animator>(); }
+
+GameObject& Pause::Panel() const { return _panel ? *_panel : Object(); }
+
+Animator* Pause::PanelAnimator() {
+    // Taken at creation; the panel may be opened before its object was ever shown.
+    if (!_animator) _animator = Panel().GetComponent<Animator>();
+    return _animator.Get();
+}
+
+bool Pause::IsOpen() const { return Panel().ActiveSelf(); }
+
+void Pause::Open() {
+    World& world = GetWorld();
+    // Another panel (level-up, revival, game over) may have stopped the run already; closing
+    // gives back what was in force now, not a running game under that panel.
+    if (!IsOpen()) _timeScaleAtOpen = world.Time().TimeScale();
+    if (_closing) {
+        // Reopened while closing (sent to the background right after resume): stay open.
+        StopSequence(_closeSequence);
+        _closing = false;
+        if (Animator* animator = PanelAnimator()) animator->Restart();
+    }
+    // 1.
+    _tokenEnemiesKilled.SetValue(world, Score::enemiesKilled);
+    // 2.
+    Panel().SetActive(true);
+    // 3.
+    world.SetTimeScale(0);
+}
+
+void Pause::Close() {
+    if (_closing) return;
+    _closeSequence = StartSequence(CloseSequence());
+}
+
+Sequence Pause::CloseSequence() {
+    _closing = true;
+    // 1.
+    if (Animator* animator = PanelAnimator()) animator->SetTrigger("Close");
+    // 2. Real time: the run is still frozen while the panel closes.
+    co_await WaitRealSeconds{kCloseSeconds};
+    _closing = false;
+    // 3.
+    GetWorld().SetTimeScale(_timeScaleAtOpen);
+    // 4. Last, since hiding the panel may end this sequence.
+    Panel().SetActive(false);
+}
+
+void Pause::GiveUp() {
+    // 1. The time scale is still 0, so the mage's delayed end counts only once the run resumes.
+    Close();
+    // 2. A mage already dead and hidden is not found: then only the panel closes.
+    if (GameObject* mage = GetWorld().FindWithTag("Player")) {
+        if (Player* player = mage->GetComponent<Player>()) player->Death();
+    }
+}
+
+void Pause::OnApplicationPause(bool paused) {
+    if (paused) Open();
+}
+
+}  // namespace rw
