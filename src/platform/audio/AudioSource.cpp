@@ -14,6 +14,10 @@ std::uint64_t NextId() {
     return ++next;
 }
 
+/// Enabled on a shown object; also true during the creation steps of the object's other
+/// components, before this source's own enabled step.
+bool CanSound(const AudioSource& source) { return source.Enabled() && source.Object().ActiveInHierarchy(); }
+
 void Request(const AudioSource& source, AudioRequest request) {
     if (AudioSystem* system = AudioSystem::Of(source.GetWorld())) system->Push(std::move(request));
 }
@@ -43,7 +47,7 @@ double AudioSource::Now() const { return GetWorld().Time().RealNow(); }
 
 void AudioSource::Play() {
     if (!clip) return ReportNoClip(*this, "Play");
-    if (!IsActiveAndEnabled()) return;  // a hidden object makes no sound
+    if (!CanSound(*this)) return;  // a hidden object makes no sound
     _playing = true;
     _startedAt = Now();
     ++_playCount;
@@ -53,7 +57,7 @@ void AudioSource::Play() {
 void AudioSource::PlayOneShot(const AudioClipPtr& oneShot, float volumeScale) {
     const AudioClipPtr& played = oneShot ? oneShot : clip;
     if (!played) return ReportNoClip(*this, "PlayOneShot");
-    if (!IsActiveAndEnabled()) return;
+    if (!CanSound(*this)) return;
     ++_oneShotCount;
     const float scale = std::isfinite(volumeScale) ? std::max(0.0f, volumeScale) : 1;
     Request(*this, {AudioRequest::Kind::OneShot, _id, played, group, volume * scale, false});

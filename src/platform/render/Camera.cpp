@@ -32,12 +32,15 @@ Vec2 Camera::WorldToScreen(const Vec3& worldPoint, const Vec2& screenSize) const
 }
 
 Camera* Camera::Main(const World& world) {
-    if (const RenderSystem* system = RenderSystem::Of(world)) return system->MainCamera();
+    if (const RenderSystem* system = RenderSystem::Of(world)) {
+        if (Camera* live = system->MainCamera()) return live;
+    }
+    // While a scene is being created, a camera may be shown but not yet enabled; search then.
     if (GameObject* tagged = world.FindWithTag("MainCamera")) {
-        if (auto* camera = tagged->GetComponent<Camera>(); camera && camera->IsActiveAndEnabled()) return camera;
+        if (auto* camera = tagged->GetComponent<Camera>(); camera && camera->Enabled()) return camera;
     }
     for (Camera* camera : world.FindObjectsOfType<Camera>()) {
-        if (camera->IsActiveAndEnabled()) return camera;
+        if (camera->Enabled()) return camera;
     }
     return nullptr;
 }

@@ -136,10 +136,10 @@ CameraShake* CameraShake::Find(const World& world) {
                 }
             }
         }
-        return system->Shakes().Find([](const CameraShake&) { return true; });
+        if (CameraShake* live = system->Shakes().Find([](const CameraShake&) { return true; })) return live;
     }
     for (CameraShake* shake : world.FindObjectsOfType<CameraShake>()) {
-        if (shake->IsActiveAndEnabled()) return shake;
+        if (shake->Enabled()) return shake;
     }
     return nullptr;
 }

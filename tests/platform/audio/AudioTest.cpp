@@ -127,5 +127,20 @@ TEST_F(AudioSourceTest, WithoutAClipNothingPlaysAndTheQueueStaysBounded) {
     EXPECT_EQ(copy.clip, chime);
 }
 
+class PlaysAtCreation : public Behaviour {
+public:
+    void OnCreate() override { GetComponent<AudioSource>()->Play(); }
+};
+
+TEST_F(AudioSourceTest, ASoundStartedByTheObjectsOwnCreationStepPlays) {
+    world.RegisterScene("Menu", 0, [&](World& w) {
+        GameObject& music = w.CreateObject("music");
+        music.AddComponent<PlaysAtCreation>();  // runs before the source's own enabled step
+        music.AddComponent<AudioSource>().clip = chime;
+    });
+    world.LoadSceneNow("Menu");  // also stops the fixture's source, which the load discards
+    EXPECT_EQ(DrainKinds(), (std::vector{AudioRequest::Kind::StopAll, AudioRequest::Kind::Start}));
+}
+
 }  // namespace
 }  // namespace rw

@@ -91,6 +91,26 @@ TEST_F(RenderStateTest, ComponentsKeepTheirStateWithoutTheSystem) {
     EXPECT_TRUE(o.GetComponent<SpriteRenderer>()->flipX);
 }
 
+class TakesTheVignette : public Behaviour {
+public:
+    Vignette* found = nullptr;
+    void OnCreate() override { found = Vignette::OfMainCamera(GetWorld()); }
+};
+
+TEST_F(RenderStateTest, TheMainCameraIsFoundDuringTheScenesCreationSteps) {
+    TakesTheVignette* mage = nullptr;
+    world.RegisterScene("Map_1", 1, [&](World& w) {
+        mage = &w.CreateObject("mage").AddComponent<TakesTheVignette>();  // created before the camera
+        GameObject& camera = w.CreateObject("Main Camera");
+        camera.SetTag("MainCamera");
+        camera.AddComponent<Camera>();
+        camera.AddComponent<Vignette>();
+    });
+    world.LoadSceneNow("Map_1");
+    ASSERT_NE(mage, nullptr);
+    EXPECT_NE(mage->found, nullptr);
+}
+
 TEST_F(RenderStateTest, CameraMapsScreenPointsToTheWorldAndBack) {
     GameObject& o = world.CreateObject("Main Camera");
     o.SetTag("MainCamera");
