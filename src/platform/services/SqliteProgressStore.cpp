@@ -2,9 +2,13 @@
 
 #include "platform/core/Log.hpp"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <ctime>
 #include <limits>
@@ -34,6 +38,11 @@ constexpr const char* kCreateTable =
 constexpr const char* kSelectAll = "SELECT key, value FROM prefs";
 constexpr const char* kUpsert =
     "INSERT INTO prefs(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = excluded.value";
+// Checkpoint often: the log stays near 260 KB instead of 4 MB, and once it has wrapped, a Set
+// rewrites log space that exists, whose sync need not also record a grown file size.
+constexpr const char* kCheckpointEvery = "PRAGMA wal_autocheckpoint=64";
+// Frames the log grows to before a checkpoint lets it start over (a commit may overshoot).
+constexpr std::int64_t kReservedFrames = 80;
 // Short, so a second copy of the game holding the lock stalls a frame rather than the game.
 constexpr int kBusyTimeoutMs = 250;
 // Companion files SQLite keeps beside the database; they belong to it when it is moved aside.
@@ -161,6 +170,38 @@ int ReadAll(sqlite3* db, const fs::path& path, MemoryProgressStore& values) {
     return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
+// Grows the write-ahead log with zeros to the size one checkpoint interval fills, once per
+// launch, so each Set rewrites file space that exists: a sync that must also record a grown file
+// size costs about half again as much on this kind of disk. Only space past the log's end is
+// written; SQLite ignores log content past its last valid frame and deletes the log at a clean
+// close, so the reserve never outlives the session. A failure here only costs speed.
+void ReserveLog(sqlite3* db, const fs::path& path) {
+    sqlite3_stmt* query = nullptr;
+    std::int64_t pageSize = 4096;
+    if (sqlite3_prepare_v2(db, "PRAGMA page_size", -1, &query, nullptr) == SQLITE_OK &&
+        sqlite3_step(query) == SQLITE_ROW) {
+        pageSize = sqlite3_column_int64(query, 0);
+    }
+    sqlite3_finalize(query);
+    constexpr std::int64_t kHeaderBytes = 32, kFrameHeaderBytes = 24;
+    const off_t target = static_cast<off_t>(kHeaderBytes + kReservedFrames * (kFrameHeaderBytes + pageSize));
+
+    const int fd = ::open((path.string() + "-wal").c_str(), O_WRONLY | O_CLOEXEC);
+    if (fd < 0) return;
+    struct stat status {};
+    if (::fstat(fd, &status) == 0 && status.st_size < target) {
+        static const std::array<char, 64 * 1024> kZeros{};
+        for (off_t at = status.st_size; at < target;) {
+            const auto chunk = static_cast<std::size_t>(std::min<off_t>(target - at, kZeros.size()));
+            const ssize_t written = ::pwrite(fd, kZeros.data(), chunk, at);
+            if (written <= 0) break;
+            at += written;
+        }
+        ::fdatasync(fd);
+    }
+    ::close(fd);
+}
+
 OpenResult TryOpen(const fs::path& path) {
     auto database = std::make_unique<SqliteProgressStore::Database>();
     int rc =
@@ -186,16 +227,22 @@ OpenResult TryOpen(const fs::path& path) {
         if ((rc = PrepareUpsert(db, *database)) != SQLITE_OK) return Failure(db, rc, true, "prepare write");
         if ((rc = ReadAll(db, path, result.values)) != SQLITE_OK) return Failure(db, rc, true, "read");
     }
-    // WAL with FULL syncs the log at every commit: one fsync per Set, and a kill or power cut
-    // right after Set returns keeps the value.
+    // WAL with FULL syncs the log at every commit: one sync per Set, and a kill or power cut
+    // right after Set returns keeps the value. The log is not kept across launches (SQLite's
+    // persistent-log option would save a third of a Set's cost here): a log left beside a
+    // progress.db restored from a backup would be replayed onto it and overwrite the restored
+    // progress.
     if ((rc = Execute(db, "PRAGMA journal_mode=WAL")) != SQLITE_OK)
         return Failure(db, rc, false, "journal mode");
     if ((rc = Execute(db, "PRAGMA synchronous=FULL")) != SQLITE_OK)
         return Failure(db, rc, false, "synchronous");
+    if ((rc = Execute(db, kCheckpointEvery)) != SQLITE_OK)
+        return Failure(db, rc, false, "checkpoint interval");
     if (!hasTable) {
         if ((rc = Execute(db, kCreateTable)) != SQLITE_OK) return Failure(db, rc, true, "create table");
         if ((rc = PrepareUpsert(db, *database)) != SQLITE_OK) return Failure(db, rc, true, "prepare write");
     }
+    ReserveLog(db, path);
     result.database = std::move(database);
     return result;
 }

@@ -108,6 +108,21 @@ TEST(SqliteProgressStore, ReopenedStoreHoldsEveryValueInTheDocumentedTable) {
            "SELECT key, value FROM prefs WHERE key = 'Coins' AND value = -3 AND typeof(value) = 'integer'");
 }
 
+// Players copy progress.db to keep or restore their progress; nothing the store leaves beside it
+// after a clean exit may be replayed onto a restored copy.
+TEST(SqliteProgressStore, ACopyRestoredAfterACleanExitReadsAsRestored) {
+    TempDir dir;
+    const fs::path db = dir / "progress.db";
+    { SqliteProgressStore(dir.Path()).Set("Coins", 10); }
+    fs::copy_file(db, dir / "backup.db");
+    {
+        SqliteProgressStore store(dir.Path());
+        for (int i = 0; i < 100; ++i) store.Set("Coins", 1000 + i);
+    }
+    fs::copy_file(dir / "backup.db", db, fs::copy_options::overwrite_existing);
+    EXPECT_EQ(SqliteProgressStore(dir.Path()).Get("Coins"), 10);
+}
+
 // The child sets values and reports after each Set returns; the parent kills it with SIGKILL at
 // once, so nothing the child could do on exit (closing, checkpointing) can help the values land.
 TEST(SqliteProgressStore, ValuesSurviveSigkillRightAfterSetReturns) {
