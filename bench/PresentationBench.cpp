@@ -18,7 +18,9 @@ constexpr float kFrame = 1.0f / 60;
 
 AnimationClip FrameLoop(const std::string& name, Ref<SpriteRenderer> renderer, int firstFrame, bool bob) {
     AnimationClip clip(name, 0.5f, WrapMode::Loop);
-    clip.AddCurve(AnimationCurve({{0, float(firstFrame)}, {0.125f, float(firstFrame + 1)}, {0.25f, float(firstFrame + 2)},
+    clip.AddCurve(AnimationCurve({{0, float(firstFrame)},
+                                  {0.125f, float(firstFrame + 1)},
+                                  {0.25f, float(firstFrame + 2)},
                                   {0.375f, float(firstFrame + 3)}},
                                  IntFieldSetter(renderer, &SpriteRenderer::frame), Interpolation::Constant));
     if (bob) {
@@ -81,9 +83,12 @@ void PresentationFrame(benchmark::State& state) {
         scene.world.Frame(kFrame);
         ++frames;
     }
-    state.counters["allocs_per_frame"] = static_cast<double>(allocations.Count()) / static_cast<double>(frames);
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(allocations.Count()) / static_cast<double>(frames);
     int particles = 0;
-    RenderSystem::Of(scene.world)->Particles().ForEach([&](ParticleSystem& p) { particles += p.ParticleCount(); });
+    RenderSystem::Of(scene.world)->Particles().ForEach([&](ParticleSystem& p) {
+        particles += p.ParticleCount();
+    });
     state.counters["particles"] = particles;
 }
 BENCHMARK(PresentationFrame)->Args({5000, 200})->Unit(benchmark::kMicrosecond);

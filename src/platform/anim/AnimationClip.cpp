@@ -6,7 +6,8 @@ namespace rw {
 
 AnimationCurve::AnimationCurve(std::vector<Keyframe> keys, Setter setter, Interpolation interpolation)
     : _setter(std::move(setter)), _interpolation(interpolation) {
-    std::stable_sort(keys.begin(), keys.end(), [](const Keyframe& a, const Keyframe& b) { return a.time < b.time; });
+    std::stable_sort(keys.begin(), keys.end(),
+                     [](const Keyframe& a, const Keyframe& b) { return a.time < b.time; });
     _keys = std::make_shared<const std::vector<Keyframe>>(std::move(keys));
 }
 

@@ -38,7 +38,8 @@ public:
 
     AnimationCurve() = default;
     /// Keys are sorted by time here.
-    AnimationCurve(std::vector<Keyframe> keys, Setter setter, Interpolation interpolation = Interpolation::Linear);
+    AnimationCurve(std::vector<Keyframe> keys, Setter setter,
+                   Interpolation interpolation = Interpolation::Linear);
 
     /// The value at `time`: the first key's before it, the last key's after it; 0 without keys.
     float Evaluate(float time) const;

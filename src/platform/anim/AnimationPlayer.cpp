@@ -62,7 +62,9 @@ void AnimationPlayer::SetDefaultClip(std::string_view name) {
     ReportMissing(*this, name);
 }
 
-std::uint64_t AnimationPlayer::CurrentFrame() const { return GetWorld().Time().FrameCount(); }
+std::uint64_t AnimationPlayer::CurrentFrame() const {
+    return GetWorld().Time().FrameCount();
+}
 
 bool AnimationPlayer::Play() {
     if (_default >= _states.size()) {
@@ -203,6 +205,8 @@ void AnimationPlayer::OnEnable() {
     if (playOnEnable) Play();
 }
 
-void AnimationPlayer::OnDisable() { _slot.Leave(); }
+void AnimationPlayer::OnDisable() {
+    _slot.Leave();
+}
 
 }  // namespace rw

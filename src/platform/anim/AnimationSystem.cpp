@@ -11,14 +11,17 @@ AnimationSystem& AnimationSystem::Install(World& world) {
     return system;
 }
 
-AnimationSystem* AnimationSystem::Of(const World& world) { return world.Service<AnimationSystem>(); }
+AnimationSystem* AnimationSystem::Of(const World& world) {
+    return world.Service<AnimationSystem>();
+}
 
 void AnimationSystem::OnFrameUpdated(World& world) {
     const float scaled = world.Time().DeltaTime();
     const float unscaled = world.Time().UnscaledDeltaTime();
     const std::uint64_t frame = world.Time().FrameCount();
     _animators.ForEach([&](Animator& a) { a.Advance(a.timeMode == TimeMode::Unscaled ? unscaled : scaled); });
-    _players.ForEach([&](AnimationPlayer& p) { p.Advance(p.timeMode == TimeMode::Unscaled ? unscaled : scaled, frame); });
+    _players.ForEach(
+        [&](AnimationPlayer& p) { p.Advance(p.timeMode == TimeMode::Unscaled ? unscaled : scaled, frame); });
 }
 
 }  // namespace rw

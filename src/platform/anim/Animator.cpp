@@ -17,23 +17,26 @@ void Animator::SetController(AnimatorController controller) {
 
 int Animator::Parameter(std::string_view name, ParameterType expected, const char* action) const {
     const int index = _controller.FindParameter(name);
-    const bool matches = index >= 0 && _controller.parameters[static_cast<std::size_t>(index)].type == expected;
+    const bool matches =
+        index >= 0 && _controller.parameters[static_cast<std::size_t>(index)].type == expected;
     if (!matches) {
         const std::string& object = Object().Name();
         log::InfoOnce(fmt::format("animator:{}:{}:{}", object, name, action),
-                      fmt::format("{} \"{}\": the animator on \"{}\" has no such parameter of that kind", action,
-                                  name, object));
+                      fmt::format("{} \"{}\": the animator on \"{}\" has no such parameter of that kind",
+                                  action, name, object));
         return -1;
     }
     return index;
 }
 
 void Animator::SetBool(std::string_view name, bool value) {
-    if (const int i = Parameter(name, ParameterType::Bool, "SetBool"); i >= 0) _values[static_cast<std::size_t>(i)] = value ? 1.0f : 0.0f;
+    if (const int i = Parameter(name, ParameterType::Bool, "SetBool"); i >= 0)
+        _values[static_cast<std::size_t>(i)] = value ? 1.0f : 0.0f;
 }
 
 void Animator::SetFloat(std::string_view name, float value) {
-    if (const int i = Parameter(name, ParameterType::Float, "SetFloat"); i >= 0) _values[static_cast<std::size_t>(i)] = value;
+    if (const int i = Parameter(name, ParameterType::Float, "SetFloat"); i >= 0)
+        _values[static_cast<std::size_t>(i)] = value;
 }
 
 void Animator::SetInteger(std::string_view name, int value) {
@@ -43,11 +46,13 @@ void Animator::SetInteger(std::string_view name, int value) {
 }
 
 void Animator::SetTrigger(std::string_view name) {
-    if (const int i = Parameter(name, ParameterType::Trigger, "SetTrigger"); i >= 0) _values[static_cast<std::size_t>(i)] = 1;
+    if (const int i = Parameter(name, ParameterType::Trigger, "SetTrigger"); i >= 0)
+        _values[static_cast<std::size_t>(i)] = 1;
 }
 
 void Animator::ResetTrigger(std::string_view name) {
-    if (const int i = Parameter(name, ParameterType::Trigger, "ResetTrigger"); i >= 0) _values[static_cast<std::size_t>(i)] = 0;
+    if (const int i = Parameter(name, ParameterType::Trigger, "ResetTrigger"); i >= 0)
+        _values[static_cast<std::size_t>(i)] = 0;
 }
 
 bool Animator::GetBool(std::string_view name) const {
@@ -102,7 +107,8 @@ void Animator::Enter(int state, float time) {
 float Animator::StateSpeed() const {
     const AnimatorState& state = _controller.states[static_cast<std::size_t>(_state)];
     float result = speed * state.speed;
-    if (state.speedParameterIndex >= 0) result *= _values[static_cast<std::size_t>(state.speedParameterIndex)];
+    if (state.speedParameterIndex >= 0)
+        result *= _values[static_cast<std::size_t>(state.speedParameterIndex)];
     return result;
 }
 
@@ -120,12 +126,18 @@ bool Animator::Holds(const TransitionCondition& condition) const {
     if (condition.index < 0) return false;
     const float value = _values[static_cast<std::size_t>(condition.index)];
     switch (condition.mode) {
-        case ConditionMode::If: return value != 0;
-        case ConditionMode::IfNot: return value == 0;
-        case ConditionMode::Greater: return value > condition.threshold;
-        case ConditionMode::Less: return value < condition.threshold;
-        case ConditionMode::Equals: return value == condition.threshold;
-        case ConditionMode::NotEqual: return value != condition.threshold;
+        case ConditionMode::If:
+            return value != 0;
+        case ConditionMode::IfNot:
+            return value == 0;
+        case ConditionMode::Greater:
+            return value > condition.threshold;
+        case ConditionMode::Less:
+            return value < condition.threshold;
+        case ConditionMode::Equals:
+            return value == condition.threshold;
+        case ConditionMode::NotEqual:
+            return value != condition.threshold;
     }
     return false;
 }
@@ -138,9 +150,12 @@ bool Animator::TryTransition() {
             if (pass == 0 ? !fromAny : t.from != _state) continue;
             if (fromAny && t.to == _state && !t.canTransitionToSelf) continue;
             if (t.exitTime && CurrentNormalizedTime() < *t.exitTime) continue;
-            if (!std::all_of(t.conditions.begin(), t.conditions.end(), [&](const auto& c) { return Holds(c); })) continue;
+            if (!std::all_of(t.conditions.begin(), t.conditions.end(),
+                             [&](const auto& c) { return Holds(c); }))
+                continue;
             for (const TransitionCondition& c : t.conditions) {
-                if (_controller.parameters[static_cast<std::size_t>(c.index)].type == ParameterType::Trigger) {
+                if (_controller.parameters[static_cast<std::size_t>(c.index)].type ==
+                    ParameterType::Trigger) {
                     _values[static_cast<std::size_t>(c.index)] = 0;
                 }
             }

@@ -61,7 +61,8 @@ void AnimatorController::Resolve() {
     for (AnimatorTransition& t : transitions) {
         for (TransitionCondition& c : t.conditions) c.index = resolve(c.parameter);
     }
-    for (AnimatorState& s : states) s.speedParameterIndex = s.speedParameter.empty() ? -1 : resolve(s.speedParameter);
+    for (AnimatorState& s : states)
+        s.speedParameterIndex = s.speedParameter.empty() ? -1 : resolve(s.speedParameter);
     const int count = static_cast<int>(states.size());
     if (defaultState < 0 || defaultState >= count) defaultState = 0;
     // A transition to a state that does not exist is dropped rather than followed.

@@ -59,7 +59,9 @@ struct AnimatorTransition {
     bool canTransitionToSelf = false;
 
     AnimatorTransition& When(std::string parameter, ConditionMode mode, float threshold = 0);
-    AnimatorTransition& WhenTrigger(std::string trigger) { return When(std::move(trigger), ConditionMode::If); }
+    AnimatorTransition& WhenTrigger(std::string trigger) {
+        return When(std::move(trigger), ConditionMode::If);
+    }
     AnimatorTransition& WhenBool(std::string parameter, bool value) {
         return When(std::move(parameter), value ? ConditionMode::If : ConditionMode::IfNot);
     }
@@ -87,9 +89,15 @@ public:
     int defaultState = 0;
 
     int AddParameter(std::string name, ParameterType type, float defaultValue = 0);
-    int AddBool(std::string name, bool value = false) { return AddParameter(std::move(name), ParameterType::Bool, value ? 1.0f : 0.0f); }
-    int AddFloat(std::string name, float value = 0) { return AddParameter(std::move(name), ParameterType::Float, value); }
-    int AddInt(std::string name, int value = 0) { return AddParameter(std::move(name), ParameterType::Int, static_cast<float>(value)); }
+    int AddBool(std::string name, bool value = false) {
+        return AddParameter(std::move(name), ParameterType::Bool, value ? 1.0f : 0.0f);
+    }
+    int AddFloat(std::string name, float value = 0) {
+        return AddParameter(std::move(name), ParameterType::Float, value);
+    }
+    int AddInt(std::string name, int value = 0) {
+        return AddParameter(std::move(name), ParameterType::Int, static_cast<float>(value));
+    }
     int AddTrigger(std::string name) { return AddParameter(std::move(name), ParameterType::Trigger); }
 
     /// Adds a state; the first one added is the default. Returns its index.

@@ -29,15 +29,21 @@ std::optional<float> AudioMixer::GetFloat(std::string_view parameter) const {
     return std::nullopt;
 }
 
-float AudioMixer::Decibels(AudioGroup group) const { return group == AudioGroup::Music ? _music : _vfx; }
+float AudioMixer::Decibels(AudioGroup group) const {
+    return group == AudioGroup::Music ? _music : _vfx;
+}
 
-float AudioMixer::Gain(AudioGroup group) const { return DecibelsToGain(_master) * DecibelsToGain(Decibels(group)); }
+float AudioMixer::Gain(AudioGroup group) const {
+    return DecibelsToGain(_master) * DecibelsToGain(Decibels(group));
+}
 
 float AudioMixer::DecibelsToGain(float decibels) {
     if (!(decibels > kSilentDecibels)) return 0;  // also for NaN
     return std::pow(10.0f, std::min(decibels, kMaxDecibels) / 20.0f);
 }
 
-AudioMixer* AudioMixer::Of(const World& world) { return world.Service<AudioMixer>(); }
+AudioMixer* AudioMixer::Of(const World& world) {
+    return world.Service<AudioMixer>();
+}
 
 }  // namespace rw

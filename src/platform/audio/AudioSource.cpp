@@ -16,7 +16,9 @@ std::uint64_t NextId() {
 
 /// Enabled on a shown object; also true during the creation steps of the object's other
 /// components, before this source's own enabled step.
-bool CanSound(const AudioSource& source) { return source.Enabled() && source.Object().ActiveInHierarchy(); }
+bool CanSound(const AudioSource& source) {
+    return source.Enabled() && source.Object().ActiveInHierarchy();
+}
 
 void Request(const AudioSource& source, AudioRequest request) {
     if (AudioSystem* system = AudioSystem::Of(source.GetWorld())) system->Push(std::move(request));
@@ -43,7 +45,9 @@ AudioSource::AudioSource(const AudioSource& other)
       group(other.group),
       _id(NextId()) {}
 
-double AudioSource::Now() const { return GetWorld().Time().RealNow(); }
+double AudioSource::Now() const {
+    return GetWorld().Time().RealNow();
+}
 
 void AudioSource::Play() {
     if (!clip) return ReportNoClip(*this, "Play");

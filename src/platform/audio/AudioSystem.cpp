@@ -4,7 +4,9 @@
 
 namespace rw {
 
-AudioSystem::AudioSystem() { _pending.reserve(kMaxPending); }
+AudioSystem::AudioSystem() {
+    _pending.reserve(kMaxPending);
+}
 
 AudioSystem& AudioSystem::Install(World& world) {
     if (!AudioMixer::Of(world)) world.Provide<AudioMixer>(std::make_shared<AudioMixer>());
@@ -14,7 +16,9 @@ AudioSystem& AudioSystem::Install(World& world) {
     return system;
 }
 
-AudioSystem* AudioSystem::Of(const World& world) { return world.Service<AudioSystem>(); }
+AudioSystem* AudioSystem::Of(const World& world) {
+    return world.Service<AudioSystem>();
+}
 
 void AudioSystem::Push(AudioRequest request) {
     if (_pending.size() >= kMaxPending) {

@@ -23,7 +23,9 @@ bool Contains(const std::vector<std::string>& keys, std::string_view key) {
     return std::any_of(keys.begin(), keys.end(), [&](const std::string& k) { return SameKey(k, key); });
 }
 
-Vec2 Finite(const Vec2& v) { return {std::isfinite(v.x) ? v.x : 0, std::isfinite(v.y) ? v.y : 0}; }
+Vec2 Finite(const Vec2& v) {
+    return {std::isfinite(v.x) ? v.x : 0, std::isfinite(v.y) ? v.y : 0};
+}
 
 }  // namespace
 
@@ -44,7 +46,9 @@ Input& Input::Install(World& world) {
     return input;
 }
 
-Input* Input::Of(const World& world) { return world.Service<Input>(); }
+Input* Input::Of(const World& world) {
+    return world.Service<Input>();
+}
 
 // ---- Reported between frames ----------------------------------------------------------------
 
@@ -56,12 +60,24 @@ void Input::KeyUp(std::string_view key) {
     if (!key.empty()) _queuedKeys.push_back({std::string(key), false});
 }
 
-void Input::MouseMoved(const Vec2& position) { _queuedPointers.push_back({PointerEvent::Kind::Move, kMouse, Finite(position)}); }
-void Input::MouseButtonDown(const Vec2& position) { _queuedPointers.push_back({PointerEvent::Kind::Down, kMouse, Finite(position)}); }
-void Input::MouseButtonUp(const Vec2& position) { _queuedPointers.push_back({PointerEvent::Kind::Up, kMouse, Finite(position)}); }
-void Input::TouchDown(int finger, const Vec2& position) { _queuedPointers.push_back({PointerEvent::Kind::Down, finger + 1, Finite(position)}); }
-void Input::TouchMoved(int finger, const Vec2& position) { _queuedPointers.push_back({PointerEvent::Kind::Move, finger + 1, Finite(position)}); }
-void Input::TouchUp(int finger, const Vec2& position) { _queuedPointers.push_back({PointerEvent::Kind::Up, finger + 1, Finite(position)}); }
+void Input::MouseMoved(const Vec2& position) {
+    _queuedPointers.push_back({PointerEvent::Kind::Move, kMouse, Finite(position)});
+}
+void Input::MouseButtonDown(const Vec2& position) {
+    _queuedPointers.push_back({PointerEvent::Kind::Down, kMouse, Finite(position)});
+}
+void Input::MouseButtonUp(const Vec2& position) {
+    _queuedPointers.push_back({PointerEvent::Kind::Up, kMouse, Finite(position)});
+}
+void Input::TouchDown(int finger, const Vec2& position) {
+    _queuedPointers.push_back({PointerEvent::Kind::Down, finger + 1, Finite(position)});
+}
+void Input::TouchMoved(int finger, const Vec2& position) {
+    _queuedPointers.push_back({PointerEvent::Kind::Move, finger + 1, Finite(position)});
+}
+void Input::TouchUp(int finger, const Vec2& position) {
+    _queuedPointers.push_back({PointerEvent::Kind::Up, finger + 1, Finite(position)});
+}
 
 void Input::SetGamepadStick(const Vec2& stick) {
     const Vec2 v = Finite(stick);
@@ -94,7 +110,9 @@ void Input::SetJoystickOverride(std::optional<Vec2> direction) {
 
 // ---- Taking them in -------------------------------------------------------------------------
 
-void Input::OnFrameBegin(World& world) { BeginFrame(world.Time().FrameCount()); }
+void Input::OnFrameBegin(World& world) {
+    BeginFrame(world.Time().FrameCount());
+}
 
 void Input::BeginFrame(std::uint64_t frame) {
     if (_latchedOnce && frame == _latchedFrame) return;
@@ -155,7 +173,8 @@ void Input::Apply(const PointerEvent& e) {
             break;
         }
         case PointerEvent::Kind::Move:
-            if (e.id == kMouse && !std::any_of(_pointers.begin(), _pointers.end(), [](const Pointer& q) { return q.held; })) {
+            if (e.id == kMouse &&
+                !std::any_of(_pointers.begin(), _pointers.end(), [](const Pointer& q) { return q.held; })) {
                 _primary = kMouse;
             }
             break;
@@ -168,9 +187,15 @@ void Input::Apply(const PointerEvent& e) {
 
 // ---- This frame -----------------------------------------------------------------------------
 
-bool Input::GetKeyDown(std::string_view key) const { return Contains(_downThisFrame, key); }
-bool Input::GetKey(std::string_view key) const { return Contains(_held, key); }
-bool Input::GetKeyUp(std::string_view key) const { return Contains(_upThisFrame, key); }
+bool Input::GetKeyDown(std::string_view key) const {
+    return Contains(_downThisFrame, key);
+}
+bool Input::GetKey(std::string_view key) const {
+    return Contains(_held, key);
+}
+bool Input::GetKeyUp(std::string_view key) const {
+    return Contains(_upThisFrame, key);
+}
 
 const Input::Pointer* Input::Primary() const {
     for (const Pointer& p : _pointers) {

@@ -49,6 +49,8 @@ void Camera::OnEnable() {
     if (auto* system = RenderSystem::Of(GetWorld())) system->Cameras().Join(*this, _slot);
 }
 
-void Camera::OnDisable() { _slot.Leave(); }
+void Camera::OnDisable() {
+    _slot.Leave();
+}
 
 }  // namespace rw

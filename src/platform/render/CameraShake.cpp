@@ -47,7 +47,9 @@ void CameraShake::OnEnable() {
     if (auto* system = RenderSystem::Of(GetWorld())) system->Shakes().Join(*this, _slot);
 }
 
-void CameraShake::OnDisable() { _slot.Leave(); }
+void CameraShake::OnDisable() {
+    _slot.Leave();
+}
 
 float CameraShake::Strength(const Playing& shake) {
     const float in = shake.settings.fadeInTime;
@@ -59,7 +61,8 @@ float CameraShake::Strength(const Playing& shake) {
 }
 
 int CameraShake::PlayingCount() const {
-    return static_cast<int>(std::count_if(_shakes.begin(), _shakes.end(), [](const Playing& p) { return p.active; }));
+    return static_cast<int>(
+        std::count_if(_shakes.begin(), _shakes.end(), [](const Playing& p) { return p.active; }));
 }
 
 void CameraShake::Shake(const Shaking& shaking) {
@@ -131,7 +134,8 @@ CameraShake* CameraShake::Find(const World& world) {
     if (RenderSystem* system = RenderSystem::Of(world)) {
         if (const Camera* camera = system->MainCamera()) {
             for (const Transform* t = &camera->GetTransform(); t; t = t->Parent()) {
-                if (auto* shake = t->Object().GetComponent<CameraShake>(); shake && shake->IsActiveAndEnabled()) {
+                if (auto* shake = t->Object().GetComponent<CameraShake>();
+                    shake && shake->IsActiveAndEnabled()) {
                     return shake;
                 }
             }

@@ -6,7 +6,9 @@
 
 namespace rw {
 
-void LineRenderer::SetPositionCount(int count) { _points.resize(count > 0 ? static_cast<std::size_t>(count) : 0); }
+void LineRenderer::SetPositionCount(int count) {
+    _points.resize(count > 0 ? static_cast<std::size_t>(count) : 0);
+}
 
 void LineRenderer::SetPosition(int index, const Vec3& point) {
     if (index >= 0 && index < PositionCount()) _points[static_cast<std::size_t>(index)] = point;
@@ -21,14 +23,20 @@ Vec3 LineRenderer::WorldPosition(int index) const {
     return useWorldSpace ? point : GetTransform().TransformPoint(point);
 }
 
-Color LineRenderer::ColorAt(float t) const { return Lerp(startColor, endColor, Clamp01(t)); }
+Color LineRenderer::ColorAt(float t) const {
+    return Lerp(startColor, endColor, Clamp01(t));
+}
 
-float LineRenderer::WidthAt(float t) const { return startWidth + (endWidth - startWidth) * Clamp01(t); }
+float LineRenderer::WidthAt(float t) const {
+    return startWidth + (endWidth - startWidth) * Clamp01(t);
+}
 
 void LineRenderer::OnEnable() {
     if (auto* system = RenderSystem::Of(GetWorld())) system->Lines().Join(*this, _slot);
 }
 
-void LineRenderer::OnDisable() { _slot.Leave(); }
+void LineRenderer::OnDisable() {
+    _slot.Leave();
+}
 
 }  // namespace rw

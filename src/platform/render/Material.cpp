@@ -30,7 +30,8 @@ bool Material::HasFloat(std::string_view property) const {
 
 std::shared_ptr<Material> Material::Load(const Resources& resources, std::string_view name) {
     auto material = resources.Share<Material>(name);
-    if (!material) log::InfoOnce(fmt::format("material:{}", name), fmt::format("no material named \"{}\"", name));
+    if (!material)
+        log::InfoOnce(fmt::format("material:{}", name), fmt::format("no material named \"{}\"", name));
     return material;
 }
 

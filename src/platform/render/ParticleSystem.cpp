@@ -101,7 +101,9 @@ void ParticleSystem::Stop(bool clear) {
     if (clear) Clear();
 }
 
-void ParticleSystem::Clear() { _alive = 0; }
+void ParticleSystem::Clear() {
+    _alive = 0;
+}
 
 void ParticleSystem::Emit(int count) {
     Reserve();

@@ -13,7 +13,9 @@ RenderSystem& RenderSystem::Install(World& world) {
     return system;
 }
 
-RenderSystem* RenderSystem::Of(const World& world) { return world.Service<RenderSystem>(); }
+RenderSystem* RenderSystem::Of(const World& world) {
+    return world.Service<RenderSystem>();
+}
 
 void RenderSystem::OnFrameUpdated(World& world) {
     const float scaled = world.Time().DeltaTime();
@@ -32,14 +34,19 @@ Camera* RenderSystem::MainCamera() const {
 void RenderSystem::CollectDrawList(std::vector<DrawItem>& out) const {
     out.clear();
     _sprites.ForEach([&](const SpriteRenderer& s) {
-        if (s.Visible()) out.push_back({&s, nullptr, nullptr, s.sortingOrder, s.GetTransform().Position().z, s.DrawSequence()});
+        if (s.Visible())
+            out.push_back(
+                {&s, nullptr, nullptr, s.sortingOrder, s.GetTransform().Position().z, s.DrawSequence()});
     });
     _lines.ForEach([&](const LineRenderer& l) {
-        if (l.Visible()) out.push_back({nullptr, &l, nullptr, l.sortingOrder, l.GetTransform().Position().z, l.DrawSequence()});
+        if (l.Visible())
+            out.push_back(
+                {nullptr, &l, nullptr, l.sortingOrder, l.GetTransform().Position().z, l.DrawSequence()});
     });
     _particles.ForEach([&](const ParticleSystem& p) {
         if (p.ParticleCount() > 0) {
-            out.push_back({nullptr, nullptr, &p, p.sortingOrder, p.GetTransform().Position().z, p.DrawSequence()});
+            out.push_back(
+                {nullptr, nullptr, &p, p.sortingOrder, p.GetTransform().Position().z, p.DrawSequence()});
         }
     });
     std::sort(out.begin(), out.end(), [](const DrawItem& a, const DrawItem& b) {

@@ -56,7 +56,9 @@ SpritePtr SpriteLibrary::Get(std::string_view name) const {
     return nullptr;
 }
 
-bool SpriteLibrary::Has(std::string_view name) const { return _sprites.find(name) != _sprites.end(); }
+bool SpriteLibrary::Has(std::string_view name) const {
+    return _sprites.find(name) != _sprites.end();
+}
 
 std::vector<SpritePtr> SpriteLibrary::Frames(std::string_view name) const {
     std::vector<SpritePtr> frames;

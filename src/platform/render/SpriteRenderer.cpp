@@ -5,12 +5,16 @@
 
 namespace rw {
 
-PixelRect SpriteRenderer::CurrentFrame() const { return sprite ? sprite->Frame(frame) : PixelRect{}; }
+PixelRect SpriteRenderer::CurrentFrame() const {
+    return sprite ? sprite->Frame(frame) : PixelRect{};
+}
 
 void SpriteRenderer::OnEnable() {
     if (auto* system = RenderSystem::Of(GetWorld())) system->Sprites().Join(*this, _slot);
 }
 
-void SpriteRenderer::OnDisable() { _slot.Leave(); }
+void SpriteRenderer::OnDisable() {
+    _slot.Leave();
+}
 
 }  // namespace rw

@@ -58,8 +58,10 @@ std::optional<std::array<std::uint8_t, 4>> ParseHexColor(std::string_view s) {
 
 std::string StemOf(std::string_view fileName) {
     std::string_view base = fileName;
-    if (const auto slash = base.find_last_of("/\\"); slash != std::string_view::npos) base = base.substr(slash + 1);
-    if (const auto dot = base.find_last_of('.'); dot != std::string_view::npos && dot > 0) base = base.substr(0, dot);
+    if (const auto slash = base.find_last_of("/\\"); slash != std::string_view::npos)
+        base = base.substr(slash + 1);
+    if (const auto dot = base.find_last_of('.'); dot != std::string_view::npos && dot > 0)
+        base = base.substr(0, dot);
     return std::string(base);
 }
 
@@ -177,10 +179,12 @@ private:
     void Row(std::string_view line) {
         auto& rows = _frames.back();
         if (!rows.empty() && line.size() != rows.front().size()) {
-            Fail(_line, fmt::format("row is {} pixels wide, the frame's first row {}", line.size(), rows.front().size()));
+            Fail(_line, fmt::format("row is {} pixels wide, the frame's first row {}", line.size(),
+                                    rows.front().size()));
         }
         for (char c : line) {
-            if (!_palette[static_cast<unsigned char>(c)]) Fail(_line, fmt::format("unknown palette key '{}'", c));
+            if (!_palette[static_cast<unsigned char>(c)])
+                Fail(_line, fmt::format("unknown palette key '{}'", c));
         }
         rows.push_back(line);
     }
@@ -193,8 +197,8 @@ private:
         if (_frames.size() > 1) {
             const auto& first = _frames.front();
             if (rows.size() != first.size() || rows.front().size() != first.front().size()) {
-                Fail(line, fmt::format("frame is {}x{}, the first frame {}x{}", rows.front().size(), rows.size(),
-                                       first.front().size(), first.size()));
+                Fail(line, fmt::format("frame is {}x{}, the first frame {}x{}", rows.front().size(),
+                                       rows.size(), first.front().size(), first.size()));
             }
         }
         _checkedFrames = _frames.size();
@@ -211,11 +215,15 @@ private:
         image.rgba.assign(static_cast<std::size_t>(image.width) * static_cast<std::size_t>(height) * 4, 0);
         for (int f = 0; f < count; ++f) {
             for (int y = 0; y < height; ++y) {
-                const std::string_view row = _frames[static_cast<std::size_t>(f)][static_cast<std::size_t>(y)];
+                const std::string_view row =
+                    _frames[static_cast<std::size_t>(f)][static_cast<std::size_t>(y)];
                 for (int x = 0; x < width; ++x) {
-                    const auto& color = *_palette[static_cast<unsigned char>(row[static_cast<std::size_t>(x)])];
-                    const std::size_t at = (static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width) +
-                                            static_cast<std::size_t>(f * width + x)) * 4;
+                    const auto& color =
+                        *_palette[static_cast<unsigned char>(row[static_cast<std::size_t>(x)])];
+                    const std::size_t at =
+                        (static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width) +
+                         static_cast<std::size_t>(f * width + x)) *
+                        4;
                     for (std::size_t c = 0; c < 4; ++c) image.rgba[at + c] = color[c];
                 }
             }

@@ -7,7 +7,9 @@
 
 namespace rw {
 
-void Vignette::SetFalloff(float falloff) { _falloff = std::isfinite(falloff) ? Clamp01(falloff) : 0; }
+void Vignette::SetFalloff(float falloff) {
+    _falloff = std::isfinite(falloff) ? Clamp01(falloff) : 0;
+}
 
 Vignette* Vignette::OfMainCamera(const World& world) {
     Camera* camera = Camera::Main(world);

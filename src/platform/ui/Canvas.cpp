@@ -8,13 +8,17 @@
 namespace rw {
 
 float Canvas::ScaleFactor(const Vec2& screenSize) const {
-    if (screenSize.x <= 0 || screenSize.y <= 0 || referenceResolution.x <= 0 || referenceResolution.y <= 0) return 1;
+    if (screenSize.x <= 0 || screenSize.y <= 0 || referenceResolution.x <= 0 || referenceResolution.y <= 0)
+        return 1;
     const float byWidth = screenSize.x / referenceResolution.x;
     const float byHeight = screenSize.y / referenceResolution.y;
     switch (scaleMode) {
-        case CanvasScaleMode::MatchWidth: return byWidth;
-        case CanvasScaleMode::MatchHeight: return byHeight;
-        case CanvasScaleMode::Expand: break;
+        case CanvasScaleMode::MatchWidth:
+            return byWidth;
+        case CanvasScaleMode::MatchHeight:
+            return byHeight;
+        case CanvasScaleMode::Expand:
+            break;
     }
     return std::min(byWidth, byHeight);
 }
@@ -23,6 +27,8 @@ void Canvas::OnEnable() {
     if (auto* system = UiSystem::Of(GetWorld())) system->Canvases().Join(*this, _slot);
 }
 
-void Canvas::OnDisable() { _slot.Leave(); }
+void Canvas::OnDisable() {
+    _slot.Leave();
+}
 
 }  // namespace rw

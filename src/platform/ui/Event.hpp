@@ -79,7 +79,7 @@ private:
 
 /// A listener calling `method` on `target` with the event's arguments; nothing once it is gone.
 template <class T, class C, class... P>
-    requires std::is_base_of_v<C, T>
+requires std::is_base_of_v<C, T>
 auto Bind(Ref<T> target, void (C::*method)(P...)) {
     return [target, method](P... args) {
         if (T* t = target.Get()) (t->*method)(args...);
@@ -89,8 +89,8 @@ auto Bind(Ref<T> target, void (C::*method)(P...)) {
 /// A listener taking no arguments that calls `method` on `target` with fixed arguments
 /// (a choice button passing its index).
 template <class T, class C, class... P, class... Bound>
-    requires(std::is_base_of_v<C, T> && sizeof...(Bound) > 0 && sizeof...(Bound) == sizeof...(P))
-auto Bind(Ref<T> target, void (C::*method)(P...), Bound... bound) {
+requires(std::is_base_of_v<C, T> && sizeof...(Bound) > 0 &&
+         sizeof...(Bound) == sizeof...(P)) auto Bind(Ref<T> target, void (C::*method)(P...), Bound... bound) {
     return [target, method, bound...]() {
         if (T* t = target.Get()) (t->*method)(bound...);
     };

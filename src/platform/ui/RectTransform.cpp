@@ -18,7 +18,9 @@ Rect RectTransform::LocalRect(const Rect& parentRect) const {
     return {min.x, min.y, size.x, size.y};
 }
 
-Canvas* RectTransform::GetCanvas() const { return Object().GetComponentInParent<Canvas>(); }
+Canvas* RectTransform::GetCanvas() const {
+    return Object().GetComponentInParent<Canvas>();
+}
 
 std::optional<Rect> RectTransform::CanvasRect() const {
     const UiSystem* system = UiSystem::Of(GetWorld());

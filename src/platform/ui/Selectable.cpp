@@ -28,6 +28,8 @@ Color Selectable::Tint() const {
     return _pressed ? pressedColor : normalColor;
 }
 
-void Selectable::OnDisable() { _pressed = false; }
+void Selectable::OnDisable() {
+    _pressed = false;
+}
 
 }  // namespace rw

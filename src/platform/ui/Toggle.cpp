@@ -27,7 +27,9 @@ void Toggle::OnPointerClick() {
     SetIsOn(!_isOn);
 }
 
-void Toggle::OnEnable() { ShowGraphic(); }
+void Toggle::OnEnable() {
+    ShowGraphic();
+}
 
 void Toggle::ShowGraphic() const {
     if (Image* g = graphic.Get()) g->SetEnabled(_isOn);

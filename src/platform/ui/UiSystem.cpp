@@ -2,12 +2,12 @@
 
 #include "platform/core/World.hpp"
 #include "platform/input/Input.hpp"
+#include "platform/ui/Button.hpp"
 #include "platform/ui/CanvasGroup.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/RectTransform.hpp"
 #include "platform/ui/Selectable.hpp"
 #include "platform/ui/Text.hpp"
-#include "platform/ui/Button.hpp"
 #include "platform/ui/Toggle.hpp"
 
 #include <algorithm>
@@ -135,11 +135,16 @@ void VisitDrawOrder(const GameObject& object, const Frame& frame, Visit& visit) 
 
 std::string_view Describe(TapResult result) {
     switch (result) {
-        case TapResult::Pressed: return "pressed";
-        case TapResult::NotFound: return "no active button or toggle of that name";
-        case TapResult::NotInteractable: return "the element cannot be used now";
-        case TapResult::Covered: return "another element covers it";
-        case TapResult::OffScreen: return "it is not on the screen";
+        case TapResult::Pressed:
+            return "pressed";
+        case TapResult::NotFound:
+            return "no active button or toggle of that name";
+        case TapResult::NotInteractable:
+            return "the element cannot be used now";
+        case TapResult::Covered:
+            return "another element covers it";
+        case TapResult::OffScreen:
+            return "it is not on the screen";
     }
     return "unknown";
 }
@@ -151,10 +156,13 @@ UiSystem& UiSystem::Install(World& world) {
     return system;
 }
 
-UiSystem* UiSystem::Of(const World& world) { return world.Service<UiSystem>(); }
+UiSystem* UiSystem::Of(const World& world) {
+    return world.Service<UiSystem>();
+}
 
 void UiSystem::SetScreenSize(const Vec2& pixels) {
-    if (pixels.x > 0 && pixels.y > 0 && std::isfinite(pixels.x) && std::isfinite(pixels.y)) _screenSize = pixels;
+    if (pixels.x > 0 && pixels.y > 0 && std::isfinite(pixels.x) && std::isfinite(pixels.y))
+        _screenSize = pixels;
 }
 
 std::optional<UiSystem::Placement> UiSystem::Place(const RectTransform& element) const {
@@ -234,7 +242,12 @@ TapResult UiSystem::Tap(std::string_view objectName) {
     TapResult best = TapResult::NotFound;
     auto note = [&](TapResult r) {
         // Tell the most telling reason: covered, then off screen, then unusable.
-        auto rank = [](TapResult t) { return t == TapResult::Covered ? 3 : t == TapResult::OffScreen ? 2 : t == TapResult::NotInteractable ? 1 : 0; };
+        auto rank = [](TapResult t) {
+            return t == TapResult::Covered           ? 3
+                   : t == TapResult::OffScreen       ? 2
+                   : t == TapResult::NotInteractable ? 1
+                                                     : 0;
+        };
         if (rank(r) > rank(best)) best = r;
     };
     for (Selectable* candidate : candidates) {
@@ -277,7 +290,8 @@ void UiSystem::CollectDrawList(std::vector<DrawItem>& out) const {
                     item.alpha = p.alpha;
                     item.scale = p.scale;
                     const auto* selectable = object.GetComponent<Selectable>();
-                    if (selectable && (!selectable->targetGraphic || selectable->targetGraphic.Get() == image)) {
+                    if (selectable &&
+                        (!selectable->targetGraphic || selectable->targetGraphic.Get() == image)) {
                         item.tint = selectable->Tint();
                     }
                     out.push_back(item);
@@ -320,7 +334,9 @@ PointerEventData UiSystem::EventAt(int pointerId, const Vec2& screenPoint, const
     return data;
 }
 
-void UiSystem::OnFrameBegin(World& world) { RoutePointers(world); }
+void UiSystem::OnFrameBegin(World& world) {
+    RoutePointers(world);
+}
 
 void UiSystem::RoutePointers(World& world) {
     Input* input = Input::Of(world);
@@ -339,7 +355,8 @@ void UiSystem::RoutePointers(World& world) {
                 break;
             }
             case Input::PointerEvent::Kind::Move:
-                if (Selectable* target = Captured(event.id)) target->OnPointerDrag(EventAt(event.id, event.position, target));
+                if (Selectable* target = Captured(event.id))
+                    target->OnPointerDrag(EventAt(event.id, event.position, target));
                 break;
             case Input::PointerEvent::Kind::Up: {
                 Selectable* target = Captured(event.id);

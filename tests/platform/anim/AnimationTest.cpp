@@ -43,8 +43,8 @@ TEST(AnimationCurveTest, EvaluatesLinearAndConstantKeysAndHoldsTheEnds) {
         float time;
         float expected;
     } cases[] = {
-        {linear, -1, 0}, {linear, 0.25f, 2.5f}, {linear, 1, 10}, {linear, 1.5f, 5}, {linear, 9, 0},
-        {constant, 0.99f, 3}, {constant, 1, 7}, {constant, 5, 7},
+        {linear, -1, 0}, {linear, 0.25f, 2.5f}, {linear, 1, 10},  {linear, 1.5f, 5},
+        {linear, 9, 0},  {constant, 0.99f, 3},  {constant, 1, 7}, {constant, 5, 7},
     };
     for (const Case& c : cases) EXPECT_FLOAT_EQ(c.curve.Evaluate(c.time), c.expected) << "at " << c.time;
     EXPECT_EQ(AnimationCurve().Evaluate(1), 0);
@@ -112,7 +112,9 @@ TEST_F(AnimationTest, EventsFireOnceWhenThePlayheadPassesThem) {
     auto& player = object.AddComponent<AnimationPlayer>();
     int fired = 0;
     AnimationClip clip = Ramp("Flash", 1, gauge);
-    clip.AddEvent(0, [&] { fired += 1; }).AddEvent(0.5f, [&] { fired += 10; }).AddEvent(1, [&] { fired += 100; });
+    clip.AddEvent(0, [&] { fired += 1; }).AddEvent(0.5f, [&] { fired += 10; }).AddEvent(1, [&] {
+        fired += 100;
+    });
     player.AddClip(std::move(clip));
     player.Play("Flash");
     world.RunSeconds(0.4, kFrame);
@@ -238,7 +240,9 @@ TEST_F(AnimationTest, ClipEventsMayHideAndDestroyOtherAnimatedObjects) {
         world.Destroy(*objects[2]);
     });
     objects[0]->AddComponent<AnimationPlayer>().AddClip(std::move(first));
-    for (int i = 1; i < 3; ++i) objects[static_cast<std::size_t>(i)]->AddComponent<AnimationPlayer>().AddClip(Ramp("Coin", 1, *gauges[static_cast<std::size_t>(i)]));
+    for (int i = 1; i < 3; ++i)
+        objects[static_cast<std::size_t>(i)]->AddComponent<AnimationPlayer>().AddClip(
+            Ramp("Coin", 1, *gauges[static_cast<std::size_t>(i)]));
     for (GameObject* o : objects) o->GetComponent<AnimationPlayer>()->Play("Coin");
 
     world.RunSeconds(0.5, kFrame);

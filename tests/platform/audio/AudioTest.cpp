@@ -16,8 +16,10 @@ TEST(AudioMixerTest, DecibelsMapToLinearGains) {
     struct Case {
         float decibels;
         float gain;
-    } cases[] = {{-80, 0}, {-200, 0}, {0, 1}, {-6.0206f, 0.5f}, {-20, 0.1f}, {6.0206f, 2}, {std::nanf(""), 0}};
-    for (const Case& c : cases) EXPECT_NEAR(AudioMixer::DecibelsToGain(c.decibels), c.gain, 1e-4) << c.decibels;
+    } cases[] = {{-80, 0},     {-200, 0},         {0, 1}, {-6.0206f, 0.5f}, {-20, 0.1f},
+                 {6.0206f, 2}, {std::nanf(""), 0}};
+    for (const Case& c : cases)
+        EXPECT_NEAR(AudioMixer::DecibelsToGain(c.decibels), c.gain, 1e-4) << c.decibels;
 
     AudioMixer mixer;
     EXPECT_EQ(mixer.Gain(AudioGroup::Vfx), 1);

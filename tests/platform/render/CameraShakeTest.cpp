@@ -75,8 +75,8 @@ TEST_F(CameraShakeTest, MovingTheRestPositionMovesTheShakenCameraWithIt) {
 TEST_F(CameraShakeTest, ShakesOfNoMagnitudePlayNothing) {
     CameraShake& shake = Helper("Camera", {3, 3, 0});
     const float nan = std::numeric_limits<float>::quiet_NaN();
-    for (const Shaking& s : {Shaking{0, 5, 0.1f, 0.1f}, Shaking{-1, 5, 0.1f, 0.1f}, Shaking{nan, 5, 0.1f, 0.1f},
-                             Shaking{2, 5, 0, 0}, Shaking{}}) {
+    for (const Shaking& s : {Shaking{0, 5, 0.1f, 0.1f}, Shaking{-1, 5, 0.1f, 0.1f},
+                             Shaking{nan, 5, 0.1f, 0.1f}, Shaking{2, 5, 0, 0}, Shaking{}}) {
         shake.Shake(s);
         CameraShake::ShakeOnce(world, s);
     }

@@ -53,13 +53,15 @@ TEST_F(RenderStateTest, DrawOrderIsSortingOrderThenDepthThenEnabling) {
     line.SetPositions({{0, 0, 0}, {1, 1, 0}});
     world.CreateObject("no sprite").AddComponent<SpriteRenderer>();
 
-    EXPECT_EQ(DrawnNames(), (std::vector<std::string>{"ground", "deep flame", "mage", "enemy", "bolt", "hud arrow"}));
+    EXPECT_EQ(DrawnNames(),
+              (std::vector<std::string>{"ground", "deep flame", "mage", "enemy", "bolt", "hud arrow"}));
 
     // Hidden objects leave the list; shown again, they join at the end of their order.
     mage.Object().SetActive(false);
     EXPECT_EQ(render.Sprites().Count(), 5u);
     mage.Object().SetActive(true);
-    EXPECT_EQ(DrawnNames(), (std::vector<std::string>{"ground", "deep flame", "enemy", "bolt", "mage", "hud arrow"}));
+    EXPECT_EQ(DrawnNames(),
+              (std::vector<std::string>{"ground", "deep flame", "enemy", "bolt", "mage", "hud arrow"}));
 }
 
 TEST_F(RenderStateTest, CopiesJoinOnTheirOwnAndDestroyedRenderersLeave) {

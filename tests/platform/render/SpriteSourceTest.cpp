@@ -36,7 +36,8 @@ TEST(SpriteSourceTest, ParsesPaletteFramesAndMetadata) {
     ASSERT_EQ(source.image.height, 2);
     auto pixel = [&](int x, int y) {
         const std::size_t at = (static_cast<std::size_t>(y) * 4 + static_cast<std::size_t>(x)) * 4;
-        return std::vector<int>(source.image.rgba.begin() + static_cast<long>(at), source.image.rgba.begin() + static_cast<long>(at) + 4);
+        return std::vector<int>(source.image.rgba.begin() + static_cast<long>(at),
+                                source.image.rgba.begin() + static_cast<long>(at) + 4);
     };
     EXPECT_EQ(pixel(0, 0), (std::vector<int>{0, 0, 0, 0}));      // '.' is transparent
     EXPECT_EQ(pixel(1, 0), (std::vector<int>{255, 0, 0, 255}));  // RRGGBB is opaque

@@ -37,13 +37,15 @@ protected:
     }
 
     /// An element pinned at the canvas centre plus `offset`, of `size` canvas units.
-    GameObject& Element(const std::string& name, Vec2 size, Vec2 offset = {0, 0}, Transform* parent = nullptr) {
+    GameObject& Element(const std::string& name, Vec2 size, Vec2 offset = {0, 0},
+                        Transform* parent = nullptr) {
         GameObject& o = world.CreateObject(name, parent ? parent : &canvas.GetTransform());
         o.AddComponent<RectTransform>().Pin({0.5f, 0.5f}, size, offset);
         return o;
     }
 
-    Button& ButtonNamed(const std::string& name, Counter& counter, Vec2 size = {200, 100}, Vec2 offset = {0, 0}) {
+    Button& ButtonNamed(const std::string& name, Counter& counter, Vec2 size = {200, 100},
+                        Vec2 offset = {0, 0}) {
         GameObject& o = Element(name, size, offset);
         o.AddComponent<Image>();
         auto& button = o.AddComponent<Button>();
@@ -84,7 +86,8 @@ TEST_F(InterfaceTest, LayoutFollowsAnchorsPivotScaleAndTheWindow) {
     for (const Case& c : cases) {
         ui.SetScreenSize(c.screen);
         EXPECT_EQ(rect.ScreenRect(), c.bar) << c.screen.x << "x" << c.screen.y;
-        EXPECT_EQ(icon.GetComponent<RectTransform>()->ScreenRect(), c.icon) << c.screen.x << "x" << c.screen.y;
+        EXPECT_EQ(icon.GetComponent<RectTransform>()->ScreenRect(), c.icon)
+            << c.screen.x << "x" << c.screen.y;
     }
 
     // A panel scaled to a half shrinks about its pivot, children with it.
@@ -211,7 +214,8 @@ TEST_F(InterfaceTest, GroupedTogglesAreExclusive) {
         Toggle& t = o.AddComponent<Toggle>();
         t.group = group;
         t.graphic = check.AddComponent<Image>();
-        t.onValueChanged.AddListener([&heard, i](bool on) { heard.push_back(std::to_string(i) + (on ? "+" : "-")); });
+        t.onValueChanged.AddListener(
+            [&heard, i](bool on) { heard.push_back(std::to_string(i) + (on ? "+" : "-")); });
         toggles[i] = &t;
     }
     toggles[0]->SetIsOn(true);
@@ -253,7 +257,9 @@ TEST(TextTest, RichTextColourTagsBecomeRuns) {
     World world;
     Text& text = world.CreateObject("t").AddComponent<Text>();
     text.color = {0, 0, 0, 0.5f};
-    text.SetText("Burns.\n<color=#4CFF4C>+1 <color=#FF000080>red</color> flame</color> <b>x</b> <color=#ZZ0000>no</color>");
+    text.SetText(
+        "Burns.\n<color=#4CFF4C>+1 <color=#FF000080>red</color> flame</color> <b>x</b> "
+        "<color=#ZZ0000>no</color>");
     EXPECT_EQ(text.PlainText(), "Burns.\n+1 red flame <b>x</b> <color=#ZZ0000>no</color>");
     const auto& runs = text.Runs();
     ASSERT_EQ(runs.size(), 5u);
