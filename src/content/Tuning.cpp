@@ -52,10 +52,14 @@ TuningNode::TuningNode(std::shared_ptr<const Json> document, const Json* node, s
     : _document(std::move(document)), _node(node), _file(std::move(file)), _path(std::move(path)) {}
 
 std::string TuningNode::Where(std::string_view field) const {
-    std::string where = _file + ": ";
-    if (!_path.empty()) where += _path;
-    if (!field.empty()) where += (_path.empty() ? "" : ".") + std::string(field);
-    if (_path.empty() && field.empty()) where += "(top level)";
+    std::string where = _file;
+    where.append(": ");
+    where.append(_path);
+    if (!field.empty()) {
+        if (!_path.empty()) where.push_back('.');
+        where.append(field);
+    }
+    if (_path.empty() && field.empty()) where.append("(top level)");
     return where;
 }
 

@@ -26,6 +26,8 @@ public:
     virtual ~Component() = default;
 
     GameObject& Object() const { return *_object; }
+    /// False while a component is configured before AddComponent attaches it.
+    bool IsAttached() const { return _object != nullptr; }
     Transform& GetTransform() const;
     World& GetWorld() const;
     Handle GetHandle() const { return _handle; }

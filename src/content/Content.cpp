@@ -1,0 +1,42 @@
+#include "content/Content.hpp"
+
+#include "content/Layers.hpp"
+#include "content/MapScene.hpp"
+#include "platform/core/World.hpp"
+#include "platform/physics/PhysicsWorld.hpp"
+
+#include <memory>
+#include <string>
+
+namespace rw {
+namespace {
+
+/// What the scene builders share for the life of the program.
+struct ContentLibrary {
+    content::PrototypeSet prototypes;
+    std::vector<content::MapSettings> maps;
+};
+
+}  // namespace
+
+void RegisterContent(World& world, const std::filesystem::path& assets) {
+    using namespace content;
+    const std::filesystem::path tuning = assets / "tuning";
+    auto library = std::make_shared<ContentLibrary>();
+    const std::vector<MageSettings> mages = MageSettings::ReadAll(TuningFile::Load(tuning / "mages.json"));
+    library->prototypes = BuildPrototypes(world, mages);
+    for (int number = 1; std::filesystem::exists(tuning / ("map_" + std::to_string(number) + ".json")); ++number) {
+        library->maps.push_back(
+            MapSettings::Read(TuningFile::Load(tuning / ("map_" + std::to_string(number) + ".json")), number));
+    }
+    if (library->maps.empty()) throw TuningError((tuning / "map_1.json").string() + ": cannot be read");
+    if (PhysicsWorld* physics = world.Service<PhysicsWorld>()) ApplyCollisionMatrix(*physics);
+
+    for (const MapSettings& map : library->maps) {
+        world.RegisterScene("Map_" + std::to_string(map.number), map.number, [library, number = map.number](World& w) {
+            BuildMapScene(w, library->maps[static_cast<std::size_t>(number - 1)], library->prototypes);
+        });
+    }
+}
+
+}  // namespace rw

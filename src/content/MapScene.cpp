@@ -1,0 +1,320 @@
+#include "content/MapScene.hpp"
+
+#include "content/Art.hpp"
+#include "content/InterfaceKit.hpp"
+#include "content/Layers.hpp"
+#include "effects/Conveyor.hpp"
+#include "effects/FlashBackground.hpp"
+#include "effects/Ground.hpp"
+#include "effects/TransparencyChange.hpp"
+#include "meta/SpawnMage.hpp"
+#include "platform/anim/AnimationPlayer.hpp"
+#include "platform/anim/Animator.hpp"
+#include "platform/anim/AnimatorController.hpp"
+#include "platform/core/World.hpp"
+#include "platform/input/VirtualJoystick.hpp"
+#include "platform/physics/CircleCollider.hpp"
+#include "platform/render/Camera.hpp"
+#include "platform/render/CameraShake.hpp"
+#include "platform/render/SpriteRenderer.hpp"
+#include "platform/render/Vignette.hpp"
+#include "platform/ui/Button.hpp"
+#include "platform/ui/Canvas.hpp"
+#include "platform/ui/CanvasGroup.hpp"
+#include "platform/ui/Image.hpp"
+#include "platform/ui/RectTransform.hpp"
+#include "platform/ui/Text.hpp"
+#include "run/CameraController.hpp"
+#include "run/CameraZoom.hpp"
+#include "run/GameController.hpp"
+#include "run/Health.hpp"
+#include "run/Pause.hpp"
+#include "run/Score.hpp"
+
+namespace rw::content {
+namespace {
+
+constexpr int kGroundOrder = -100;
+constexpr int kAreaOrder = -90;
+constexpr float kGroundSpan = 24;  // world units of tiled ground: more than the zoomed-out view
+
+// ---- The world ----------------------------------------------------------------------------
+
+void BuildCamera(World& world, const MapSettings& map, Ref<FlashBackground> flash) {
+    GameObject& camera = world.CreateObject("Main Camera");
+    camera.SetTag("MainCamera");
+    camera.GetTransform().SetPosition({0, 0, -10});
+    camera.AddComponent<Camera>([&](Camera& c) {
+        c.orthographicSize = map.cameraSize;
+        c.backgroundColor = map.background;
+    });
+    camera.AddComponent<Vignette>([](Vignette& v) { v.color = {0.55f, 0.0f, 0.05f, 1}; });
+    camera.AddComponent<CameraShake>();
+    camera.AddComponent<CameraController>([&](CameraController& c) { c._speed = map.cameraSpeed; });
+
+    // The zoom animation drives CameraZoom._size; death zooms out, revival back in. Real time,
+    // so the zoom also plays while a panel holds the run.
+    GameObject& zoom = world.CreateObject("Zoom");
+    CameraZoom& cameraZoom = zoom.AddComponent<CameraZoom>([&](CameraZoom& z) { z._size = map.cameraSize; });
+    Ref<CameraZoom> target = cameraZoom;
+    AnimatorController controller;
+    controller.AddTrigger("ZoomIn");
+    controller.AddTrigger("ZoomOut");
+    AnimationClip normal("Normal", 1, WrapMode::Loop);
+    normal.AddCurve(AnimationCurve({{0, map.cameraSize}}, FieldSetter(target, &CameraZoom::_size)));
+    AnimationClip out("ZoomedOut", map.zoomSeconds, WrapMode::ClampForever);
+    out.AddCurve(AnimationCurve({{0, map.cameraSize}, {map.zoomSeconds, map.zoomedOutSize}},
+                                FieldSetter(target, &CameraZoom::_size)));
+    // The screen flashes as the mage falls.
+    out.AddEvent(0, [flash] {
+        if (FlashBackground* f = flash.Get()) f->Flash();
+    });
+    AnimationClip in("ZoomedIn", map.zoomSeconds, WrapMode::ClampForever);
+    in.AddCurve(AnimationCurve({{0, map.zoomedOutSize}, {map.zoomSeconds, map.cameraSize}},
+                               FieldSetter(target, &CameraZoom::_size)));
+    controller.AddState("Normal", std::move(normal));
+    const int outState = controller.AddState("ZoomedOut", std::move(out));
+    const int inState = controller.AddState("ZoomedIn", std::move(in));
+    controller.AddAnyStateTransition(outState).WhenTrigger("ZoomOut");
+    controller.AddAnyStateTransition(inState).WhenTrigger("ZoomIn");
+    controller.Resolve();
+    zoom.AddComponent<Animator>([&](Animator& a) {
+        a.timeMode = TimeMode::Unscaled;
+        a.SetController(std::move(controller));
+    });
+}
+
+void BuildGround(World& world, const MapSettings& map) {
+    GameObject& ground = world.CreateObject("Ground");
+    ground.GetTransform().SetPosition({0, 0, 1});
+    ground.AddComponent<SpriteRenderer>([&](SpriteRenderer& r) {
+        r.sprite = RequireSprite(world, "ground");
+        r.drawMode = SpriteDrawMode::Tiled;
+        r.tiledSize = {kGroundSpan, kGroundSpan};
+        r.sortingOrder = kGroundOrder;
+    });
+    ground.AddComponent<Ground>([&](Ground& g) { g.scale = map.groundTile; });
+}
+
+void BuildConveyors(World& world, const MapSettings& map) {
+    const SpritePtr rune = RequireSprite(world, "conveyor");
+    for (const ConveyorSettings& settings : map.conveyors) {
+        GameObject& conveyor = world.CreateObject("Conveyor");
+        conveyor.SetLayer(kAreaLayer);
+        Transform& t = conveyor.GetTransform();
+        t.SetPosition({settings.position, 0.5f});
+        t.SetEulerAngles({0, 0, settings.rotation});
+        conveyor.AddComponent<CircleCollider>([&](CircleCollider& c) {
+            c.SetRadius(settings.radius);
+            c.SetTrigger(true);
+        });
+        conveyor.AddComponent<SpriteRenderer>([&](SpriteRenderer& r) {
+            r.sprite = rune;
+            r.sortingOrder = kAreaOrder;
+        });
+        // The rune picture is one unit wide; it covers the pushing circle.
+        t.SetLocalScale({settings.radius * 2, settings.radius * 2, 1});
+        conveyor.AddComponent<Conveyor>([&](Conveyor& c) {
+            c._magnitude = settings._magnitude;
+            c._targetLayer = kPlayerLayer;
+        });
+    }
+}
+
+void PlaceTargets(World& world, const MapSettings& map, const PrototypeSet& prototypes) {
+    const GameObject* totem = prototypes.totem.Get();
+    if (!totem) return;
+    for (const TargetSettings& target : map.targets) {
+        GameObject& copy = world.Instantiate(*totem, Vec3(target.position, 0), IdentityRotation());
+        copy.GetComponent<Health>()->Value = target.Value;
+    }
+}
+
+// ---- The interface ------------------------------------------------------------------------
+
+Ref<FlashBackground> BuildFlash(World& world, Transform& canvas) {
+    GameObject& flashObject = FullScreen(world, "BackgroundFlash", canvas);
+    MaterialPtr material = NewMaterial("Flash");
+    material->SetFloat("_Slide", 0);
+    Image& image = flashObject.AddComponent<Image>([&](Image& i) {
+        i.color = Color{1, 0.95f, 0.9f, 0};
+        i.material = material;
+    });
+    FlashBackground& flash = flashObject.AddComponent<FlashBackground>();
+    AnimationPlayer& player = flashObject.AddComponent<AnimationPlayer>([](AnimationPlayer& p) {
+        p.timeMode = TimeMode::Unscaled;
+    });
+    AnimationClip clip("Flash", 0.45f);
+    clip.AddCurve(AnimationCurve({{0, 1}, {0.45f, 0}}, FieldSetter(Ref<FlashBackground>(flash), &FlashBackground::value)));
+    // The shader's slide shows as the picture's strength on screen.
+    Ref<Image> shown = image;
+    clip.AddCurve(AnimationCurve({{0, 0.55f}, {0.45f, 0}}, [shown](float alpha) {
+        if (Image* i = shown.Get()) i->color.a = alpha;
+    }));
+    player.AddClip(std::move(clip));
+    return flash;
+}
+
+void BuildHud(World& world, Transform& canvas, Pause& pause) {
+    GameObject& hud = FullScreen(world, "Hud", canvas);
+    GameObject& clock = Element(world, "Clock", hud.GetTransform(), {0.5f, 0.955f}, {220, 60});
+    AddText(clock, 44, Palette::kText, "00:00");
+    clock.AddComponent<Score>();
+
+    Ref<Pause> pauseRef = pause;
+    GameObject& pauseButton = Element(world, "PauseButton", hud.GetTransform(), {0.9f, 0.955f}, {76, 76});
+    AddPanelImage(world, pauseButton, Palette::kShade);
+    pauseButton.AddComponent<Button>([&](Button& b) {
+        b.targetGraphic = *pauseButton.GetComponent<Image>();
+        b.onClick.AddListener([pauseRef] {
+            if (Pause* p = pauseRef.Get()) p->Open();
+        });
+    });
+    GameObject& icon = Element(world, "Icon", pauseButton.GetTransform(), {0.5f, 0.5f}, {40, 40});
+    icon.AddComponent<Image>([&](Image& i) { i.sprite = RequireSprite(world, "icon_pause"); });
+
+    GameObject& stick = world.CreateObject("Joystick", &hud.GetTransform());
+    stick.AddComponent<RectTransform>([](RectTransform& rect) {
+        rect.anchorMin = {0, 0};
+        rect.anchorMax = {1, 0.5f};
+        rect.sizeDelta = {0, 0};
+    });
+    GameObject& base = Element(world, "Base", stick.GetTransform(), {0.5f, 0.3f}, {200, 200});
+    base.AddComponent<Image>([&](Image& i) { i.sprite = RequireSprite(world, "joystick_base"); });
+    GameObject& thumb = Element(world, "Thumb", base.GetTransform(), {0.5f, 0.5f}, {90, 90});
+    thumb.AddComponent<Image>([&](Image& i) { i.sprite = RequireSprite(world, "joystick_thumb"); });
+    stick.AddComponent<VirtualJoystick>([&](VirtualJoystick& j) {
+        j.radius = 85;
+        j.background = *base.GetComponent<RectTransform>();
+        j.handle = *thumb.GetComponent<RectTransform>();
+    });
+    hud.AddComponent<TransparencyChange>();
+}
+
+/// A panel over the whole screen that blocks what lies under it, with a card in the middle.
+GameObject& Overlay(World& world, std::string name, Transform& canvas, Vec2 cardSize, GameObject*& card) {
+    GameObject& panel = FullScreen(world, std::move(name), canvas);
+    panel.GetComponent<RectTransform>()->blocksPointer = true;
+    panel.AddComponent<Image>([](Image& i) { i.color = Palette::kShade; });
+    panel.AddComponent<CanvasGroup>();
+    card = &Element(world, "Card", panel.GetTransform(), {0.5f, 0.5f}, cardSize);
+    AddPanelImage(world, *card, Palette::kPanel);
+    return panel;
+}
+
+/// Fades a panel in when shown and out on the trigger "Close", in real time.
+void AddFade(GameObject& panel, float closeSeconds) {
+    Ref<CanvasGroup> group = *panel.GetComponent<CanvasGroup>();
+    auto alpha = [group](float value) {
+        if (CanvasGroup* g = group.Get()) g->alpha = value;
+    };
+    AnimatorController controller;
+    controller.AddTrigger("Close");
+    AnimationClip open("Open", 0.25f, WrapMode::ClampForever);
+    open.AddCurve(AnimationCurve({{0, 0}, {0.25f, 1}}, alpha));
+    AnimationClip closing("Closing", closeSeconds, WrapMode::ClampForever);
+    closing.AddCurve(AnimationCurve({{0, 1}, {closeSeconds, 0}}, alpha));
+    controller.AddState("Open", std::move(open));
+    const int closingState = controller.AddState("Closing", std::move(closing));
+    controller.AddAnyStateTransition(closingState).WhenTrigger("Close");
+    controller.Resolve();
+    panel.AddComponent<Animator>([&](Animator& a) {
+        a.timeMode = TimeMode::Unscaled;
+        a.SetController(std::move(controller));
+    });
+}
+
+GameObject& BuildPausePanel(World& world, Transform& canvas, Pause& pause) {
+    GameObject* card = nullptr;
+    GameObject& panel = Overlay(world, "PausePanel", canvas, {440, 460}, card);
+    AddFade(panel, 1);
+    Transform& c = card->GetTransform();
+    GameObject& title = Element(world, "Title", c, {0.5f, 0.82f}, {400, 70});
+    AddLabel(title, "Interface_Pause", 52, Palette::kGold);
+    GameObject& kills = Element(world, "Kills", c, {0.5f, 0.62f}, {400, 50});
+    Text& killsText = AddText(kills, 30, Palette::kText);
+    Ref<Pause> pauseRef = pause;
+    MakeButton(world, "ResumeButton", c, {0.5f, 0.38f}, {300, 76}, "Interface_Resume", Palette::kButton, [pauseRef] {
+        if (Pause* p = pauseRef.Get()) p->Close();
+    });
+    MakeButton(world, "GiveUpButton", c, {0.5f, 0.16f}, {300, 76}, "Interface_GiveUp", Palette::kButtonDanger,
+               [pauseRef] {
+                   if (Pause* p = pauseRef.Get()) p->GiveUp();
+               });
+    pause._tokenEnemiesKilled.text = killsText;
+    pause._tokenEnemiesKilled.phrase = "Interface_EnemiesKilled";
+    pause._tokenEnemiesKilled.token = "kills";
+    pause._panel = panel;
+    panel.SetActive(false);
+    return panel;
+}
+
+// Stand-ins for the end of a run until its screens are built: the run ends on a plain screen
+// that can start the map again, and a spent life only leads there.
+GameObject& BuildGameOverStandIn(World& world, Transform& canvas) {
+    GameObject* card = nullptr;
+    GameObject& panel = Overlay(world, "GameOverPanel", canvas, {440, 360}, card);
+    Transform& c = card->GetTransform();
+    GameObject& title = Element(world, "Title", c, {0.5f, 0.75f}, {400, 70});
+    AddLabel(title, "Interface_GameOver", 52, Palette::kGold);
+    World* worldRef = &world;
+    MakeButton(world, "RestartButton", c, {0.5f, 0.3f}, {300, 76}, "Interface_Restart", Palette::kButton,
+               [worldRef] {
+                   worldRef->SetTimeScale(1);
+                   worldRef->ReloadScene();
+               });
+    panel.SetActive(false);
+    return panel;
+}
+
+GameObject& BuildRevivalStandIn(World& world, Transform& canvas, Ref<GameObject> gameOver) {
+    GameObject* card = nullptr;
+    GameObject& panel = Overlay(world, "RevivalPanel", canvas, {440, 360}, card);
+    Transform& c = card->GetTransform();
+    GameObject& title = Element(world, "Title", c, {0.5f, 0.75f}, {400, 70});
+    AddLabel(title, "Interface_Revive", 52, Palette::kGold);
+    Ref<GameObject> self = panel;
+    MakeButton(world, "DeclineButton", c, {0.5f, 0.3f}, {300, 76}, "Interface_Decline", Palette::kButton,
+               [self, gameOver] {
+                   if (GameObject* g = gameOver.Get()) g->SetActive(true);
+                   if (GameObject* s = self.Get()) s->SetActive(false);
+               });
+    panel.SetActive(false);
+    return panel;
+}
+
+}  // namespace
+
+void BuildMapScene(World& world, const MapSettings& map, const PrototypeSet& prototypes) {
+    GameObject& canvasObject = world.CreateObject("Canvas");
+    canvasObject.AddComponent<RectTransform>([](RectTransform& rect) { rect.Stretch(); });
+    canvasObject.AddComponent<Canvas>();
+    Transform& canvas = canvasObject.GetTransform();
+    const Ref<FlashBackground> flash = BuildFlash(world, canvas);
+
+    BuildCamera(world, map, flash);
+    BuildGround(world, map);
+    BuildConveyors(world, map);
+    PlaceTargets(world, map, prototypes);
+
+    // The pause behaviour stands on the always-shown canvas so it hears the application going
+    // to the background while its panel is hidden.
+    Pause& pause = canvasObject.AddComponent<Pause>();
+    BuildHud(world, canvas, pause);
+    BuildPausePanel(world, canvas, pause);
+    GameObject& gameOver = BuildGameOverStandIn(world, canvas);
+    GameObject& revival = BuildRevivalStandIn(world, canvas, gameOver);
+
+    GameObject& controller = world.CreateObject("GameController");
+    controller.AddComponent<GameController>([&](GameController& g) {
+        g._extraLives = map._extraLives;
+        g._revivalPanel = revival;
+        g._gameOverPanel = gameOver;
+    });
+
+    // Last, so every object the mage looks for at its creation already stands in the scene.
+    GameObject& spawn = world.CreateObject("SpawnMage");
+    spawn.AddComponent<SpawnMage>([&](SpawnMage& s) { s.mages = prototypes.mages; });
+}
+
+}  // namespace rw::content

@@ -1,0 +1,18 @@
+// MapScene: builds the scene "Map_<n>" — one run: the run controller, the clock on the HUD, the
+// pause panel, the camera with its zoom, follow and shake, the ground, the joystick, the
+// interface effects, the conveyors, the spawn of the chosen mage and (until enemies arrive) the
+// training totems, with the panels that end a run hidden until then.
+#pragma once
+
+#include "content/MapSettings.hpp"
+#include "content/Prototypes.hpp"
+
+namespace rw {
+class World;
+}
+
+namespace rw::content {
+
+void BuildMapScene(World& world, const MapSettings& map, const PrototypeSet& prototypes);
+
+}  // namespace rw::content

@@ -1,0 +1,40 @@
+// MapSettings: one map's tuning (data/tuning/map_<n>.json): the run's lives, the camera and its
+// zoom, the ground, the joystick arrow, the conveyors and, until enemies arrive, the targets.
+#pragma once
+
+#include "content/Tuning.hpp"
+
+#include <string>
+#include <vector>
+
+namespace rw::content {
+
+struct ConveyorSettings {
+    Vec2 position;
+    float rotation = 0;
+    float _magnitude = 0;
+    float radius = 0;
+};
+
+struct TargetSettings {
+    Vec2 position;
+    float Value = 0;
+};
+
+struct MapSettings {
+    int number = 1;
+    int _extraLives = 0;
+    float groundTile = 1;
+    float cameraSpeed = 0;
+    float cameraSize = 5;
+    float zoomedOutSize = 7;
+    float zoomSeconds = 1;
+    Color background;
+    float directionMagnitude = 1;
+    std::vector<ConveyorSettings> conveyors;
+    std::vector<TargetSettings> targets;
+
+    static MapSettings Read(const TuningNode& root, int number);
+};
+
+}  // namespace rw::content

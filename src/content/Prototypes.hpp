@@ -1,0 +1,26 @@
+// Prototypes: the objects a run copies while it plays — the mages, their shots, the shared shot
+// sound source and, until enemies arrive, the training totems. Built once into the prototype
+// library at start; scenes hold Refs to them.
+#pragma once
+
+#include "content/MageSettings.hpp"
+#include "platform/core/Handle.hpp"
+
+#include <vector>
+
+namespace rw {
+class GameObject;
+class World;
+}  // namespace rw
+
+namespace rw::content {
+
+struct PrototypeSet {
+    std::vector<Ref<GameObject>> mages;  // shop order
+    Ref<GameObject> totem;
+};
+
+/// Builds every prototype the maps need into the world's prototype library.
+PrototypeSet BuildPrototypes(World& world, const std::vector<MageSettings>& mages);
+
+}  // namespace rw::content
