@@ -5,6 +5,7 @@
 #include "app/AssetPaths.hpp"
 #include "app/Autopilot.hpp"
 #include "app/ContentLink.hpp"
+#include "app/RunStateFields.hpp"
 #include "app/ScriptRunner.hpp"
 #include "app/StateFields.hpp"
 #include "app/StateLine.hpp"
@@ -204,6 +205,7 @@ int Game::Start() {
 
     AddCoreStateFields(_state, [this] { return _overlay && _overlay->Showing(); });
     AddTestSceneFields(_state);
+    AddRunStateFields(_state);
 
     for (const auto& [key, value] : _options.prefs) _store->Set(key, value);
     for (const std::string& key : unlockKeys) _store->Set(key, 2);
