@@ -4,6 +4,7 @@
 #include "platform/core/World.hpp"
 #include "platform/services/LocalizedLabel.hpp"
 #include "platform/ui/Button.hpp"
+#include "platform/ui/CanvasGroup.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/RectTransform.hpp"
 #include "platform/ui/Text.hpp"
@@ -55,6 +56,16 @@ Button& MakeButton(World& world, std::string name, Transform& parent, Vec2 ancho
     GameObject& caption = FullScreen(world, "Caption", object.GetTransform());
     AddLabel(caption, std::move(phrase), size.y * 0.42f, Palette::kText);
     return button;
+}
+
+Overlay MakeOverlay(World& world, std::string name, Transform& canvas, Vec2 cardSize) {
+    GameObject& panel = FullScreen(world, std::move(name), canvas);
+    panel.GetComponent<RectTransform>()->blocksPointer = true;
+    panel.AddComponent<Image>([](Image& i) { i.color = Palette::kShade; });
+    panel.AddComponent<CanvasGroup>();
+    GameObject& card = Element(world, "Card", panel.GetTransform(), {0.5f, 0.5f}, cardSize);
+    AddPanelImage(world, card, Palette::kPanel);
+    return {panel, card};
 }
 
 }  // namespace rw::content

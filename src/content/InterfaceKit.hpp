@@ -40,6 +40,13 @@ void AddPanelImage(World& world, GameObject& object, Color colour);
 Text& AddText(GameObject& object, float size, Color colour, std::string text = {});
 /// A text whose words come from the translation name `phrase`.
 Text& AddLabel(GameObject& object, std::string phrase, float size, Color colour);
+/// A panel over the whole screen that blocks what lies under it, with a card in the middle.
+struct Overlay {
+    GameObject& panel;
+    GameObject& card;
+};
+Overlay MakeOverlay(World& world, std::string name, Transform& canvas, Vec2 cardSize);
+
 /// A panel-shaped button named `name` with a localized caption, running `onClick`.
 Button& MakeButton(World& world, std::string name, Transform& parent, Vec2 anchor, Vec2 size,
                    std::string phrase, Color colour, std::function<void()> onClick);

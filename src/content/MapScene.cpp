@@ -1,6 +1,7 @@
 #include "content/MapScene.hpp"
 
 #include "content/Art.hpp"
+#include "content/EndOfRunPanels.hpp"
 #include "content/InterfaceKit.hpp"
 #include "content/Layers.hpp"
 #include "effects/Conveyor.hpp"
@@ -191,17 +192,6 @@ void BuildHud(World& world, Transform& canvas, Pause& pause) {
     hud.AddComponent<TransparencyChange>();
 }
 
-/// A panel over the whole screen that blocks what lies under it, with a card in the middle.
-GameObject& Overlay(World& world, std::string name, Transform& canvas, Vec2 cardSize, GameObject*& card) {
-    GameObject& panel = FullScreen(world, std::move(name), canvas);
-    panel.GetComponent<RectTransform>()->blocksPointer = true;
-    panel.AddComponent<Image>([](Image& i) { i.color = Palette::kShade; });
-    panel.AddComponent<CanvasGroup>();
-    card = &Element(world, "Card", panel.GetTransform(), {0.5f, 0.5f}, cardSize);
-    AddPanelImage(world, *card, Palette::kPanel);
-    return panel;
-}
-
 /// Fades a panel in when shown and out on the trigger "Close", in real time.
 void AddFade(GameObject& panel, float closeSeconds) {
     Ref<CanvasGroup> group = *panel.GetComponent<CanvasGroup>();
@@ -225,10 +215,10 @@ void AddFade(GameObject& panel, float closeSeconds) {
 }
 
 GameObject& BuildPausePanel(World& world, Transform& canvas, Pause& pause) {
-    GameObject* card = nullptr;
-    GameObject& panel = Overlay(world, "PausePanel", canvas, {440, 460}, card);
+    const Overlay overlay = MakeOverlay(world, "PausePanel", canvas, {440, 460});
+    GameObject& panel = overlay.panel;
     AddFade(panel, 1);
-    Transform& c = card->GetTransform();
+    Transform& c = overlay.card.GetTransform();
     GameObject& title = Element(world, "Title", c, {0.5f, 0.82f}, {400, 70});
     AddLabel(title, "Interface_Pause", 52, Palette::kGold);
     GameObject& kills = Element(world, "Kills", c, {0.5f, 0.62f}, {400, 50});
@@ -245,40 +235,6 @@ GameObject& BuildPausePanel(World& world, Transform& canvas, Pause& pause) {
     pause._tokenEnemiesKilled.phrase = "Interface_EnemiesKilled";
     pause._tokenEnemiesKilled.token = "kills";
     pause._panel = panel;
-    panel.SetActive(false);
-    return panel;
-}
-
-// Stand-ins for the end of a run until its screens are built: the run ends on a plain screen
-// that can start the map again, and a spent life only leads there.
-GameObject& BuildGameOverStandIn(World& world, Transform& canvas) {
-    GameObject* card = nullptr;
-    GameObject& panel = Overlay(world, "GameOverPanel", canvas, {440, 360}, card);
-    Transform& c = card->GetTransform();
-    GameObject& title = Element(world, "Title", c, {0.5f, 0.75f}, {400, 70});
-    AddLabel(title, "Interface_GameOver", 52, Palette::kGold);
-    World* worldRef = &world;
-    MakeButton(world, "RestartButton", c, {0.5f, 0.3f}, {300, 76}, "Interface_Restart", Palette::kButton,
-               [worldRef] {
-                   worldRef->SetTimeScale(1);
-                   worldRef->ReloadScene();
-               });
-    panel.SetActive(false);
-    return panel;
-}
-
-GameObject& BuildRevivalStandIn(World& world, Transform& canvas, Ref<GameObject> gameOver) {
-    GameObject* card = nullptr;
-    GameObject& panel = Overlay(world, "RevivalPanel", canvas, {440, 360}, card);
-    Transform& c = card->GetTransform();
-    GameObject& title = Element(world, "Title", c, {0.5f, 0.75f}, {400, 70});
-    AddLabel(title, "Interface_Revive", 52, Palette::kGold);
-    Ref<GameObject> self = panel;
-    MakeButton(world, "DeclineButton", c, {0.5f, 0.3f}, {300, 76}, "Interface_Decline", Palette::kButton,
-               [self, gameOver] {
-                   if (GameObject* g = gameOver.Get()) g->SetActive(true);
-                   if (GameObject* s = self.Get()) s->SetActive(false);
-               });
     panel.SetActive(false);
     return panel;
 }
@@ -302,14 +258,13 @@ void BuildMapScene(World& world, const MapSettings& map, const PrototypeSet& pro
     Pause& pause = canvasObject.AddComponent<Pause>();
     BuildHud(world, canvas, pause);
     BuildPausePanel(world, canvas, pause);
-    GameObject& gameOver = BuildGameOverStandIn(world, canvas);
-    GameObject& revival = BuildRevivalStandIn(world, canvas, gameOver);
+    const EndOfRunPanels endOfRun = BuildEndOfRunPanels(world, canvas, map);
 
     GameObject& controller = world.CreateObject("GameController");
     controller.AddComponent<GameController>([&](GameController& g) {
         g._extraLives = map._extraLives;
-        g._revivalPanel = revival;
-        g._gameOverPanel = gameOver;
+        g._revivalPanel = endOfRun.revival;
+        g._gameOverPanel = endOfRun.gameOver;
     });
 
     // Last, so every object the mage looks for at its creation already stands in the scene.
