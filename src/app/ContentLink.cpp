@@ -1,8 +1,9 @@
 #include "app/ContentLink.hpp"
 
-#if __has_include("content/Content.hpp")
+// The build defines RUNEWAKE_HAS_CONTENT when the content library exists; a flag rather than
+// __has_include, so a build tree made before the content appeared recompiles this file.
+#ifdef RUNEWAKE_HAS_CONTENT
 #include "content/Content.hpp"
-#define RUNEWAKE_HAS_CONTENT 1
 #endif
 
 namespace rw::app {

@@ -5,7 +5,7 @@
 //
 // which registers its scenes ("Menu", "Map_1", ...) and prototypes; the app calls it once at
 // start, after the sprite library, materials, sound clips and services are in the world. While
-// that header does not exist the program builds and runs with the app's own scenes only.
+// the content library does not exist the program builds and runs with the app's own scenes only.
 #pragma once
 
 #include <filesystem>
