@@ -1,0 +1,23 @@
+#include "progression/Ability.hpp"
+
+#include "meta/StoreKeys.hpp"
+#include "platform/core/GameObject.hpp"
+
+namespace rw {
+
+std::int32_t Ability::IdentityOf(std::string_view assetName) {
+    // 32-bit FNV-1a: simple, well spread over short names, and fixed forever, which is what a
+    // store key needs. It must never change, or every unlocked ability would read as locked.
+    std::uint32_t hash = 2166136261u;
+    for (const char c : assetName) {
+        hash ^= static_cast<unsigned char>(c);
+        hash *= 16777619u;
+    }
+    return static_cast<std::int32_t>(hash);
+}
+
+std::string Ability::Key() const {
+    return StoreKeys::Ability(IdentityOf(Object().Name()));
+}
+
+}  // namespace rw
