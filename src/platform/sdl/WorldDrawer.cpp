@@ -191,17 +191,32 @@ void WorldDrawer::DrawTiled(const SpriteRenderer& renderer, const AtlasRegion& r
     const int firstY = static_cast<int>(std::floor((low.y - origin.y) / tile.y));
     const int lastX = static_cast<int>(std::ceil((high.x - origin.x) / tile.x));
     const int lastY = static_cast<int>(std::ceil((high.y - origin.y) / tile.y));
+    // Tiles meet edge to edge; sampling a hair inside the picture keeps the atlas's empty
+    // padding from showing as seams between them.
+    AtlasRegion inset = region;
+    if (region.width > 0 && region.height > 0) {
+        const float du = (region.u1 - region.u0) / static_cast<float>(region.width) * 0.05f;
+        const float dv = (region.v1 - region.v0) / static_cast<float>(region.height) * 0.05f;
+        inset.u0 += du;
+        inset.u1 -= du;
+        inset.v0 += dv;
+        inset.v1 -= dv;
+    }
     for (int ty = firstY; ty < lastY; ++ty) {
         for (int tx = firstX; tx < lastX; ++tx) {
             const Vec2 min = origin + Vec2(static_cast<float>(tx) * tile.x, static_cast<float>(ty) * tile.y);
             const Vec2 max = glm::min(min + tile, origin + area);
             // A tile cut by the area's edge shows the matching part of the picture.
-            AtlasRegion part = region;
+            AtlasRegion part = inset;
             const float fx = (max.x - min.x) / tile.x;
             const float fy = (max.y - min.y) / tile.y;
-            part.u1 = region.u0 + (region.u1 - region.u0) * fx;
-            part.v0 = region.v1 - (region.v1 - region.v0) * fy;
-            SpriteQuad(toWorld, min, max, part, color, renderer.flipX, renderer.flipY);
+            part.u1 = inset.u0 + (inset.u1 - inset.u0) * fx;
+            part.v0 = inset.v1 - (inset.v1 - inset.v0) * fy;
+            // Edge-to-edge quads can leave a one-pixel crack where an edge falls between pixels;
+            // each tile reaches a hair into the next one, which paints over it.
+            const Vec2 overlap = tile * 0.01f;
+            const Vec2 reach = glm::min(max + overlap, origin + area);
+            SpriteQuad(toWorld, min, reach, part, color, renderer.flipX, renderer.flipY);
         }
     }
 }
