@@ -3,6 +3,7 @@
 // mage's tuned rate of fire and with a shot every frame.
 #include "AllocationCounter.hpp"
 
+#include "combat/Projectile.hpp"
 #include "content/Content.hpp"
 #include "platform/anim/AnimationSystem.hpp"
 #include "platform/core/World.hpp"
@@ -17,7 +18,6 @@
 #include "platform/services/MemoryProgressStore.hpp"
 #include "platform/services/Vibration.hpp"
 #include "platform/ui/UiSystem.hpp"
-#include "combat/Projectile.hpp"
 #include "run/Health.hpp"
 #include "run/Player.hpp"
 
@@ -60,7 +60,9 @@ void ClosestEnemyOver1000Colliders(benchmark::State& state) {
 BENCHMARK(ClosestEnemyOver1000Colliders)->Unit(benchmark::kMicrosecond);
 
 /// The game's own data folder, beside this file's folder.
-std::filesystem::path Assets() { return std::filesystem::path(__FILE__).parent_path().parent_path() / "data"; }
+std::filesystem::path Assets() {
+    return std::filesystem::path(__FILE__).parent_path().parent_path() / "data";
+}
 
 void Map1FrameFiringAt300Targets(benchmark::State& state) {
     World world;

@@ -10,7 +10,9 @@
 
 namespace rw {
 
-void Projectile::OnCreate() { collision = false; }
+void Projectile::OnCreate() {
+    collision = false;
+}
 
 void Projectile::OnStart() {
     World& world = GetWorld();

@@ -5,7 +5,9 @@
 
 namespace rw {
 
-void GameController::OnCreate() { _instance = this; }
+void GameController::OnCreate() {
+    _instance = this;
+}
 
 void GameController::GameOver() {
     World& world = GetWorld();

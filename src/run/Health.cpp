@@ -22,7 +22,9 @@ void Health::OnCreate() {
     _maxHealth = Value;
 }
 
-void Health::OnUpdate() { RotateHealthbar(); }
+void Health::OnUpdate() {
+    RotateHealthbar();
+}
 
 void Health::TakeDamage(float damage) {
     Value -= damage;

@@ -10,9 +10,13 @@ namespace {
 constexpr float kCloseSeconds = 1;
 }
 
-void Pause::OnCreate() { _animator = Panel().GetComponent<Animator>(); }
+void Pause::OnCreate() {
+    _animator = Panel().GetComponent<Animator>();
+}
 
-GameObject& Pause::Panel() const { return _panel ? *_panel : Object(); }
+GameObject& Pause::Panel() const {
+    return _panel ? *_panel : Object();
+}
 
 Animator* Pause::PanelAnimator() {
     // Taken at creation; the panel may be opened before its object was ever shown.
@@ -20,7 +24,9 @@ Animator* Pause::PanelAnimator() {
     return _animator.Get();
 }
 
-bool Pause::IsOpen() const { return Panel().ActiveSelf(); }
+bool Pause::IsOpen() const {
+    return Panel().ActiveSelf();
+}
 
 void Pause::Open() {
     World& world = GetWorld();

@@ -40,7 +40,9 @@ void Player::OnCreate() {
     FindVignette();
 }
 
-void Player::FindVignette() { _vignette = Vignette::OfMainCamera(GetWorld()); }
+void Player::FindVignette() {
+    _vignette = Vignette::OfMainCamera(GetWorld());
+}
 
 void Player::OnUpdate() {
     World& world = GetWorld();

@@ -5,7 +5,9 @@
 
 namespace rw {
 
-void Score::EnemyKilled() { enemiesKilled += 1; }
+void Score::EnemyKilled() {
+    enemiesKilled += 1;
+}
 
 std::string Score::GetTime(int time) {
     const int minutes = time / 60;
@@ -25,7 +27,9 @@ void Score::OnCreate() {
     textTime = GetComponent<Text>();
 }
 
-void Score::OnStart() { player = GetWorld().FindWithTag("Player"); }
+void Score::OnStart() {
+    player = GetWorld().FindWithTag("Player");
+}
 
 void Score::OnUpdate() {
     // 1. The mage's own flag: hidden after death, shown again by a revival.

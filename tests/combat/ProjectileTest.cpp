@@ -36,7 +36,8 @@ struct ShotScene : RunScene {
             c.SetTrigger(true);
         });
         GameObject& trailObject = world.CreatePrototype("Trail", &prototype.GetTransform());
-        auto& trailEffect = trailObject.AddComponent<ParticleSystem>([](ParticleSystem& p) { p.duration = 0.5f; });
+        auto& trailEffect =
+            trailObject.AddComponent<ParticleSystem>([](ParticleSystem& p) { p.duration = 0.5f; });
         GameObject& hitObject = world.CreatePrototype("Hit", &prototype.GetTransform());
         auto& hitEffect = hitObject.AddComponent<ParticleSystem>([](ParticleSystem& p) {
             p.duration = 0.4f;
@@ -70,7 +71,7 @@ struct ShotScene : RunScene {
 TEST(ProjectileTest, FliesAlongItsOwnUpDirection) {
     ShotScene scene;
     Projectile& shot = scene.Fire({1, 1}, 90);  // up points left
-    scene.Frames(50);  // it starts before the first step, so every step flies it
+    scene.Frames(50);                           // it starts before the first step, so every step flies it
     EXPECT_NEAR(RunScene::Position(shot.Object()).x, 1 - 5.0f, 1e-3f);
     EXPECT_NEAR(RunScene::Position(shot.Object()).y, 1, 1e-3f);
 }

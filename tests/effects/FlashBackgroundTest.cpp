@@ -15,7 +15,8 @@ TEST(FlashBackgroundTest, AnimatedValueReachesTheShaderAndFlashReplaysFromTheSta
     auto& player = background.AddComponent<AnimationPlayer>();
     FlashBackground& flash = background.AddComponent<FlashBackground>();
     AnimationClip sweep("Sweep", 1);
-    sweep.AddCurve(AnimationCurve({{0, 0}, {1, 1}}, FieldSetter(Ref<FlashBackground>(flash), &FlashBackground::value)));
+    sweep.AddCurve(
+        AnimationCurve({{0, 0}, {1, 1}}, FieldSetter(Ref<FlashBackground>(flash), &FlashBackground::value)));
     player.AddClip(std::move(sweep));
 
     flash.Flash();

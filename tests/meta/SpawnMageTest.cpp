@@ -35,7 +35,8 @@ struct SpawnScene : RunScene {
                 s.mages = {first, second};
             });
             w.CreateObject("Joystick").AddComponent<VirtualJoystick>();
-            w.CreateObject("Camera").AddComponent<CameraController>([](CameraController& c) { c._speed = 1; });
+            w.CreateObject("Camera").AddComponent<CameraController>(
+                [](CameraController& c) { c._speed = 1; });
         });
         world.LoadSceneNow("Map_1");
     }
@@ -64,7 +65,8 @@ TEST(SpawnMageTest, CopiesTheChosenMageAtItsOwnPoseAtTheStart) {
 }
 
 TEST(SpawnMageTest, AbsentOrUnknownChoiceSpawnsTheFirstMageAndKeepsTheStore) {
-    for (const std::optional<int> stored : {std::optional<int>(), std::optional<int>(2), std::optional<int>(-1)}) {
+    for (const std::optional<int> stored :
+         {std::optional<int>(), std::optional<int>(2), std::optional<int>(-1)}) {
         SCOPED_TRACE(stored ? std::to_string(*stored) : "absent");
         SpawnScene scene;
         if (stored) scene.store.Set(StoreKeys::kMage, *stored);

@@ -11,10 +11,11 @@ struct EndScene : RunScene {
     GameObject& revival = Hidden("Revival");
     GameObject& gameOver = Hidden("GameOver");
     Player& mage = Mage();
-    GameController& controller = Object("GameController").AddComponent<GameController>([&](GameController& c) {
-        c._revivalPanel = revival;
-        c._gameOverPanel = gameOver;
-    });
+    GameController& controller =
+        Object("GameController").AddComponent<GameController>([&](GameController& c) {
+            c._revivalPanel = revival;
+            c._gameOverPanel = gameOver;
+        });
 
     GameObject& Hidden(const std::string& name) {
         GameObject& panel = Object(name);

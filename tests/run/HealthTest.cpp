@@ -9,9 +9,8 @@ namespace {
 
 struct HealthScene : RunScene {
     GameObject& owner = Object("Owner", {2, 3});
-    SpriteRenderer& sprite = owner.AddComponent<SpriteRenderer>([](SpriteRenderer& r) {
-        r.material = std::make_shared<Material>("Default");
-    });
+    SpriteRenderer& sprite = owner.AddComponent<SpriteRenderer>(
+        [](SpriteRenderer& r) { r.material = std::make_shared<Material>("Default"); });
     Health& health = Make();
     ParticleSystem& effect = AddDeathEffect(owner, health);
     AnimationPlayer& bar = *health._healthbar;

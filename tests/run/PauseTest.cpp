@@ -23,10 +23,11 @@ enum class Placement { OnPanel, OnHolder };
 struct PauseScene : RunScene {
     GameObject& gameOver = Object("GameOver");
     Player& mage = Mage();
-    GameController& controller = Object("GameController").AddComponent<GameController>([&](GameController& c) {
-        c._gameOverPanel = gameOver;
-        c._extraLives = 1;
-    });
+    GameController& controller =
+        Object("GameController").AddComponent<GameController>([&](GameController& c) {
+            c._gameOverPanel = gameOver;
+            c._extraLives = 1;
+        });
     GameObject& panel = Object("PausePanel");
     Text& kills = Object("Kills", {0, 0}, &panel.GetTransform()).AddComponent<Text>();
     Pause* pause = nullptr;

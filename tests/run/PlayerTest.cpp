@@ -218,9 +218,10 @@ TEST(PlayerTest, VignetteMovesAFifthOfTheWayTowardTheMissingHealth) {
 /// The mage's end: a zoom object whose animator leaves "Normal" on "ZoomOut", and the controller.
 struct DeathScene : MageScene {
     GameObject& gameOver = Object("GameOver");
-    GameController& controller = Object("GameController").AddComponent<GameController>([&](GameController& c) {
-        c._gameOverPanel = gameOver;
-    });
+    GameController& controller =
+        Object("GameController").AddComponent<GameController>([&](GameController& c) {
+            c._gameOverPanel = gameOver;
+        });
     Animator& zoom = ZoomObject();
 
     DeathScene() {
@@ -302,10 +303,10 @@ TEST(PlayerTest, RevivalRestoresHealthBarMaterialEffectAndVisibility) {
 
 TEST(PlayerTest, AbilityAndHealPlayTheirEffects) {
     MageScene scene;
-    auto& ability = scene.Object("AbilityEffect", {0, 0}, &scene.mage.GetTransform()).AddComponent<ParticleSystem>(
-        [](ParticleSystem& p) { p.playOnEnable = false; });
-    auto& heal = scene.Object("HealEffect", {0, 0}, &scene.mage.GetTransform()).AddComponent<ParticleSystem>(
-        [](ParticleSystem& p) { p.playOnEnable = false; });
+    auto& ability = scene.Object("AbilityEffect", {0, 0}, &scene.mage.GetTransform())
+                        .AddComponent<ParticleSystem>([](ParticleSystem& p) { p.playOnEnable = false; });
+    auto& heal = scene.Object("HealEffect", {0, 0}, &scene.mage.GetTransform())
+                     .AddComponent<ParticleSystem>([](ParticleSystem& p) { p.playOnEnable = false; });
     scene.mage._abilityEffect = ability;
     scene.mage._healEffect = heal;
     scene.mage.Ability();

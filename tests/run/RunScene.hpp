@@ -4,6 +4,7 @@
 // the main camera, the joystick, a health bar and a death effect.
 #pragma once
 
+#include "combat/FastRecharge.hpp"
 #include "platform/anim/AnimationPlayer.hpp"
 #include "platform/anim/AnimationSystem.hpp"
 #include "platform/anim/Animator.hpp"
@@ -21,7 +22,6 @@
 #include "platform/render/SpriteRenderer.hpp"
 #include "platform/render/Vignette.hpp"
 #include "platform/services/Vibration.hpp"
-#include "combat/FastRecharge.hpp"
 #include "run/Health.hpp"
 #include "run/Player.hpp"
 #include "run/Score.hpp"

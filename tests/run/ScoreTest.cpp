@@ -13,8 +13,8 @@ TEST(ScoreTest, GetTimeWritesMinutesAndSeconds) {
         int seconds;
         const char* shown;
     } cases[] = {
-        {0, "00:00"},    {59, "00:59"},   {60, "01:00"},   {599, "09:59"},
-        {600, "10:00"},  {3599, "59:59"}, {3600, "60:00"}, {6000, "100:00"},
+        {0, "00:00"},   {59, "00:59"},   {60, "01:00"},   {599, "09:59"},
+        {600, "10:00"}, {3599, "59:59"}, {3600, "60:00"}, {6000, "100:00"},
     };
     for (const auto& c : cases) EXPECT_EQ(Score::GetTime(c.seconds), c.shown) << c.seconds;
 }
