@@ -105,15 +105,16 @@ void BuildConveyors(World& world, const MapSettings& map) {
         Transform& t = conveyor.GetTransform();
         t.SetPosition({settings.position, 0.5f});
         t.SetEulerAngles({0, 0, settings.rotation});
+        // The collider scales with the object, which is sized to the pushing circle below.
         conveyor.AddComponent<CircleCollider>([&](CircleCollider& c) {
-            c.SetRadius(settings.radius);
+            c.SetRadius(0.5f);
             c.SetTrigger(true);
         });
         conveyor.AddComponent<SpriteRenderer>([&](SpriteRenderer& r) {
             r.sprite = rune;
             r.sortingOrder = kAreaOrder;
         });
-        // The rune picture is one unit wide; it covers the pushing circle.
+        // The rune picture is one unit wide, as is the collider: both cover the pushing circle.
         t.SetLocalScale({settings.radius * 2, settings.radius * 2, 1});
         conveyor.AddComponent<Conveyor>([&](Conveyor& c) {
             c._magnitude = settings._magnitude;
