@@ -72,7 +72,7 @@ public:
     /// Evolution button `i`: evolves the ability of the evolution page into variant `i`.
     void Evolution(int i);
 
-    /// The abilities currently offered, button by button (empty entries for hidden buttons).
+    /// The abilities the choice page offers now, button by button; empty while it is not shown.
     std::vector<Ability*> Offer() const;
     /// The choice page / evolution page is shown (for the state line and the autopilot).
     bool ChoicePageShown() const;

@@ -44,7 +44,6 @@ public:
     float Multiplier = 1;
 
     void OnCreate() override;
-    void OnDestroy() override;
     /// Moves the bar toward its target (also while the run stands still).
     void OnUpdate() override;
 
