@@ -1,0 +1,141 @@
+#include "run/Enemy.hpp"
+
+#include "combat/Intelligence.hpp"
+#include "platform/core/World.hpp"
+#include "platform/physics/Collider.hpp"
+#include "platform/physics/Rigidbody.hpp"
+#include "platform/render/ParticleSystem.hpp"
+#include "platform/render/SpriteRenderer.hpp"
+#include "progression/Experience.hpp"
+#include "run/Score.hpp"
+
+namespace rw {
+namespace {
+constexpr float kFlashSeconds = 0.1f;
+constexpr float kFreezeSeconds = 1;
+constexpr float kFreezeSpeedFactor = 0.5f;
+}  // namespace
+
+void Enemy::OnCreate() {
+    // 1.
+    Health::OnCreate();
+    // 2.
+    World& world = GetWorld();
+    _rigidbody = GetComponent<Rigidbody>();
+    if (GameObject* player = world.FindWithTag("Player")) _player = player->GetTransform();
+    // 3.
+    _materialFreezing = world.GetResources().Share<Material>("Freezing");
+}
+
+void Enemy::TakeDamage(float damage) {
+    // Hidden means dead and waiting for the reset: a second collider of the same enemy inside a
+    // blast, or a second beam in the same frame, must not give a second kill.
+    if (!Object().ActiveInHierarchy()) return;
+    // 1. With 2. the enemy loses damage × DamageModifier, and Health's death test sees it all.
+    Value -= (Intelligence::DamageModifier - 1) * damage;
+    // 2.
+    Health::TakeDamage(damage);
+}
+
+Sequence Enemy::Flashing() {
+    // 1.
+    if (SpriteRenderer* renderer = _spriteRenderer.Get()) renderer->material = _materialWhite;
+    // 2.
+    co_await WaitSeconds{kFlashSeconds};
+    // 3. A hit while frozen goes back to the frozen look.
+    if (SpriteRenderer* renderer = _spriteRenderer.Get()) {
+        renderer->material = _freeze ? _materialFreezing : _materialDefault;
+    }
+}
+
+void Enemy::Death() {
+    // 1. Health above zero means the enemy ran into the mage: no reward.
+    if (Value <= 0) {
+        if (Experience* experience = Experience::Instance()) experience->AddExperience(_experience);
+        Score::EnemyKilled();
+    }
+    // 2.
+    const ParticleSystem* effect = _effectDeath.Get();
+    const float resetDelay = effect ? effect->duration : 0.0f;
+    LeaveDeathEffect();
+    // 3.
+    Object().SetActive(false);
+    // 4. Delayed calls run while the object is hidden.
+    Invoke(&Enemy::Disable, resetDelay);
+}
+
+void Enemy::OnEnable() {
+    Active = true;
+}
+
+void Enemy::OnFixedUpdate() {
+    const Transform* player = _player.Get();
+    Rigidbody* body = _rigidbody.Get();
+    if (!player || !body) return;
+    const Vec2 offset = Vec2(player->Position()) - Vec2(GetTransform().Position());
+    const float distance = glm::length(offset);
+    // On the mage's very spot there is no direction to run in.
+    body->SetVelocity(distance > 0 ? offset / distance * _speed : Vec2(0, 0));
+}
+
+void Enemy::OnUpdate() {
+    FaceThePlayer();
+}
+
+void Enemy::FaceThePlayer() {
+    const Transform* player = _player.Get();
+    SpriteRenderer* renderer = _spriteRenderer.Get();
+    if (player && renderer) renderer->flipX = GetTransform().Position().x > player->Position().x;
+}
+
+void Enemy::Disable() {
+    // 1.
+    Active = false;
+    // 2. A pending Defrost still runs at its time; the freeze state is left alone.
+    if (SpriteRenderer* renderer = _spriteRenderer.Get()) renderer->material = _materialDefault;
+    // 3.
+    Value = _maxHealth;
+    Heal(0, 0);
+    // 4.
+    if (ParticleSystem* effect = _effectDeath.Get()) {
+        Transform& transform = effect->GetTransform();
+        transform.SetParent(&GetTransform(), true);
+        transform.SetPosition(GetTransform().Position());
+        effect->Object().SetActive(false);
+    }
+}
+
+void Enemy::Freeze() {
+    // 1. Neither stacks nor lasts longer.
+    if (_freeze) return;
+    // 2.
+    _freeze = true;
+    _speed *= kFreezeSpeedFactor;
+    if (SpriteRenderer* renderer = _spriteRenderer.Get()) renderer->material = _materialFreezing;
+    // 3.
+    Invoke(&Enemy::Defrost, kFreezeSeconds);
+}
+
+void Enemy::Defrost() {
+    if (SpriteRenderer* renderer = _spriteRenderer.Get()) renderer->material = _materialDefault;
+    _freeze = false;
+    _speed /= kFreezeSpeedFactor;
+}
+
+void Enemy::OnCollisionBegin(Collider& other) {
+    if (Health* player = PlayerHealth(other)) HitPlayer(*player);
+}
+
+Health* Enemy::PlayerHealth(const Collider& other) {
+    const GameObject& object = other.Object();
+    return object.CompareTag("Player") ? object.GetComponent<Health>() : nullptr;
+}
+
+void Enemy::HitPlayer(Health& player) {
+    // A report already queued for an enemy that died in the same step must not hit twice.
+    if (!Object().ActiveInHierarchy()) return;
+    player.TakeDamage(_damage);
+    Death();
+}
+
+}  // namespace rw
