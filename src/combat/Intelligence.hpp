@@ -1,13 +1,23 @@
-// Intelligence: the damage boost. For now only its shared modifier, which an enemy's TakeDamage
-// multiplies every hit by; the ability that raises it comes with the passive abilities.
+// Intelligence: the passive that raises all damage enemies take by a tenth per level. Its shared
+// DamageModifier is what an enemy's TakeDamage multiplies every hit by, whatever its source; it
+// goes back to 1 when the ability's object goes, so every run starts at 1.
 #pragma once
+
+#include "progression/Ability.hpp"
 
 namespace rw {
 
-class Intelligence {
+class Intelligence : public Ability {
 public:
+    static constexpr float kStep = 0.1f;
+
     /// 1 at program start; raised by the ability, set back to 1 when its object goes.
     static inline float DamageModifier = 1;
+
+    /// Applies the first level.
+    void OnCreate() override;
+    void OnDestroy() override;
+    void Upgrade() override;
 };
 
 }  // namespace rw
