@@ -2,6 +2,7 @@
 
 #include "content/Layers.hpp"
 #include "content/MapScene.hpp"
+#include "content/ProgressionContent.hpp"
 #include "platform/core/World.hpp"
 #include "platform/physics/PhysicsWorld.hpp"
 
@@ -25,6 +26,8 @@ void RegisterContent(World& world, const std::filesystem::path& assets) {
     auto library = std::make_shared<ContentLibrary>();
     const std::vector<MageSettings> mages = MageSettings::ReadAll(TuningFile::Load(tuning / "mages.json"));
     library->prototypes = BuildPrototypes(world, mages);
+    library->prototypes.progression = BuildProgressionPrototypes(
+        world, ProgressionSettings::Read(TuningFile::Load(tuning / "progression.json")));
     for (int number = 1; std::filesystem::exists(tuning / ("map_" + std::to_string(number) + ".json")); ++number) {
         library->maps.push_back(
             MapSettings::Read(TuningFile::Load(tuning / ("map_" + std::to_string(number) + ".json")), number));

@@ -6,7 +6,8 @@ namespace rw::content {
 
 void ApplyCollisionMatrix(PhysicsWorld& physics) {
     constexpr int kUsed[] = {kDefaultLayer,    kEnemyLayer,  kPlayerLayer, kInvulnerableLayer,
-                             kProjectileLayer, kPickupLayer, kAreaLayer};
+                             kProjectileLayer, kPickupLayer, kAreaLayer,   kPickupAreaLayer,
+                             kReachLayer};
     for (int a : kUsed) {
         for (int b : kUsed) physics.SetLayersInteract(a, b, false);
     }
@@ -21,6 +22,7 @@ void ApplyCollisionMatrix(PhysicsWorld& physics) {
         {kPlayerLayer, kPickupLayer},        {kInvulnerableLayer, kPickupLayer},
         {kPlayerLayer, kAreaLayer},          {kInvulnerableLayer, kAreaLayer},
         {kPlayerLayer, kDefaultLayer},       {kInvulnerableLayer, kDefaultLayer},
+        {kPickupLayer, kPickupAreaLayer},    {kPickupLayer, kReachLayer},
     };
     for (const Pair& pair : kTouching) physics.SetLayersInteract(pair.a, pair.b, true);
 }

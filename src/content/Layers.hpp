@@ -15,6 +15,8 @@ inline constexpr int kInvulnerableLayer = 9;
 inline constexpr int kProjectileLayer = 10;
 inline constexpr int kPickupLayer = 11;
 inline constexpr int kAreaLayer = 12;  // conveyors and other trigger areas on the ground
+inline constexpr int kPickupAreaLayer = 13;  // the circle that keeps the pick-ups round the mage
+inline constexpr int kReachLayer = 14;  // the magnet: the mage's pick-up reach, touching pick-ups only
 
 /// Sets the collision matrix of a run on `physics`.
 void ApplyCollisionMatrix(PhysicsWorld& physics);

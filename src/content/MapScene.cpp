@@ -4,6 +4,7 @@
 #include "content/EndOfRunPanels.hpp"
 #include "content/InterfaceKit.hpp"
 #include "content/Layers.hpp"
+#include "content/ProgressionContent.hpp"
 #include "effects/Conveyor.hpp"
 #include "effects/FlashBackground.hpp"
 #include "effects/Ground.hpp"
@@ -260,6 +261,7 @@ void BuildMapScene(World& world, const MapSettings& map, const PrototypeSet& pro
     BuildHud(world, canvas, pause);
     BuildPausePanel(world, canvas, pause);
     const EndOfRunPanels endOfRun = BuildEndOfRunPanels(world, canvas, map);
+    BuildProgression(world, canvas, prototypes.progression);
 
     GameObject& controller = world.CreateObject("GameController");
     controller.AddComponent<GameController>([&](GameController& g) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "content/MageSettings.hpp"
+#include "content/ProgressionContent.hpp"
 #include "platform/core/Handle.hpp"
 
 #include <vector>
@@ -18,6 +19,7 @@ namespace rw::content {
 struct PrototypeSet {
     std::vector<Ref<GameObject>> mages;  // shop order
     Ref<GameObject> totem;
+    ProgressionPrototypes progression;
 };
 
 /// Builds every prototype the maps need into the world's prototype library.
