@@ -36,6 +36,9 @@ public:
     /// Evolution variant `indexEvolution` (0, 1, 2); the base does nothing.
     virtual void Evolution(int indexEvolution) { (void)indexEvolution; }
 
+    /// The name of the ability prototype titled `title` in the prototype library: how the
+    /// command line's unlocking finds an ability by its Title.
+    static std::string PrototypeName(std::string_view title) { return "Ability_" + std::string(title); }
     /// The stable identity of an ability prototype, derived from its asset name (the
     /// prototype's object name): the same number in every launch and on every machine.
     static std::int32_t IdentityOf(std::string_view assetName);
