@@ -4,6 +4,7 @@
 #include "app/AdOverlay.hpp"
 #include "app/AssetPaths.hpp"
 #include "app/Autopilot.hpp"
+#include "app/CoinStateFields.hpp"
 #include "app/ContentLink.hpp"
 #include "app/RunStateFields.hpp"
 #include "app/ScriptRunner.hpp"
@@ -194,8 +195,9 @@ int Game::Start() {
     }
     LocalAdsClient::Settings adSettings;
     adSettings.mode = ToLoadMode(_options.ads);
-    auto ads = std::make_shared<LocalAdsClient>(_world.Reports(), AdUnits::Load(_assets / "config" / "ads.json"),
-                                                adSettings);
+    // The scenes give each advertisement place its identifier from here.
+    const AdUnits& units = _world.Provide(std::make_shared<AdUnits>(AdUnits::Load(_assets / "config" / "ads.json")));
+    auto ads = std::make_shared<LocalAdsClient>(_world.Reports(), units, adSettings);
     _ads = ads.get();
     _world.Provide<AdsClient>(ads);
     _world.Provide<LocalAdsClient>(ads);
@@ -206,6 +208,7 @@ int Game::Start() {
     AddCoreStateFields(_state, [this] { return _overlay && _overlay->Showing(); });
     AddTestSceneFields(_state);
     AddRunStateFields(_state);
+    AddCoinStateFields(_state);
 
     for (const auto& [key, value] : _options.prefs) _store->Set(key, value);
     for (const std::string& key : unlockKeys) _store->Set(key, 2);

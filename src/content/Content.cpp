@@ -3,6 +3,7 @@
 #include "content/Layers.hpp"
 #include "content/MapScene.hpp"
 #include "content/ProgressionContent.hpp"
+#include "meta/MenuController.hpp"
 #include "platform/core/World.hpp"
 #include "platform/physics/PhysicsWorld.hpp"
 
@@ -33,6 +34,9 @@ void RegisterContent(World& world, const std::filesystem::path& assets) {
             MapSettings::Read(TuningFile::Load(tuning / ("map_" + std::to_string(number) + ".json")), number));
     }
     if (library->maps.empty()) throw TuningError((tuning / "map_1.json").string() + ": cannot be read");
+    // The game-over screen pays by these; the menu refills them with the same values.
+    MenuController::_coinMultiplier.clear();
+    for (const MapSettings& map : library->maps) MenuController::_coinMultiplier.push_back(map.coinMultiplier);
     if (PhysicsWorld* physics = world.Service<PhysicsWorld>()) ApplyCollisionMatrix(*physics);
 
     for (const MapSettings& map : library->maps) {

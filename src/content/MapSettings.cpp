@@ -19,6 +19,7 @@ MapSettings MapSettings::Read(const TuningNode& root, int number) {
     map.number = number;
     map._extraLives = root.Int("_extraLives");
     if (map._extraLives < 0) throw TuningError(root.Where("_extraLives") + ": must not be below 0");
+    map.coinMultiplier = AtLeast(root, "coinMultiplier", 0, true);
     map.groundTile = AtLeast(root, "groundTile", 0, false);
     const TuningNode camera = root.Child("camera");
     map.cameraSpeed = AtLeast(camera, "_speed", 0, true);

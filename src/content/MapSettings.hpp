@@ -24,6 +24,8 @@ struct TargetSettings {
 struct MapSettings {
     int number = 1;
     int _extraLives = 0;
+    /// Multiplies the coins a run on this map pays out.
+    float coinMultiplier = 1;
     float groundTile = 1;
     float cameraSpeed = 0;
     float cameraSize = 5;

@@ -16,6 +16,8 @@
 #include "platform/ui/Text.hpp"
 #include "run/Score.hpp"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <string>
 
@@ -117,7 +119,7 @@ Sequence GameOver::Payout(float startCount, float multiplier) {
     float count = startCount;
     while (count < target) {
         count = std::min(count + GetWorld().Time().UnscaledDeltaTime() * target, target);
-        if (Text* text = _textCoins.Get()) text->SetText("+" + std::to_string(static_cast<std::int32_t>(count)));
+        if (Text* text = _textCoins.Get()) text->SetText(fmt::format("+{}", static_cast<std::int32_t>(count)));
         co_await NextFrame{};
     }
     // 5.
