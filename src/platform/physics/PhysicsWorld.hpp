@@ -1,0 +1,117 @@
+// PhysicsWorld: the 2D physics world of one World, over Box2D 2.4. Content and the app create it
+// once with Install (it is then World::Service<PhysicsWorld>() and a WorldSystem of the frame);
+// colliders and bodies find it themselves. Box2D's types never leave src/platform/physics.
+//
+// Each fixed step, after every behaviour's OnFixedUpdate (World.hpp, frame step 3):
+//   (a) objects moved by anything but physics move their bodies; colliders pick up changed
+//       offsets, sizes, scales, layers, parents and trigger flags;
+//   (b) Box2D steps with kVelocityIterations and kPositionIterations;
+//   (c) moving bodies write their positions back to their objects;
+//   (d) the step's contact reports are delivered.
+// Contact reports: trigger begin and end where at least one collider is a trigger, collision
+// begin where both are solid. Each goes first to the side whose collider was created first, then
+// to the other; reports of one step are ordered by the creation order of the two colliders
+// (the earlier collider of each pair, then the later). A side's report goes to every component of
+// the collider's object and then, when different, of its body's object, with the other side's
+// collider. Box2D's rule holds: at least one of the two bodies must be dynamic (a static or
+// kinematic collider never touches another static or kinematic one).
+//
+// A touching trigger pair that stops interacting (a side hidden, disabled, destroyed, moved to a
+// layer that does not interact, its body no longer simulated) gets its end report, also when one
+// side is hidden or being destroyed (its components still get it). Reports caused outside a step
+// (hiding, destroying, disabling during the frame) are delivered at once; those caused inside a
+// report handler are delivered after the reports already waiting. Handlers may hide, destroy,
+// move, re-parent or create objects and bodies: nothing Box2D owns changes while it is stepping,
+// a report whose collider is gone is dropped, and a begin whose pair has ended before delivery is
+// dropped together with that end. While a scene unloads no reports are delivered (but the World's
+// destructor tells no system, so pairs ending while it tears down are still reported). Changing
+// a body's type or a collider's trigger flag ends its touching pairs at once; those still touching
+// begin again (with their new kind) in the next step.
+//
+// Queries see the physics world as it was after the last step, plus colliders and bodies added or
+// changed since (and every object's pose after SyncTransforms). Triggers are found too.
+#pragma once
+
+#include "platform/core/Math.hpp"
+#include "platform/core/WorldSystem.hpp"
+#include "platform/physics/Layers.hpp"
+
+#include <cstddef>
+#include <memory>
+#include <vector>
+
+namespace rw {
+
+class Collider;
+class Rigidbody;
+class World;
+
+class PhysicsWorld final : public WorldSystem {
+public:
+    static constexpr int kVelocityIterations = 8;
+    static constexpr int kPositionIterations = 3;
+    /// Poses farther than this from the origin are clamped (Box2D loses precision long before).
+    static constexpr float kMaxCoordinate = 1.0e6f;
+
+    PhysicsWorld();
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+    ~PhysicsWorld() override;
+
+    /// Creates the physics world of `world`, provides it as its service and adds it to its frame.
+    /// It lives as long as the world.
+    static PhysicsWorld& Install(World& world);
+
+    // ---- Collision matrix (all pairs interact until content says otherwise) ----------------
+
+    /// Whether colliders on layers `a` and `b` interact (touch, collide, report); symmetric.
+    void SetLayersInteract(int a, int b, bool interact);
+    bool LayersInteract(int a, int b) const;
+    /// The layers that interact with `layer`.
+    LayerMask InteractionMask(int layer) const;
+
+    // ---- Queries (order: collider creation order) --------------------------------------------
+
+    /// The first collider, in creation order, whose shape overlaps the circle (touching counts)
+    /// and whose object's layer is in `mask`; null if none. A negative or non-finite radius finds
+    /// nothing.
+    Collider* OverlapCircle(const Vec2& center, float radius, LayerMask mask = kAllLayers) const;
+    /// Whether any collider overlaps, as above.
+    bool AnyOverlap(const Vec2& center, float radius, LayerMask mask = kAllLayers) const {
+        return OverlapCircle(center, radius, mask) != nullptr;
+    }
+    /// Every such collider, in creation order, into `results` (cleared first; its storage is
+    /// reused, so a kept vector allocates nothing). Returns the count. The pointers are valid
+    /// until the end of the frame at most.
+    std::size_t OverlapCircleAll(const Vec2& center, float radius, LayerMask mask,
+                                 std::vector<Collider*>& results) const;
+    std::vector<Collider*> OverlapCircleAll(const Vec2& center, float radius,
+                                            LayerMask mask = kAllLayers) const;
+
+    /// Brings every body and collider up to the objects' current poses now, as the next step
+    /// would (pending reports caused by it are delivered at once).
+    void SyncTransforms();
+
+    // ---- Diagnostics ----------------------------------------------------------------------
+
+    int BodyCount() const;
+    int ColliderCount() const;  // registered colliders, inert ones included
+    int TouchingContactCount() const;
+
+    // ---- WorldSystem ----------------------------------------------------------------------
+
+    void OnFrameBegin(World&) override;
+    void OnFixedStep(World&, float dt) override;
+    void OnFrameEnd(World&) override;
+    void OnSceneUnloading(World&) override;
+
+    struct Impl;  // private: src/platform/physics/PhysicsWorldImpl.hpp
+
+private:
+    friend class Collider;
+    friend class Rigidbody;
+
+    std::unique_ptr<Impl> _impl;
+};
+
+}  // namespace rw

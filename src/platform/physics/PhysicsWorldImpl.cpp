@@ -1,0 +1,442 @@
+#include "platform/physics/PhysicsWorldImpl.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+namespace rw {
+namespace {
+
+using physics_detail::kNone;
+
+bool IsFinite(float v) {
+    return std::isfinite(v);
+}
+
+float ClampCoordinate(float v) {
+    return std::clamp(v, -PhysicsWorld::kMaxCoordinate, PhysicsWorld::kMaxCoordinate);
+}
+
+/// The turn about z of a rotation, in radians (0 when it is not a number).
+float ZAngle(const Quat& rotation) {
+    const Vec3 right = rotation * Vec3(1, 0, 0);
+    const float angle = std::atan2(right.y, right.x);
+    return IsFinite(angle) ? angle : 0.0f;
+}
+
+struct Pose {
+    b2Vec2 position{0, 0};
+    float angle = 0;
+    bool valid = false;
+};
+
+Pose PoseOf(const Transform& transform) {
+    const Vec3 p = transform.Position();
+    if (!IsFinite(p.x) || !IsFinite(p.y)) return {};
+    return {b2Vec2(ClampCoordinate(p.x), ClampCoordinate(p.y)), ZAngle(transform.Rotation()), true};
+}
+
+b2BodyType ToBox2D(BodyType type) {
+    switch (type) {
+        case BodyType::Dynamic:
+            return b2_dynamicBody;
+        case BodyType::Kinematic:
+            return b2_kinematicBody;
+        case BodyType::Static:
+            return b2_staticBody;
+    }
+    return b2_staticBody;
+}
+
+bool NearlyEqual(float a, float b) {
+    return std::fabs(a - b) <= 1e-5f * (1.0f + std::fabs(a) + std::fabs(b));
+}
+
+bool SameCircle(const physics_detail::Circle& a, const physics_detail::Circle& b) {
+    return NearlyEqual(a.radius, b.radius) && NearlyEqual(a.center.x, b.center.x) &&
+           NearlyEqual(a.center.y, b.center.y);
+}
+
+}  // namespace
+
+PhysicsWorld::Impl::Impl(PhysicsWorld& owner_) : owner(owner_) {
+    interacts.fill(kAllLayers);
+    world.SetContactListener(this);
+    world.SetContactFilter(this);
+    // Triggers must notice bodies that stand still (a sleeping mage beside a pick-up), and the
+    // game's crowds never rest anyway.
+    world.SetAllowSleeping(false);
+    bodies.reserve(1024);
+    liveBodies.reserve(1024);
+    colliders.reserve(1024);
+    liveColliders.reserve(1024);
+    reports.reserve(1024);
+}
+
+PhysicsWorld::Impl::~Impl() {
+    // Components still registered (a physics world dropped before its objects) simply leave.
+    for (std::uint32_t index : liveColliders) {
+        colliders[index].collider->_physics = nullptr;
+        colliders[index].collider->_slot = Collider::kNoSlot;
+    }
+    for (std::uint32_t index : liveBodies) {
+        if (Rigidbody* rb = bodies[index].rigidbody) {
+            rb->_physics = nullptr;
+            rb->_slot = Rigidbody::kNoSlot;
+        }
+    }
+    world.SetContactListener(nullptr);
+}
+
+Rigidbody* PhysicsWorld::Impl::NearestBody(const GameObject& object) {
+    for (const Transform* t = &object.GetTransform(); t; t = t->Parent()) {
+        for (const auto& component : t->Object().Components()) {
+            auto* rb = dynamic_cast<Rigidbody*>(component.get());
+            if (rb && !rb->_dying) return rb;
+        }
+    }
+    return nullptr;
+}
+
+b2Body* PhysicsWorld::Impl::BodyOf(const Rigidbody& rigidbody) const {
+    return rigidbody._slot == Rigidbody::kNoSlot ? nullptr : bodies[rigidbody._slot].body;
+}
+
+// ---- Bodies ---------------------------------------------------------------------------------
+
+std::uint32_t PhysicsWorld::Impl::CreateBody(Rigidbody* rb, Transform& transform) {
+    const Pose pose = PoseOf(transform);
+    b2BodyDef def;
+    def.type = rb ? ToBox2D(rb->_type) : b2_staticBody;
+    def.position = pose.position;
+    def.angle = pose.angle;
+    def.fixedRotation = rb ? rb->_fixedRotation : true;
+    def.allowSleep = false;
+    if (rb && def.type != b2_staticBody) {
+        def.linearVelocity = b2Vec2(rb->_velocity.x, rb->_velocity.y);
+        if (!rb->_fixedRotation) def.angularVelocity = rb->_angularVelocity * kDegToRad;
+        def.linearDamping = rb->_linearDamping;
+    }
+
+    std::uint32_t index;
+    if (!freeBodies.empty()) {
+        index = freeBodies.back();
+        freeBodies.pop_back();
+    } else {
+        index = static_cast<std::uint32_t>(bodies.size());
+        bodies.emplace_back();
+    }
+    BodySlot& slot = bodies[index];
+    slot = BodySlot{};
+    slot.body = world.CreateBody(&def);
+    slot.rigidbody = rb;
+    slot.transform = &transform;
+    slot.syncedVersion = transform.PoseVersion();
+    slot.lastPosition = def.position;
+    slot.lastAngle = def.angle;
+    slot.denseIndex = static_cast<std::uint32_t>(liveBodies.size());
+    liveBodies.push_back(index);
+    ApplyMass(slot);
+    return index;
+}
+
+void PhysicsWorld::Impl::DestroyBody(std::uint32_t index) {
+    // Fixtures first, each through Detach, so every collider learns it has left.
+    while (bodies[index].firstCollider != kNone) Detach(colliders[bodies[index].firstCollider]);
+    BodySlot& slot = bodies[index];
+    world.DestroyBody(slot.body);
+    const std::uint32_t dense = slot.denseIndex;
+    liveBodies[dense] = liveBodies.back();
+    bodies[liveBodies[dense]].denseIndex = dense;
+    liveBodies.pop_back();
+    slot = BodySlot{};
+    freeBodies.push_back(index);
+}
+
+void PhysicsWorld::Impl::ApplyMass(BodySlot& slot) {
+    if (!slot.rigidbody || slot.body->GetType() != b2_dynamicBody) return;
+    const Rigidbody& rb = *slot.rigidbody;
+    b2MassData mass;
+    mass.mass = rb._mass;
+    mass.center.SetZero();  // the centre of mass stays at the object's position
+    mass.I = 0;
+    if (!rb._fixedRotation) {
+        // Spread the mass over the solid circles by area; about the body origin, so Box2D's
+        // parallel-axis step subtracts nothing and the inertia stays positive.
+        float area = 0;
+        for (std::uint32_t c = slot.firstCollider; c != kNone; c = colliders[c].nextOnBody) {
+            if (!colliders[c].builtTrigger) area += colliders[c].built.radius * colliders[c].built.radius;
+        }
+        for (std::uint32_t c = slot.firstCollider; c != kNone && area > 0; c = colliders[c].nextOnBody) {
+            const Circle& circle = colliders[c].built;
+            if (colliders[c].builtTrigger) continue;
+            const float share = rb._mass * circle.radius * circle.radius / area;
+            mass.I += share * (0.5f * circle.radius * circle.radius + b2Dot(circle.center, circle.center));
+        }
+        if (!IsFinite(mass.I)) mass.I = 0;
+    }
+    slot.body->SetMassData(&mass);
+}
+
+void PhysicsWorld::Impl::SeekNewPairs(b2Body& body) {
+    // Setting the pose it has re-synchronises its fixtures and flags the world for new pairs.
+    body.SetTransform(body.GetPosition(), body.GetAngle());
+}
+
+void PhysicsWorld::Impl::AddRigidbody(Rigidbody& rb) {
+    rb._physics = &owner;
+    if (rb._slot == Rigidbody::kNoSlot) rb._slot = CreateBody(&rb, rb.GetTransform());
+    ReattachSubtree(rb.Object(), &rb);
+}
+
+void PhysicsWorld::Impl::RemoveRigidbody(Rigidbody& rb) {
+    if (rb._slot == Rigidbody::kNoSlot) return;
+    const b2Body& body = *bodies[rb._slot].body;
+    rb._velocity = Vec2(body.GetLinearVelocity().x, body.GetLinearVelocity().y);
+    if (!rb._fixedRotation) rb._angularVelocity = body.GetAngularVelocity() * kRadToDeg;
+    const std::uint32_t index = rb._slot;
+    rb._slot = Rigidbody::kNoSlot;
+    DestroyBody(index);  // its colliders stay registered and wait for the body to come back
+}
+
+void PhysicsWorld::Impl::ReattachSubtree(GameObject& root, const Rigidbody* self) {
+    for (std::size_t i = 0; i < root.Components().size(); ++i) {
+        auto* collider = dynamic_cast<Collider*>(root.Components()[i].get());
+        if (collider && collider->_physics == &owner && collider->_slot != Collider::kNoSlot) {
+            Refresh(collider->_slot);
+        }
+    }
+    for (Transform* child : root.GetTransform().Children()) {
+        GameObject& object = child->Object();
+        if (!object.ActiveInHierarchy()) continue;  // colliders there are not registered
+        // Below a body of its own nothing changes for the colliders.
+        Rigidbody* own = object.GetComponent<Rigidbody>();
+        if (own && own != self && !own->_dying) continue;
+        ReattachSubtree(object, self);
+    }
+}
+
+// ---- Colliders ------------------------------------------------------------------------------
+
+void PhysicsWorld::Impl::RegisterCollider(Collider& collider) {
+    if (collider._slot != Collider::kNoSlot) return;
+    std::uint32_t index;
+    if (!freeColliders.empty()) {
+        index = freeColliders.back();
+        freeColliders.pop_back();
+    } else {
+        index = static_cast<std::uint32_t>(colliders.size());
+        colliders.emplace_back();
+    }
+    ColliderSlot& slot = colliders[index];
+    const std::uint32_t incarnation = slot.incarnation;
+    slot = ColliderSlot{};
+    slot.incarnation = incarnation;
+    slot.collider = &collider;
+    slot.object = &collider.Object();
+    slot.layer = slot.object->Layer();
+    slot.denseIndex = static_cast<std::uint32_t>(liveColliders.size());
+    liveColliders.push_back(index);
+    collider._physics = &owner;
+    collider._slot = index;
+    Refresh(index);
+}
+
+void PhysicsWorld::Impl::UnregisterCollider(Collider& collider) {
+    if (collider._slot == Collider::kNoSlot) return;
+    const std::uint32_t index = collider._slot;
+    Detach(colliders[index]);
+    ColliderSlot& slot = colliders[index];
+    const std::uint32_t dense = slot.denseIndex;
+    liveColliders[dense] = liveColliders.back();
+    colliders[liveColliders[dense]].denseIndex = dense;
+    liveColliders.pop_back();
+    slot.collider = nullptr;
+    slot.object = nullptr;
+    slot.denseIndex = kNone;
+    freeColliders.push_back(index);
+    collider._slot = Collider::kNoSlot;
+    collider._physics = nullptr;
+}
+
+void PhysicsWorld::Impl::ColliderChanged(Collider& collider) {
+    if (collider._slot != Collider::kNoSlot) Refresh(collider._slot);
+}
+
+namespace {
+
+/// The collider's circle in the frame of the body that follows `frame` (the body's object, `own`
+/// or an ancestor of it). Built from the local values below the body, so a moving body gives
+/// the same circle every time. False when the collider is inert: no positive finite radius or
+/// centre.
+bool ComputeCircle(float shapeRadius, const Vec2& offset, const Transform& own, const Transform& frame,
+                   physics_detail::Circle& out) {
+    const Vec3 scale = own.LossyScale();
+    const float radius = shapeRadius * std::max(std::fabs(scale.x), std::fabs(scale.y));
+    if (!(radius > 0) || !IsFinite(radius)) return false;
+    Vec3 point(offset, 0);
+    for (const Transform* t = &own; t && t != &frame; t = t->Parent()) {
+        point = t->LocalPosition() + t->LocalRotation() * (t->LocalScale() * point);
+    }
+    const Vec3 frameScale = frame.LossyScale();  // the body's frame is rigid; its object's scale is not
+    const b2Vec2 center(point.x * frameScale.x, point.y * frameScale.y);
+    if (!center.IsValid()) return false;
+    out.center.Set(ClampCoordinate(center.x), ClampCoordinate(center.y));
+    out.radius = std::min(radius, PhysicsWorld::kMaxCoordinate);
+    return true;
+}
+
+}  // namespace
+
+void PhysicsWorld::Impl::Refresh(std::uint32_t index) {
+    ColliderSlot& slot = colliders[index];
+    Collider& collider = *slot.collider;
+    Transform& own = slot.object->GetTransform();
+    slot.seenVersion = own.PoseVersion();
+    if (slot.layer != slot.object->Layer()) {
+        slot.layer = slot.object->Layer();
+        Refilter(slot);
+    }
+
+    // 1. Where the collider belongs: its body's, its own static body, or nowhere yet.
+    Rigidbody* rb = NearestBody(*slot.object);
+    const bool ownStatic = rb == nullptr;
+    std::uint32_t wantBody = kNone;
+    if (rb && rb->_physics == &owner && rb->_slot != Rigidbody::kNoSlot) wantBody = rb->_slot;
+
+    // 2. Its circle in that body's frame.
+    Circle circle;
+    const Transform& frame = rb ? rb->GetTransform() : own;
+    const bool valid = ComputeCircle(collider.ShapeRadius(), collider._offset, own, frame, circle);
+    const bool wanted = valid && (ownStatic || wantBody != kNone);
+
+    // 3. Same place and kind: reshape in place, so touching pairs go on touching.
+    const bool samePlace = ownStatic ? slot.ownsBody : (!slot.ownsBody && slot.body == wantBody);
+    if (slot.fixture && wanted && samePlace && slot.builtTrigger == collider._trigger) {
+        if (!SameCircle(slot.built, circle)) UpdateShape(slot, circle);
+        return;
+    }
+
+    // 4. Otherwise leave (ending touching pairs) and come in anew.
+    Detach(slot);
+    if (!wanted) return;
+    const std::uint32_t body = ownStatic ? CreateBody(nullptr, own) : wantBody;
+    colliders[index].ownsBody = ownStatic;
+    CreateFixture(index, body, circle);
+}
+
+void PhysicsWorld::Impl::CreateFixture(std::uint32_t index, std::uint32_t bodyIndex, const Circle& circle) {
+    ColliderSlot& slot = colliders[index];
+    BodySlot& body = bodies[bodyIndex];
+    b2CircleShape shape;
+    shape.m_p = circle.center;
+    shape.m_radius = circle.radius;
+    b2FixtureDef def;
+    def.shape = &shape;
+    def.density = 0;   // the Rigidbody sets the mass
+    def.friction = 0;  // top-down: crowds slide past each other
+    def.isSensor = slot.collider->_trigger;
+    def.userData.pointer = index + 1;
+    slot.fixture = body.body->CreateFixture(&def);
+    slot.body = bodyIndex;
+    slot.built = circle;
+    slot.builtTrigger = def.isSensor;
+    ++slot.incarnation;
+    slot.prevOnBody = kNone;
+    slot.nextOnBody = body.firstCollider;
+    if (body.firstCollider != kNone) colliders[body.firstCollider].prevOnBody = index;
+    body.firstCollider = index;
+    ApplyMass(body);
+}
+
+void PhysicsWorld::Impl::Refilter(ColliderSlot& slot) {
+    if (!slot.fixture) return;
+    // Ends pairs that no longer interact in the next step, and finds new ones in the same step.
+    slot.fixture->Refilter();
+    SeekNewPairs(*bodies[slot.body].body);
+}
+
+void PhysicsWorld::Impl::UpdateShape(ColliderSlot& slot, const Circle& circle) {
+    auto* shape = static_cast<b2CircleShape*>(slot.fixture->GetShape());
+    shape->m_p = circle.center;
+    shape->m_radius = circle.radius;
+    slot.built = circle;
+    BodySlot& body = bodies[slot.body];
+    SeekNewPairs(*body.body);  // also moves the fixture's broad-phase box to the new shape
+    ApplyMass(body);
+}
+
+void PhysicsWorld::Impl::Detach(ColliderSlot& slot) {
+    if (!slot.fixture) return;
+    const std::uint32_t index = static_cast<std::uint32_t>(&slot - colliders.data());
+    const std::uint32_t bodyIndex = slot.body;
+    BodySlot& body = bodies[bodyIndex];
+    if (slot.prevOnBody != kNone) {
+        colliders[slot.prevOnBody].nextOnBody = slot.nextOnBody;
+    } else {
+        body.firstCollider = slot.nextOnBody;
+    }
+    if (slot.nextOnBody != kNone) colliders[slot.nextOnBody].prevOnBody = slot.prevOnBody;
+    slot.prevOnBody = slot.nextOnBody = kNone;
+
+    // Box2D reports the end of every touching pair from here (the slot still names the body).
+    b2Fixture* fixture = slot.fixture;
+    slot.fixture = nullptr;
+    if (slot.ownsBody) {
+        DestroyBody(bodyIndex);
+    } else {
+        body.body->DestroyFixture(fixture);
+        ApplyMass(body);
+    }
+    ColliderSlot& after = colliders[index];
+    after.body = kNone;
+    after.ownsBody = false;
+}
+
+// ---- Pose sync ------------------------------------------------------------------------------
+
+void PhysicsWorld::Impl::SyncIn() {
+    // 1. Colliders: a moved object may have a new parent, scale or offset relative to its body.
+    for (std::size_t i = 0; i < liveColliders.size(); ++i) {
+        const std::uint32_t index = liveColliders[i];
+        ColliderSlot& slot = colliders[index];
+        if (slot.object->GetTransform().PoseVersion() != slot.seenVersion) {
+            Refresh(index);
+        } else if (slot.object->Layer() != slot.layer) {
+            slot.layer = slot.object->Layer();
+            Refilter(slot);
+        }
+    }
+    // 2. Bodies whose object was moved by anything but physics are moved there.
+    for (std::uint32_t index : liveBodies) {
+        BodySlot& slot = bodies[index];
+        const std::uint64_t version = slot.transform->PoseVersion();
+        if (version == slot.syncedVersion) continue;
+        slot.syncedVersion = version;
+        const Pose pose = PoseOf(*slot.transform);
+        if (!pose.valid) continue;  // a pose that is not a number leaves the body where it was
+        slot.body->SetTransform(pose.position, pose.angle);
+        slot.lastPosition = pose.position;
+        slot.lastAngle = pose.angle;
+    }
+}
+
+void PhysicsWorld::Impl::WriteBack() {
+    for (std::uint32_t index : liveBodies) {
+        BodySlot& slot = bodies[index];
+        if (!slot.rigidbody || slot.body->GetType() == b2_staticBody) continue;
+        const b2Vec2 position = slot.body->GetPosition();
+        const float angle = slot.body->GetAngle();
+        const bool turned = !slot.rigidbody->_fixedRotation && angle != slot.lastAngle;
+        if (position == slot.lastPosition && !turned) continue;
+        slot.lastPosition = position;
+        slot.lastAngle = angle;
+        if (turned) {
+            const Quat rotation = RotationZ(angle * kRadToDeg);
+            slot.transform->SetPoseFromPhysics(Vec2(position.x, position.y), &rotation);
+        } else {
+            slot.transform->SetPoseFromPhysics(Vec2(position.x, position.y), nullptr);
+        }
+    }
+}
+
+}  // namespace rw

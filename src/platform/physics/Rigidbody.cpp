@@ -1,0 +1,167 @@
+#include "platform/physics/Rigidbody.hpp"
+
+#include "platform/core/GameObject.hpp"
+#include "platform/core/World.hpp"
+#include "platform/physics/PhysicsWorldImpl.hpp"
+
+#include <cmath>
+
+namespace rw {
+namespace {
+
+bool IsFinite(const Vec2& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y);
+}
+
+b2BodyType ToBox2D(BodyType type) {
+    switch (type) {
+        case BodyType::Dynamic:
+            return b2_dynamicBody;
+        case BodyType::Kinematic:
+            return b2_kinematicBody;
+        case BodyType::Static:
+            return b2_staticBody;
+    }
+    return b2_staticBody;
+}
+
+}  // namespace
+
+Rigidbody::Rigidbody(const Rigidbody& other)
+    : Component(other),
+      _type(other._type),
+      _velocity(other.Velocity()),
+      _angularVelocity(other.AngularVelocity()),
+      _mass(other._mass),
+      _linearDamping(other._linearDamping),
+      _fixedRotation(other._fixedRotation),
+      _simulated(other._simulated) {}
+
+Rigidbody::~Rigidbody() {
+    if (_physics && _slot != kNoSlot) _physics->_impl->RemoveRigidbody(*this);
+}
+
+void Rigidbody::SetType(BodyType type) {
+    if (_type == type) return;
+    _type = type;
+    if (type == BodyType::Static) {
+        _velocity = Vec2(0, 0);
+        _angularVelocity = 0;
+    }
+    if (!_physics || _slot == kNoSlot) return;
+    PhysicsWorld::Impl& impl = *_physics->_impl;
+    // Box2D ends the touching pairs of the body here; they begin again in the next step.
+    b2Body& body = *impl.bodies[_slot].body;
+    body.SetType(ToBox2D(type));
+    PhysicsWorld::Impl::SeekNewPairs(body);
+    impl.ApplyMass(impl.bodies[_slot]);
+    impl.Flush();
+}
+
+Vec2 Rigidbody::Velocity() const {
+    if (_type == BodyType::Static) return {0, 0};
+    if (_physics && _slot != kNoSlot) {
+        const b2Vec2& v = _physics->_impl->bodies[_slot].body->GetLinearVelocity();
+        return {v.x, v.y};
+    }
+    return _velocity;
+}
+
+void Rigidbody::SetVelocity(const Vec2& velocity) {
+    const Vec2 v = IsFinite(velocity) ? velocity : Vec2(0, 0);
+    if (_type == BodyType::Static) return;
+    if (_physics && _slot != kNoSlot) {
+        _physics->_impl->bodies[_slot].body->SetLinearVelocity(b2Vec2(v.x, v.y));
+    } else {
+        _velocity = v;
+    }
+}
+
+float Rigidbody::AngularVelocity() const {
+    if (_type == BodyType::Static || _fixedRotation) return 0;
+    if (_physics && _slot != kNoSlot)
+        return _physics->_impl->bodies[_slot].body->GetAngularVelocity() * kRadToDeg;
+    return _angularVelocity;
+}
+
+void Rigidbody::SetAngularVelocity(float degreesPerSecond) {
+    _angularVelocity = std::isfinite(degreesPerSecond) ? degreesPerSecond : 0.0f;
+    if (_type == BodyType::Static || _fixedRotation) return;
+    if (_physics && _slot != kNoSlot) {
+        _physics->_impl->bodies[_slot].body->SetAngularVelocity(_angularVelocity * kDegToRad);
+    }
+}
+
+void Rigidbody::SetFixedRotation(bool fixed) {
+    if (_fixedRotation == fixed) return;
+    _angularVelocity = AngularVelocity();
+    _fixedRotation = fixed;
+    if (!_physics || _slot == kNoSlot) return;
+    PhysicsWorld::Impl& impl = *_physics->_impl;
+    b2Body& body = *impl.bodies[_slot].body;
+    body.SetFixedRotation(fixed);
+    impl.ApplyMass(impl.bodies[_slot]);
+    if (!fixed && _type != BodyType::Static) body.SetAngularVelocity(_angularVelocity * kDegToRad);
+}
+
+void Rigidbody::SetMass(float mass) {
+    _mass = std::isfinite(mass) && mass > 0 ? mass : 1.0f;
+    if (_physics && _slot != kNoSlot) _physics->_impl->ApplyMass(_physics->_impl->bodies[_slot]);
+}
+
+void Rigidbody::SetLinearDamping(float damping) {
+    _linearDamping = std::isfinite(damping) && damping > 0 ? damping : 0.0f;
+    if (_physics && _slot != kNoSlot) _physics->_impl->bodies[_slot].body->SetLinearDamping(_linearDamping);
+}
+
+void Rigidbody::SetSimulated(bool simulated) {
+    if (_simulated == simulated) return;
+    _simulated = simulated;
+    if (!_physics || !IsActiveAndEnabled()) return;
+    PhysicsWorld::Impl& impl = *_physics->_impl;
+    if (simulated) {
+        impl.AddRigidbody(*this);
+    } else {
+        impl.RemoveRigidbody(*this);
+    }
+    impl.Flush();
+}
+
+void Rigidbody::OnCreate() {
+    // Colliders below that were static until now belong to this body from here on.
+    if (PhysicsWorld* physics = GetWorld().Service<PhysicsWorld>()) {
+        physics->_impl->ReattachSubtree(Object(), this);
+        physics->_impl->Flush();
+    }
+}
+
+void Rigidbody::OnEnable() {
+    PhysicsWorld* physics = GetWorld().Service<PhysicsWorld>();
+    if (!physics) return;
+    _physics = physics;
+    PhysicsWorld::Impl& impl = *physics->_impl;
+    if (_simulated) {
+        impl.AddRigidbody(*this);
+    } else {
+        impl.ReattachSubtree(Object(), this);
+    }
+    impl.Flush();
+}
+
+void Rigidbody::OnDisable() {
+    if (!_physics) return;
+    PhysicsWorld::Impl& impl = *_physics->_impl;
+    impl.RemoveRigidbody(*this);
+    _physics = nullptr;
+    impl.Flush();
+}
+
+void Rigidbody::OnDestroy() {
+    _dying = true;
+    if (PhysicsWorld* physics = GetWorld().Service<PhysicsWorld>()) {
+        physics->_impl->ReattachSubtree(Object(), this);
+        physics->_impl->Flush();
+    }
+}
+
+}  // namespace rw
