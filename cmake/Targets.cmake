@@ -3,6 +3,11 @@
 # Our own code builds warning-free; third-party headers come in as system headers.
 function(runewake_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
+  # GCC 12 reports -Wrestrict on plain std::string concatenation once inlined at -O2 and above
+  # (GCC bug 105329): a false alarm from the library's own code, not from ours.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    target_compile_options(${target} PRIVATE -Wno-restrict)
+  endif()
 endfunction()
 
 # runewake_collect(<out-var> <dir>... [EXCLUDE <dir>...]): every .cpp below the folders.

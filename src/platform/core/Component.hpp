@@ -83,3 +83,6 @@ private:
 };
 
 }  // namespace rw
+
+// GetComponent's body needs the whole GameObject; every user of a component gets it with this.
+#include "platform/core/GameObject.hpp"  // IWYU pragma: export

@@ -41,9 +41,10 @@ World::World() {
 }
 
 World::~World() {
-    // Systems may already be gone; objects are torn down without telling them.
-    _systems.clear();
+    // Systems outlive the world (they are its services or are removed first), so they still
+    // hear the last unload, as at any scene change.
     UnloadScene();
+    _systems.clear();
     for (auto& prototype : _prototypes) {
         if (prototype) ReleaseObject(*prototype);
     }
@@ -170,6 +171,12 @@ void World::Register(Component& component, bool updates, bool fixedUpdates) {
 
 void World::SyncLifecycle(GameObject& object) {
     if (object._destroyed || object._prototype || _buildDepth > 0) return;
+    // A step that loads a scene at once would free this object under our feet.
+    ++_callbackDepth;
+    struct Leave {
+        int& depth;
+        ~Leave() { --depth; }
+    } leave{_callbackDepth};
     auto& components = object._components;
     if (object._activeInHierarchy) {
         // Index loop: a step may add components to its own object.
@@ -299,6 +306,11 @@ void CollectPostOrder(GameObject& root, std::vector<GameObject*>& out) {
 }  // namespace
 
 void World::DestroyNow(GameObject& object) {
+    ++_callbackDepth;
+    struct Leave {
+        int& depth;
+        ~Leave() { --depth; }
+    } leave{_callbackDepth};
     std::vector<GameObject*>& dying = _dyingScratch;
     const std::size_t start = dying.size();
     // Steps may hang new objects under the dying tree; those are found on the next round.
@@ -477,13 +489,13 @@ bool World::LoadScene(int buildIndex) {
 
 bool World::LoadSceneNow(std::string_view name) {
     const SceneEntry* entry = FindScene(name);
-    if (!entry || _inFrame) return LoadScene(name);
+    if (!entry || _inFrame || _callbackDepth > 0 || _buildDepth > 0) return LoadScene(name);
     return BuildScene(*entry);
 }
 
 bool World::LoadSceneNow(int buildIndex) {
     const SceneEntry* entry = FindScene(buildIndex);
-    if (!entry || _inFrame) return LoadScene(buildIndex);
+    if (!entry || _inFrame || _callbackDepth > 0 || _buildDepth > 0) return LoadScene(buildIndex);
     return BuildScene(*entry);
 }
 

@@ -118,7 +118,8 @@ public:
     /// Requests a load at the end of this frame; false (and a warning) for an unknown scene.
     bool LoadScene(std::string_view name);
     bool LoadScene(int buildIndex);
-    /// Loads at once; for start-up and tools, never from inside a frame.
+    /// Loads at once; for start-up and tools. Inside a frame, a lifecycle step or a scene build
+    /// it acts as LoadScene (the load waits for the end of the frame).
     bool LoadSceneNow(std::string_view name);
     bool LoadSceneNow(int buildIndex);
     void ReloadScene() { LoadScene(_activeSceneIndex); }
@@ -261,6 +262,7 @@ private:
     int _activeSceneIndex = -1;
     std::optional<int> _requestedScene;
     int _buildDepth = 0;
+    int _callbackDepth = 0;  // lifecycle steps being delivered
 
     std::vector<std::unique_ptr<GameObject>> _sceneObjects;  // creation order; null where destroyed
     std::vector<std::unique_ptr<GameObject>> _prototypes;  // every object of the library

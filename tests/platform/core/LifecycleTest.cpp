@@ -199,6 +199,27 @@ TEST(Lifecycle, SceneLoadDiscardsObjectsKeepsPrototypes) {
     EXPECT_EQ(world.FindWithTag("Player"), nullptr);
 }
 
+TEST(Lifecycle, LoadingFromInsideAStepWaitsForTheFrameEnd) {
+    Journal journal;
+    World world;
+    class LoadsOnCreate : public Probe {
+    public:
+        void OnCreate() override {
+            Probe::OnCreate();
+            GetWorld().LoadSceneNow("Map_1");  // would free this very object if it loaded at once
+        }
+    };
+    world.RegisterScene("Map_1", 1, [&](World& w) { AddProbe(w.CreateObject("map"), journal, "map"); });
+    world.CreateObject("loader").AddComponent<LoadsOnCreate>([&](LoadsOnCreate& l) {
+        l.journal = &journal;
+        l.label = "loader";
+    });
+    EXPECT_EQ(world.ActiveSceneIndex(), -1);
+    world.Frame(1.0f / 60);
+    EXPECT_EQ(world.ActiveSceneName(), "Map_1");
+    EXPECT_THAT(StepsOf(journal, "loader"), ElementsAre("create", "enable", "start", "update", "disable", "destroy"));
+}
+
 TEST(Lifecycle, FindingRespectsHiddenAndTags) {
     World world;
     EXPECT_EQ(world.FindWithTag("Player"), nullptr);  // no scene at all
