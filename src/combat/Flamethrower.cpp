@@ -1,0 +1,113 @@
+#include "combat/Flamethrower.hpp"
+
+#include "combat/FastRecharge.hpp"
+#include "combat/PrototypeProjectile.hpp"
+#include "platform/audio/AudioSource.hpp"
+#include "platform/core/World.hpp"
+#include "platform/physics/Rigidbody.hpp"
+
+#include <cmath>
+
+namespace rw {
+namespace {
+
+/// Below this squared speed the mage counts as standing still.
+constexpr float kStandingStill = 1e-10f;
+
+/// trunc(start × share) in single precision, as growth by a share of the start count is meant.
+std::int32_t ShareOf(std::int32_t start, float share) {
+    return static_cast<std::int32_t>(static_cast<float>(start) * share);
+}
+
+}  // namespace
+
+void Flamethrower::OnCreate() {
+    // 1.
+    if (const Transform* parent = GetTransform().Parent())
+        _player = parent->Object().GetComponent<Rigidbody>();
+    _audioSource = GetComponent<AudioSource>();
+    // 2.
+    _startAmountOfFire = _amountOfFire;
+    _startDamage = _damage;
+    // 3.
+    ShareDamage();
+}
+
+void Flamethrower::OnUpdate() {
+    World& world = GetWorld();
+    const bool running = world.Time().TimeScale() > 0;
+    // 1. Turned about z only: the up direction follows the velocity within the play plane.
+    if (const Rigidbody* player = _player.Get(); player && running) {
+        const Vec2 velocity = player->Velocity();
+        if (glm::dot(velocity, velocity) >= kStandingStill) {
+            GetTransform().SetRotation(RotationZ(std::atan2(-velocity.x, velocity.y) * kRadToDeg));
+        }
+    }
+    // 2.
+    _myTime += world.Time().DeltaTime();
+    if (_myTime >= _cooldown * FastRecharge::Multiplier) {
+        _myTime = 0;
+        StartSequence(Burst());
+    }
+    // 3.
+    if (AudioSource* audio = _audioSource.Get()) audio->mute = !running;
+}
+
+Sequence Flamethrower::Burst() {
+    World& world = GetWorld();
+    // 1.
+    if (AudioSource* audio = _audioSource.Get()) audio->Play();
+    // 2. The count is read at every step: an upgrade during the burst lengthens it.
+    for (std::int32_t i = 0; i < _amountOfFire; ++i) {
+        // a.
+        if (const GameObject* prototype = _projectile.Get()) {
+            Transform& self = GetTransform();
+            const float angle = self.EulerAngles().z + world.GetRandom().Range(-_randomAngle, _randomAngle);
+            world.Instantiate(*prototype, self.Position(), RotationZ(angle), &self);
+        }
+        // b.
+        PlaceRoots();
+        // c. In game time, and a frame at the least: a paused run holds the burst.
+        if (_delay > 0) {
+            co_await WaitSeconds{_delay};
+        } else {
+            do {
+                co_await NextFrame{};
+            } while (world.Time().TimeScale() <= 0);
+        }
+    }
+    // 3.
+    if (AudioSource* audio = _audioSource.Get()) audio->Stop();
+}
+
+void Flamethrower::PlaceRoots() {
+    const std::vector<Transform*>& roots = GetTransform().Children();
+    for (std::size_t i = 0; i < roots.size(); ++i) roots[i]->SetLocalPosition({0, 0, static_cast<float>(i)});
+}
+
+void Flamethrower::ShareDamage() const {
+    if (Projectile* flame = PrototypeProjectile(_projectile.Get())) flame->damage = _damage;
+}
+
+void Flamethrower::Upgrade() {
+    _amountOfFire += ShareOf(_startAmountOfFire, 0.2f);
+}
+
+void Flamethrower::Evolution(int indexEvolution) {
+    switch (indexEvolution) {
+        case 0:
+            _amountOfFire += ShareOf(_startAmountOfFire, 0.5f);
+            break;
+        case 1:
+            _cooldown *= 0.65f;
+            break;
+        case 2:
+            _damage += _startDamage * 0.5f;
+            ShareDamage();
+            break;
+        default:
+            break;
+    }
+}
+
+}  // namespace rw

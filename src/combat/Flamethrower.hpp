@@ -1,0 +1,60 @@
+// Flamethrower: points where the mage runs and, on each cooldown, breathes a burst of flames, one
+// after another, each turned a little off its direction, while its roar plays. Flames are clones
+// of the flame prototype made children of the ability, so the jet stays with the mage; every
+// flame's root is put back at the ability's origin, one unit deeper than the root before it, and
+// the flame itself (a projectile, which may sit on a child of its root) flies, burns and vanishes
+// by the projectile rules. The damage that counts is the one on the prototype's Projectile: the
+// ability writes its own there at creation and after each change. Created by the level-up panel
+// (Abilities) as a child of the mage, whose rigid body it reads.
+#pragma once
+
+#include "platform/core/Handle.hpp"
+#include "progression/Ability.hpp"
+
+#include <cstdint>
+
+namespace rw {
+
+class AudioSource;
+class GameObject;
+class Rigidbody;
+
+class Flamethrower : public Ability {
+public:
+    // ---- Scene values ------------------------------------------------------------------
+    /// Damage of each flame.
+    float _damage = 0;
+    /// Seconds between bursts, before FastRecharge::Multiplier.
+    float _cooldown = 1;
+    /// Flames per burst.
+    std::int32_t _amountOfFire = 0;
+    /// Wait after each flame; 0 or less still waits until the next frame.
+    float _delay = 0;
+    /// Largest deviation of a flame from the direction, either way, in degrees.
+    float _randomAngle = 0;
+    /// The flame prototype; its Projectile is on its own object or below it.
+    Ref<GameObject> _projectile;
+
+    void OnCreate() override;
+    void OnUpdate() override;
+
+    /// Flames + trunc(0.2 × start flames); the damage does not change.
+    void Upgrade() override;
+    /// 0: flames + trunc(0.5 × start flames); 1: cooldown × 0.65; 2: damage + 0.5 × start damage.
+    void Evolution(int indexEvolution) override;
+
+private:
+    Sequence Burst();
+    /// Puts every flame root at (0, 0, its sibling index).
+    void PlaceRoots();
+    /// The prototype's Projectile takes `_damage`, so every later clone does.
+    void ShareDamage() const;
+
+    Ref<Rigidbody> _player;
+    Ref<AudioSource> _audioSource;
+    float _myTime = 0;
+    std::int32_t _startAmountOfFire = 0;
+    float _startDamage = 0;
+};
+
+}  // namespace rw

@@ -1,0 +1,51 @@
+// Laser: on each cooldown, a volley of laser beams from the mage, each in a random direction, one
+// every `_delay` seconds or, with no delay, all in the same frame. Beams are top-level clones of
+// the beam prototype (a projectile) and fly, burn through and vanish by the projectile rules; the
+// damage that counts is the one on the prototype's Projectile, which the ability writes at
+// creation and after each change. Created by the level-up panel (Abilities) as a child of the mage.
+#pragma once
+
+#include "platform/core/Handle.hpp"
+#include "progression/Ability.hpp"
+
+#include <cstdint>
+
+namespace rw {
+
+class AudioSource;
+class GameObject;
+
+class Laser : public Ability {
+public:
+    // ---- Scene values ------------------------------------------------------------------
+    /// Damage of each beam.
+    float _damage = 0;
+    /// Seconds between volleys, before FastRecharge::Multiplier.
+    float _cooldown = 1;
+    /// Beams per volley.
+    std::int32_t _numberOfLasers = 0;
+    /// Wait after each beam; 0 or less: the whole volley leaves at once.
+    float _delay = 0;
+    /// The beam prototype; its Projectile is on its own object or below it.
+    Ref<GameObject> _laser;
+
+    void OnCreate() override;
+    void OnUpdate() override;
+
+    /// One beam more.
+    void Upgrade() override;
+    /// 0: two beams more; 1: cooldown × 0.65; 2: damage + 0.5 × start damage.
+    void Evolution(int indexEvolution) override;
+
+private:
+    Sequence Volley();
+    /// The prototype's Projectile takes `_damage`, so every later clone does.
+    void ShareDamage() const;
+
+    Ref<AudioSource> _audioSource;
+    float _myTime = 0;
+    std::int32_t _startNumberOfLasers = 0;
+    float _startDamage = 0;
+};
+
+}  // namespace rw

@@ -1,0 +1,161 @@
+#include "content/BeamZoneAbilities.hpp"
+
+#include "combat/DrawCircle.hpp"
+#include "combat/ElectricZone.hpp"
+#include "combat/Flamethrower.hpp"
+#include "combat/Laser.hpp"
+#include "combat/Projectile.hpp"
+#include "combat/RemovalDelay.hpp"
+#include "platform/core/World.hpp"
+#include "platform/render/SpriteLibrary.hpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+
+namespace rw::content {
+namespace {
+
+const std::filesystem::path kData = std::filesystem::path(RUNEWAKE_SOURCE_DIR) / "data";
+
+std::string Read(const std::filesystem::path& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::string ErrorOf(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const TuningError& error) {
+        return error.what();
+    }
+    return "no error";
+}
+
+struct ContentWorld {
+    World world;
+    ContentWorld() { world.Provide(std::make_shared<SpriteLibrary>()).LoadDirectory(kData / "sprites"); }
+};
+
+TEST(BeamZoneAbilities, BuildsTheThreeAbilitiesFromTheGamesTuning) {
+    ContentWorld content;
+    const BeamZoneAbilities built = BuildBeamZoneAbilities(content.world, kData / "tuning");
+    ASSERT_EQ(built.All().size(), 3u);
+    for (const Ref<Ability>& ability : built.All()) {
+        ASSERT_TRUE(ability);
+        EXPECT_EQ(ability->Title, ability->Object().Name());  // the name is the store identity
+        EXPECT_TRUE(ability->Object().IsPrototype());
+        EXPECT_TRUE(ability->Icon) << ability->Title;
+        EXPECT_TRUE(ability->EvolutionB) << ability->Title;
+        EXPECT_EQ(ability->Level, 0);
+    }
+    EXPECT_EQ(built.electricZone->Title, "ElectricZone");
+    EXPECT_EQ(built.flamethrower->Title, "Flamethrower");
+    EXPECT_EQ(built.laser->Title, "Laser");
+
+    // A spent flame's root goes by itself, no sooner than the flame on it.
+    const GameObject& flame = *built.flamethrower->_projectile;
+    const RemovalDelay* removal = flame.GetComponent<RemovalDelay>();
+    ASSERT_NE(removal, nullptr);
+    EXPECT_EQ(flame.GetComponent<Projectile>(), nullptr);  // the root is only a holder
+    const Projectile* fire = flame.GetComponentInChildren<Projectile>(true);
+    ASSERT_NE(fire, nullptr);
+    EXPECT_GE(removal->_delayedDestruction, fire->delayedDestruction);
+    EXPECT_NE(built.laser->_laser->GetComponent<Projectile>(), nullptr);
+}
+
+TEST(BeamZoneAbilities, TheZonesOutlinesAreJaggedClosedCirclesThatDiffer) {
+    ContentWorld content;
+    const BeamZoneAbilities built = BuildBeamZoneAbilities(content.world, kData / "tuning");
+    const ElectricZone& zone = *built.electricZone;
+    const DrawCircle& settings = *zone.GetComponent<DrawCircle>();
+    ASSERT_GE(zone.circles.size(), 6u);
+    for (std::size_t i = 0; i < zone.circles.size(); ++i) {
+        const std::vector<Vec3>& points = zone.circles[i].points;
+        ASSERT_GE(points.size(), 8u);
+        EXPECT_EQ(points.front(), points.back()) << "outline " << i << " is not closed";
+        float nearest = settings.radius * 2;
+        float farthest = 0;
+        for (const Vec3& p : points) {
+            EXPECT_EQ(p.z, 0);
+            nearest = std::min(nearest, glm::length(p));
+            farthest = std::max(farthest, glm::length(p));
+        }
+        EXPECT_GE(nearest, settings.radius - settings.scatter - 1e-4f);
+        EXPECT_LE(farthest, settings.radius + settings.scatter + 1e-4f);
+        EXPECT_GT(farthest - nearest, settings.scatter * 0.5f) << "outline " << i << " is not jagged";
+        if (i > 0) {
+            EXPECT_NE(points, zone.circles[i - 1].points);
+        }
+    }
+}
+
+TEST(BeamZoneAbilities, TheSameOutlinesInEveryLaunch) {
+    ContentWorld first;
+    ContentWorld second;
+    second.world.GetRandom().Seed(999);  // the run's random numbers play no part
+    const BeamZoneAbilities a = BuildBeamZoneAbilities(first.world, kData / "tuning");
+    const BeamZoneAbilities b = BuildBeamZoneAbilities(second.world, kData / "tuning");
+    ASSERT_EQ(a.electricZone->circles.size(), b.electricZone->circles.size());
+    for (std::size_t i = 0; i < a.electricZone->circles.size(); ++i) {
+        EXPECT_EQ(a.electricZone->circles[i].points, b.electricZone->circles[i].points);
+    }
+}
+
+TEST(BeamZoneAbilities, BadTuningIsRefusedNamingTheFieldOrThePrototype) {
+    const std::string tuning = Read(kData / "tuning" / "beam_zone.json");
+    struct Case {
+        std::string from, to, expected;
+    };
+    const Case cases[] = {
+        {"\"sets\": 8", "\"sets\": 0", "beam_zone.json: ElectricZone.outline.sets: must be at least 1"},
+        {"\"scatter\": 0.1", "\"scatter\": 5",
+         "ElectricZone.outline.scatter: must stay below the zone's radius"},
+        {"\"_amountOfFire\": 10", "\"_amountOfFire\": 0", "Flamethrower._amountOfFire: must be at least 1"},
+        {"\"_cooldown\": 2.8", "\"_cooldown\": 0", "Laser._cooldown: must be above 0"},
+    };
+    for (const Case& c : cases) {
+        std::string text = tuning;
+        const std::size_t at = text.find(c.from);
+        ASSERT_NE(at, std::string::npos) << c.from;
+        text.replace(at, c.from.size(), c.to);
+        ContentWorld content;
+        const std::string error = ErrorOf(
+            [&] { BuildBeamZoneAbilities(content.world, TuningFile::Parse(text, "beam_zone.json")); });
+        EXPECT_NE(error.find(c.expected), std::string::npos) << error;
+    }
+}
+
+TEST(BeamZoneAbilities, PrototypesThatCouldNotWorkInPlayAreRefusedByName) {
+    World world;
+    GameObject& zoneObject = world.CreatePrototype("Zone_Test");
+    const ElectricZone& zone = zoneObject.AddComponent<ElectricZone>();
+    EXPECT_EQ(ErrorOf([&] { CheckPrototype(zone); }), "ElectricZone 'Zone_Test': has no outline point sets");
+
+    GameObject& empty = world.CreatePrototype("Husk");  // a flame or beam without a Projectile
+    GameObject& flamethrowerObject = world.CreatePrototype("Flamethrower_Test");
+    Flamethrower& flamethrower = flamethrowerObject.AddComponent<Flamethrower>();
+    EXPECT_EQ(ErrorOf([&] { CheckPrototype(flamethrower); }),
+              "Flamethrower 'Flamethrower_Test': has no flame prototype");
+    flamethrower._projectile = empty;
+    EXPECT_EQ(ErrorOf([&] { CheckPrototype(flamethrower); }),
+              "Flamethrower 'Flamethrower_Test': its flame prototype 'Husk' carries no Projectile");
+
+    GameObject& laserObject = world.CreatePrototype("Laser_Test");
+    Laser& laser = laserObject.AddComponent<Laser>([&](Laser& l) { l._laser = empty; });
+    EXPECT_EQ(ErrorOf([&] { CheckPrototype(laser); }),
+              "Laser 'Laser_Test': its beam prototype 'Husk' carries no Projectile");
+
+    // A Projectile on a child is found.
+    GameObject& child = world.CreatePrototype("Fire", &empty.GetTransform());
+    child.AddComponent<Projectile>();
+    EXPECT_EQ(ErrorOf([&] { CheckPrototype(laser); }), "no error");
+}
+
+}  // namespace
+}  // namespace rw::content
