@@ -1,5 +1,6 @@
 #include "content/Content.hpp"
 
+#include "content/BeamZoneAbilities.hpp"
 #include "content/Layers.hpp"
 #include "content/MapScene.hpp"
 #include "content/ProgressionContent.hpp"
@@ -29,6 +30,8 @@ void RegisterContent(World& world, const std::filesystem::path& assets) {
     library->prototypes = BuildPrototypes(world, mages);
     library->prototypes.progression = BuildProgressionPrototypes(
         world, ProgressionSettings::Read(TuningFile::Load(tuning / "progression.json")));
+    for (const Ref<GameObject>& ability : BuildBeamZoneAbilities(world, tuning).All())
+        library->prototypes.progression.abilities.push_back(ability);
     for (int number = 1; std::filesystem::exists(tuning / ("map_" + std::to_string(number) + ".json")); ++number) {
         library->maps.push_back(
             MapSettings::Read(TuningFile::Load(tuning / ("map_" + std::to_string(number) + ".json")), number));
