@@ -114,7 +114,7 @@ Ref<ElectricZone> BuildZone(World& world, const TuningNode& node) {
     if (!(scatter < radius))
         throw TuningError(outline.Where("scatter") + ": must stay below the zone's radius");
 
-    GameObject& zone = world.CreatePrototype("ElectricZone");
+    GameObject& zone = world.CreatePrototype(Ability::PrototypeName("ElectricZone"));
     zone.SetLayer(kProjectileLayer);  // touches enemies only, like every shot
     // A body of its own: the zone's contacts are reported to the zone, not to the mage's body,
     // and a kinematic body just follows the mage.
@@ -206,7 +206,7 @@ GameObject& BuildFlame(World& world, const TuningNode& node, AudioSource& shotAu
 
 Ref<Flamethrower> BuildFlamethrower(World& world, const TuningNode& node, AudioSource& shotAudio) {
     GameObject& flame = BuildFlame(world, node.Child("flame"), shotAudio);
-    GameObject& object = world.CreatePrototype("Flamethrower");
+    GameObject& object = world.CreatePrototype(Ability::PrototypeName("Flamethrower"));
     object.AddComponent<AudioSource>([&](AudioSource& a) {
         a.clip = FindSound(world, "Flame");
         a.loop = true;
@@ -260,7 +260,7 @@ GameObject& BuildBeam(World& world, const TuningNode& node, AudioSource& shotAud
 
 Ref<Laser> BuildLaser(World& world, const TuningNode& node, AudioSource& shotAudio) {
     GameObject& beam = BuildBeam(world, node.Child("beam"), shotAudio);
-    GameObject& object = world.CreatePrototype("Laser");
+    GameObject& object = world.CreatePrototype(Ability::PrototypeName("Laser"));
     object.AddComponent<AudioSource>([&](AudioSource& a) {
         a.clip = FindSound(world, "Laser");
         a.group = AudioGroup::Vfx;
@@ -293,8 +293,13 @@ void CheckStrike(const Ability& ability, std::string_view kind, const GameObject
 
 }  // namespace
 
-std::vector<Ref<Ability>> BeamZoneAbilities::All() const {
-    return {electricZone, flamethrower, laser};
+std::vector<Ref<GameObject>> BeamZoneAbilities::All() const {
+    std::vector<Ref<GameObject>> prototypes;
+    const Ability* abilities[] = {electricZone.Get(), flamethrower.Get(), laser.Get()};
+    for (const Ability* ability : abilities) {
+        if (ability) prototypes.emplace_back(ability->Object());
+    }
+    return prototypes;
 }
 
 void CheckPrototype(const ElectricZone& zone) {

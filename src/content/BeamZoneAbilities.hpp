@@ -15,6 +15,7 @@ namespace rw {
 class Ability;
 class ElectricZone;
 class Flamethrower;
+class GameObject;
 class Laser;
 class World;
 }  // namespace rw
@@ -26,8 +27,8 @@ struct BeamZoneAbilities {
     Ref<Flamethrower> flamethrower;
     Ref<Laser> laser;
 
-    /// The three, in pool order.
-    std::vector<Ref<Ability>> All() const;
+    /// The three prototypes' objects, in pool order.
+    std::vector<Ref<GameObject>> All() const;
 };
 
 /// Builds the three ability prototypes from the root of beam_zone.json.

@@ -46,10 +46,12 @@ TEST(BeamZoneAbilities, BuildsTheThreeAbilitiesFromTheGamesTuning) {
     ContentWorld content;
     const BeamZoneAbilities built = BuildBeamZoneAbilities(content.world, kData / "tuning");
     ASSERT_EQ(built.All().size(), 3u);
-    for (const Ref<Ability>& ability : built.All()) {
-        ASSERT_TRUE(ability);
-        EXPECT_EQ(ability->Title, ability->Object().Name());  // the name is the store identity
-        EXPECT_TRUE(ability->Object().IsPrototype());
+    for (const Ref<GameObject>& object : built.All()) {
+        ASSERT_TRUE(object);
+        const Ability* ability = object->GetComponent<Ability>();
+        ASSERT_NE(ability, nullptr);
+        EXPECT_EQ(object->Name(), Ability::PrototypeName(ability->Title));  // the store identity
+        EXPECT_TRUE(object->IsPrototype());
         EXPECT_TRUE(ability->Icon) << ability->Title;
         EXPECT_TRUE(ability->EvolutionB) << ability->Title;
         EXPECT_EQ(ability->Level, 0);
