@@ -1,6 +1,6 @@
 // AbilityKeys: the link between ability titles (`--unlock`, the script's `unlock`) and their
-// keys in the progress store. Abilities are prototypes of the content; until a build has them
-// there is no title to unlock and every title is unknown.
+// keys in the progress store. Abilities are prototypes of the content; a title whose ability
+// this build does not have is unknown.
 #pragma once
 
 #include <optional>

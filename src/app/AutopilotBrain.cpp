@@ -1,10 +1,179 @@
-// The game's scenes and their panels are not in this build yet, so there is no one to play:
-// the autopilot stays idle and says so once with --verbose. The issue that brings the brain
-// replaces this file.
+// The built-in player: keeps the mage alive by steering away from the enemies close to it,
+// gathers pick-ups when that is safe, takes abilities by a fixed order of preference, and leaves
+// the pause panel. It reads the world only to decide and acts only through taps and the
+// joystick, as a player would. The end-of-run panels are left to their own screens' logic: it
+// lets go of the joystick there and waits.
 #include "app/Autopilot.hpp"
 
-namespace rw::app {
+#include "platform/core/World.hpp"
+#include "progression/Abilities.hpp"
+#include "progression/Ability.hpp"
+#include "progression/Bonus.hpp"
+#include "progression/BonusHP.hpp"
+#include "run/GameController.hpp"
+#include "run/Pause.hpp"
+#include "run/Player.hpp"
 
-std::unique_ptr<AutopilotBrain> MakeAutopilotBrain() { return nullptr; }
+#include <array>
+#include <cmath>
+#include <limits>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace rw::app {
+namespace {
+
+/// Survival first, then reach and damage; titles not listed come after these, in offer order.
+constexpr std::array<std::string_view, 16> kPreference = {
+    "Vitality",     "Regeneration", "Haste",      "Invulnerability", "Shield",    "Magnet",
+    "Intelligence", "FastRecharge", "Satellite",  "Spirit",          "ElectricZone", "Blizzard",
+    "Thunderstorm", "Flamethrower", "Laser",      "ExperienceGains"};
+
+/// Enemies closer than this are steered away from.
+constexpr float kDangerRadius = 4.5f;
+/// How far ahead each candidate direction is judged.
+constexpr float kLookAhead = 1.5f;
+constexpr int kDirections = 16;
+/// Below this share of health, health pick-ups count double.
+constexpr float kHurtShare = 0.6f;
+
+int Rank(std::string_view title) {
+    for (std::size_t i = 0; i < kPreference.size(); ++i) {
+        if (kPreference[i] == title) return static_cast<int>(i);
+    }
+    return static_cast<int>(kPreference.size());
+}
+
+class Brain final : public AutopilotBrain {
+public:
+    void Think(const World& world, ScriptActions& actions) override {
+        if (EndOfRunShown(world)) {
+            Let(actions);
+            return;
+        }
+        if (const Abilities* panel = world.FindObjectOfType<Abilities>(true); panel && panel->Object().ActiveInHierarchy()) {
+            Let(actions);
+            ChooseAbility(*panel, actions);
+            return;
+        }
+        if (const Pause* pause = world.FindObjectOfType<Pause>(true); pause && pause->IsOpen()) {
+            Let(actions);
+            actions.Tap("ResumeButton");
+            return;
+        }
+        Steer(world, actions);
+    }
+
+    void Release(ScriptActions& actions) override { Let(actions); }
+
+private:
+    static bool EndOfRunShown(const World& world) {
+        const GameController* controller = world.FindObjectOfType<GameController>(true);
+        if (!controller) return false;
+        const GameObject* revival = controller->_revivalPanel.Get();
+        const GameObject* gameOver = controller->_gameOverPanel.Get();
+        return (revival && revival->ActiveInHierarchy()) || (gameOver && gameOver->ActiveInHierarchy());
+    }
+
+    void Let(ScriptActions& actions) {
+        if (_held == Vec2(0, 0)) return;
+        _held = Vec2(0, 0);
+        actions.Joystick(0, 0);
+    }
+
+    static void ChooseAbility(const Abilities& panel, ScriptActions& actions) {
+        if (panel.EvolutionPageShown()) {
+            // The variants differ by ability; the first is as good a rule as any.
+            for (int j = 0; j < 3; ++j) {
+                if (!actions.Tap("Evolution" + std::to_string(j))) return;
+            }
+            return;
+        }
+        // Offer() lists the shown buttons in order; hidden ones only ever follow them.
+        const std::vector<Ability*> offer = panel.Offer();
+        std::vector<int> order;
+        for (std::size_t i = 0; i < offer.size(); ++i) order.push_back(static_cast<int>(i));
+        std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+            return Rank(offer[static_cast<std::size_t>(a)]->Title) < Rank(offer[static_cast<std::size_t>(b)]->Title);
+        });
+        // A button that cannot be tapped yet (still covered) leaves the next best to try.
+        for (const int i : order) {
+            if (!actions.Tap("Choice" + std::to_string(i))) return;
+        }
+    }
+
+    void Steer(const World& world, ScriptActions& actions) {
+        const Player* mage = world.FindObjectOfType<Player>();
+        if (!mage) {
+            Let(actions);
+            return;
+        }
+        const Vec2 here(mage->GetTransform().Position());
+        _enemies.clear();
+        for (const GameObject* enemy : world.FindAllWithTag("Enemy")) {
+            const Vec2 at(enemy->GetTransform().Position());
+            if (glm::distance(at, here) < kDangerRadius) _enemies.push_back(at);
+        }
+        const std::optional<Vec2> pickup = NearestPickup(world, *mage, here);
+
+        Vec2 best(0, 0);
+        float bestScore = _enemies.empty() ? 0 : Danger(here);
+        if (!pickup && _enemies.empty()) {
+            Hold(actions, best);
+            return;
+        }
+        for (int k = 0; k < kDirections; ++k) {
+            const float angle = 6.2831853f * static_cast<float>(k) / kDirections;
+            const Vec2 direction(std::cos(angle), std::sin(angle));
+            float score = -Danger(here + direction * kLookAhead);
+            if (pickup) score += 0.35f * glm::dot(direction, glm::normalize(*pickup - here));
+            if (k == 0 || score > bestScore) {
+                bestScore = score;
+                best = direction;
+            }
+        }
+        Hold(actions, best);
+    }
+
+    /// How threatening a spot is: closeness to every near enemy, steeply so close by.
+    float Danger(const Vec2& spot) const {
+        float danger = 0;
+        for (const Vec2& enemy : _enemies) {
+            const float d = std::max(glm::distance(spot, enemy), 0.25f);
+            danger += 1 / (d * d);
+        }
+        return danger;
+    }
+
+    static std::optional<Vec2> NearestPickup(const World& world, const Player& mage, const Vec2& here) {
+        const bool hurt = mage._maxHealth > 0 && mage.Value < kHurtShare * mage._maxHealth;
+        std::optional<Vec2> nearest;
+        float nearestCost = std::numeric_limits<float>::max();
+        for (const Bonus* bonus : world.FindObjectsOfType<Bonus>()) {
+            const Vec2 at(bonus->GetTransform().Position());
+            float cost = glm::distance(at, here);
+            if (hurt && dynamic_cast<const BonusHP*>(bonus)) cost *= 0.5f;
+            if (cost < nearestCost) {
+                nearestCost = cost;
+                nearest = at;
+            }
+        }
+        return nearest;
+    }
+
+    void Hold(ScriptActions& actions, const Vec2& direction) {
+        if (direction == _held) return;
+        _held = direction;
+        actions.Joystick(direction.x, direction.y);
+    }
+
+    Vec2 _held{0, 0};
+    std::vector<Vec2> _enemies;  // kept so a steady frame allocates nothing
+};
+
+}  // namespace
+
+std::unique_ptr<AutopilotBrain> MakeAutopilotBrain() { return std::make_unique<Brain>(); }
 
 }  // namespace rw::app

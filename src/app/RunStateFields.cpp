@@ -1,5 +1,7 @@
 #include "app/RunStateFields.hpp"
 
+#include "app/ProgressionStateFields.hpp"
+
 #include "meta/StoreKeys.hpp"
 #include "platform/core/World.hpp"
 #include "platform/services/ProgressStore.hpp"
@@ -55,6 +57,7 @@ void AddRunStateFields(StateLine& line) {
         panels.Set("revival", revival && revival->ActiveSelf());
         panels.Set("gameOver", gameOver && gameOver->ActiveSelf());
     });
+    AddProgressionStateFields(line);
 }
 
 }  // namespace rw::app

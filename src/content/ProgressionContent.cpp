@@ -33,6 +33,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <memory>
 
 namespace rw::content {
 namespace {
@@ -72,7 +73,9 @@ GameObject& Passive(World& world, std::string_view title) {
 GameObject& Pickup(World& world, std::string name, std::string_view sprite, std::string_view sound) {
     GameObject& pickup = world.CreatePrototype(std::move(name));
     pickup.SetLayer(kPickupLayer);
-    // No body of its own: the spawner's circle and the mage carry the dynamic bodies.
+    // A body of its own: under the spawner without one, its collider would join the spawner's
+    // body, and colliders of one body never touch, so it could not notice leaving the circle.
+    pickup.AddComponent<Rigidbody>([](Rigidbody& body) { body.SetType(BodyType::Dynamic); });
     pickup.AddComponent<CircleCollider>([](CircleCollider& c) {
         c.SetRadius(0.3f);
         c.SetTrigger(true);
@@ -145,8 +148,6 @@ void BuildPickups(World& world, const ProgressionPrototypes& prototypes) {
     const ProgressionSettings& settings = prototypes.settings;
     GameObject& spawner = world.CreateObject("BonusSpawner");
     spawner.SetLayer(kPickupAreaLayer);
-    // The pick-ups have no bodies; this one lets the circle notice them leaving.
-    spawner.AddComponent<Rigidbody>([](Rigidbody& body) { body.SetType(BodyType::Dynamic); });
     spawner.AddComponent<CircleCollider>([&](CircleCollider& c) {
         c.SetRadius(settings.spawnRadius);
         c.SetTrigger(true);
@@ -170,14 +171,24 @@ void BuildVignettePulse(World& world) {
     controller.AddTrigger("Vignette");
     controller.AddState("Rest", AnimationClip("Rest", 1, WrapMode::Loop));
     AnimationClip pulse("Vignette", 0.7f);
-    // Never below what the mage's health shows: the pulse adds to the edge, the mage's own
-    // easing takes it back down afterwards.
-    pulse.AddCurve(AnimationCurve({{0, 0}, {0.15f, 1}, {0.7f, 0}}, [target, rest](float strength) {
+    // The edge the mage's health shows when the pulse starts, given back when it ends: the
+    // drawing shows any edge above zero, so a pulse must not leave a trace at full health.
+    auto before = std::make_shared<float>(0.0f);
+    pulse.AddEvent(0, [target, before] {
+        if (const Vignette* v = target.Get()) *before = v->Falloff();
+    });
+    pulse.AddCurve(AnimationCurve({{0, 0}, {0.15f, 1}, {0.6f, 0}, {0.7f, 0}}, [target, rest, before](float strength) {
         Vignette* v = target.Get();
         if (!v) return;
         v->color = Lerp(rest, kVignettePulse, strength);
-        v->SetFalloff(std::max(v->Falloff(), 0.45f * strength));
+        v->SetFalloff(std::max(*before, 0.45f * strength));
     }));
+    pulse.AddEvent(0.65f, [target, rest, before] {
+        if (Vignette* v = target.Get()) {
+            v->color = rest;
+            v->SetFalloff(*before);
+        }
+    });
     const int pulseState = controller.AddState("Vignette", std::move(pulse));
     controller.AddAnyStateTransition(pulseState).WhenTrigger("Vignette");
     controller.AddTransition(pulseState, 0).AtClipEnd();

@@ -1,0 +1,135 @@
+// The map's progression as the content builds it, on the real data folder: the translation names
+// every shown text uses, the vignette pulse of a level-up, and the pick-ups round the mage.
+#include "content/Content.hpp"
+
+#include "meta/StoreKeys.hpp"
+#include "platform/anim/AnimationSystem.hpp"
+#include "platform/audio/AudioSystem.hpp"
+#include "platform/core/World.hpp"
+#include "platform/input/Input.hpp"
+#include "platform/physics/PhysicsWorld.hpp"
+#include "platform/render/Material.hpp"
+#include "platform/render/RenderSystem.hpp"
+#include "platform/render/SpriteLibrary.hpp"
+#include "platform/render/Vignette.hpp"
+#include "platform/services/Localization.hpp"
+#include "platform/services/LocalizedLabel.hpp"
+#include "platform/services/MemoryProgressStore.hpp"
+#include "platform/ui/UiSystem.hpp"
+#include "progression/Abilities.hpp"
+#include "progression/Ability.hpp"
+#include "progression/Bonus.hpp"
+#include "progression/Experience.hpp"
+#include "run/Player.hpp"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <set>
+
+namespace rw::test {
+namespace {
+
+const std::filesystem::path kData = std::filesystem::path(RUNEWAKE_SOURCE_DIR) / "data";
+
+struct ContentWorld {
+    World world;
+    std::shared_ptr<MemoryProgressStore> store = std::make_shared<MemoryProgressStore>();
+
+    ContentWorld() {
+        RenderSystem::Install(world);
+        UiSystem::Install(world);
+        Input::Install(world);
+        AudioSystem::Install(world);
+        AnimationSystem::Install(world);
+        PhysicsWorld::Install(world);
+        Material::RegisterStandard(world.GetResources());
+        world.Provide(std::make_shared<SpriteLibrary>()).LoadDirectory(kData / "sprites");
+        world.Provide(std::make_shared<Localization>(kData / "locale"));
+        world.Provide<ProgressStore>(store);
+        store->Set(StoreKeys::kMaxLevel, 30);
+        RegisterContent(world, kData);
+    }
+
+    /// Loads Map_1 with every ability of the panel's pool unlocked.
+    Abilities& Map() {
+        world.LoadSceneNow("Map_1");
+        Abilities* panel = world.FindObjectOfType<Abilities>(true);
+        for (const auto& entry : panel->_abilities) store->Set(entry->Key(), 2);
+        world.RunFrames(1);
+        return *panel;
+    }
+};
+
+std::set<std::string> Names(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    const nlohmann::json table = nlohmann::json::parse(in);
+    std::set<std::string> names;
+    for (const auto& [name, phrase] : table.items()) names.insert(name);
+    return names;
+}
+
+TEST(ProgressionContentTest, EveryTranslationNameOfTheMapIsInEnglishAndMissingGermanIsReported) {
+    ContentWorld content;
+    Abilities& panel = content.Map();
+    std::set<std::string> used{"Ability_Evolution", panel._levelToken.phrase};
+    for (const auto& entry : panel._abilities) {
+        const std::string prefix = "Ability_" + entry->Title;
+        used.insert({prefix + "_Title", prefix + "_Discription", prefix + "_Upgrade"});
+        if (entry->EvolutionB) {
+            for (int n = 1; n <= 3; ++n) used.insert(prefix + "_Evolution" + std::to_string(n));
+        }
+    }
+    for (const LocalizedLabel* label : content.world.FindObjectsOfType<LocalizedLabel>(true)) {
+        if (!label->Name().empty()) used.insert(label->Name());
+    }
+    ASSERT_GE(panel._abilities.size(), 8u);
+
+    const std::set<std::string> english = Names(kData / "locale" / "en.json");
+    const std::set<std::string> german = Names(kData / "locale" / "de.json");
+    for (const std::string& name : used) {
+        EXPECT_TRUE(english.count(name)) << "en.json lacks the translation name " << name;
+        if (!german.count(name)) std::cerr << "warning: de.json lacks the translation name " << name << "\n";
+    }
+}
+
+TEST(ProgressionContentTest, TheLevelUpPulseOfTheScreenEdgesFadesBackToWhatHealthShows) {
+    ContentWorld content;
+    Abilities& panel = content.Map();
+    Vignette& vignette = *Vignette::OfMainCamera(content.world);
+    const Color rest = vignette.color;
+    Experience& bar = *Experience::Instance();
+    bar.AddExperience(static_cast<float>(bar.GetExperience()));
+    ASSERT_TRUE(panel.Object().ActiveSelf());
+    content.world.RunFrames(10);
+    EXPECT_GT(vignette.Falloff(), 0.1f);
+    panel.ChooseTheAbility(0);
+    content.world.RunFrames(60);
+    EXPECT_EQ(vignette.Falloff(), 0);  // full health shows no edge at all
+    EXPECT_EQ(vignette.color, rest);
+}
+
+TEST(ProgressionContentTest, PickupsLieRoundTheMageAndFollowItAcrossTheMap) {
+    ContentWorld content;
+    content.Map();
+    Player& mage = *content.world.FindObjectOfType<Player>();
+    const auto pickups = content.world.FindObjectsOfType<Bonus>();
+    ASSERT_FALSE(pickups.empty());
+    for (const Bonus* bonus : pickups) {
+        EXPECT_GE(glm::length(Vec2(bonus->GetTransform().Position())), 5 - 1e-4f);
+    }
+    // Far away at once: every pick-up drops out of the circle and comes back round the mage.
+    mage.GetTransform().SetPosition({60, -40, 0});
+    content.world.RunFrames(5);
+    for (const Bonus* bonus : pickups) {
+        const float distance = glm::distance(Vec2(bonus->GetTransform().Position()), Vec2(60, -40));
+        EXPECT_LE(distance, 11 + 1e-3f);
+        EXPECT_GE(distance, 6 - 1e-3f);
+    }
+}
+
+}  // namespace
+}  // namespace rw::test
