@@ -6,6 +6,7 @@
 #include "app/Autopilot.hpp"
 #include "app/CoinStateFields.hpp"
 #include "app/ContentLink.hpp"
+#include "app/EnemyStateFields.hpp"
 #include "app/RunStateFields.hpp"
 #include "app/ScriptRunner.hpp"
 #include "app/StateFields.hpp"
@@ -208,6 +209,7 @@ int Game::Start() {
     AddCoreStateFields(_state, [this] { return _overlay && _overlay->Showing(); });
     AddTestSceneFields(_state);
     AddRunStateFields(_state);
+    AddEnemyStateFields(_state);
     AddCoinStateFields(_state);
 
     for (const auto& [key, value] : _options.prefs) _store->Set(key, value);

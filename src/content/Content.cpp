@@ -1,6 +1,7 @@
 #include "content/Content.hpp"
 
 #include "content/BeamZoneAbilities.hpp"
+#include "content/EnemyContent.hpp"
 #include "content/Layers.hpp"
 #include "content/MapScene.hpp"
 #include "content/ProgressionContent.hpp"
@@ -9,6 +10,7 @@
 #include "platform/physics/PhysicsWorld.hpp"
 
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace rw {
@@ -18,6 +20,7 @@ namespace {
 struct ContentLibrary {
     content::PrototypeSet prototypes;
     std::vector<content::MapSettings> maps;
+    std::vector<std::optional<content::MapEnemies>> enemies;  // per map, as `maps`
 };
 
 }  // namespace
@@ -35,6 +38,7 @@ void RegisterContent(World& world, const std::filesystem::path& assets) {
     for (int number = 1; std::filesystem::exists(tuning / ("map_" + std::to_string(number) + ".json")); ++number) {
         library->maps.push_back(
             MapSettings::Read(TuningFile::Load(tuning / ("map_" + std::to_string(number) + ".json")), number));
+        library->enemies.push_back(LoadMapEnemies(world, tuning, number));
     }
     if (library->maps.empty()) throw TuningError((tuning / "map_1.json").string() + ": cannot be read");
     // The game-over screen pays by these; the menu refills them with the same values.
@@ -45,6 +49,8 @@ void RegisterContent(World& world, const std::filesystem::path& assets) {
     for (const MapSettings& map : library->maps) {
         world.RegisterScene("Map_" + std::to_string(map.number), map.number, [library, number = map.number](World& w) {
             BuildMapScene(w, library->maps[static_cast<std::size_t>(number - 1)], library->prototypes);
+            const auto& enemies = library->enemies[static_cast<std::size_t>(number - 1)];
+            if (enemies) BuildEnemySpawner(w, *enemies);
         });
     }
 }

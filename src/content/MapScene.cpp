@@ -124,15 +124,6 @@ void BuildConveyors(World& world, const MapSettings& map) {
     }
 }
 
-void PlaceTargets(World& world, const MapSettings& map, const PrototypeSet& prototypes) {
-    const GameObject* totem = prototypes.totem.Get();
-    if (!totem) return;
-    for (const TargetSettings& target : map.targets) {
-        GameObject& copy = world.Instantiate(*totem, Vec3(target.position, 0), IdentityRotation());
-        copy.GetComponent<Health>()->Value = target.Value;
-    }
-}
-
 // ---- The interface ------------------------------------------------------------------------
 
 Ref<FlashBackground> BuildFlash(World& world, Transform& canvas) {
@@ -253,7 +244,6 @@ void BuildMapScene(World& world, const MapSettings& map, const PrototypeSet& pro
     BuildCamera(world, map, flash);
     BuildGround(world, map);
     BuildConveyors(world, map);
-    PlaceTargets(world, map, prototypes);
 
     // The pause behaviour stands on the always-shown canvas so it hears the application going
     // to the background while its panel is hidden.

@@ -32,9 +32,6 @@ MapSettings MapSettings::Read(const TuningNode& root, int number) {
         map.conveyors.push_back({node.Vector2("position"), node.Float("rotation"), node.Float("_magnitude"),
                                  AtLeast(node, "radius", 0, false)});
     }
-    for (const TuningNode& node : root.List("targets")) {
-        map.targets.push_back({node.Vector2("position"), AtLeast(node, "Value", 0, false)});
-    }
     return map;
 }
 

@@ -1,5 +1,6 @@
 // MapSettings: one map's tuning (data/tuning/map_<n>.json): the run's lives, the camera and its
-// zoom, the ground, the joystick arrow, the conveyors and, until enemies arrive, the targets.
+// zoom, the ground, the joystick arrow and the conveyors. Its enemies have a file of their own
+// (map_<n>_enemies.json, read by EnemyContent).
 #pragma once
 
 #include "content/Tuning.hpp"
@@ -16,11 +17,6 @@ struct ConveyorSettings {
     float radius = 0;
 };
 
-struct TargetSettings {
-    Vec2 position;
-    float Value = 0;
-};
-
 struct MapSettings {
     int number = 1;
     int _extraLives = 0;
@@ -34,7 +30,6 @@ struct MapSettings {
     Color background;
     float directionMagnitude = 1;
     std::vector<ConveyorSettings> conveyors;
-    std::vector<TargetSettings> targets;
 
     static MapSettings Read(const TuningNode& root, int number);
 };

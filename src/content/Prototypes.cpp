@@ -222,28 +222,6 @@ GameObject& BuildMage(World& world, const MageSettings& settings, std::size_t in
     return mage;
 }
 
-GameObject& BuildTotem(World& world) {
-    GameObject& totem = world.CreatePrototype("Totem");
-    totem.SetTag("Enemy");
-    totem.SetLayer(kEnemyLayer);
-    totem.AddComponent<CircleCollider>([](CircleCollider& c) {
-        c.SetRadius(0.35f);
-        c.SetOffset({0, 0.35f});
-    });
-    totem.AddComponent<SpriteRenderer>([&](SpriteRenderer& r) {
-        r.sprite = RequireSprite(world, "totem");
-        r.sortingOrder = kActorOrder;
-    });
-    Ref<AnimationPlayer> bar = AddHealthbar(world, totem, 1.15f, {0.95f, 0.3f, 0.3f, 1});
-    Ref<ParticleSystem> death = AddBurst(world, totem, "DeathEffect", {0.85f, 0.65f, 0.35f, 1}, 30, 3.0f, true);
-    totem.AddComponent<Health>([&](Health& h) {
-        h.Value = 50;
-        h._effectDeath = death;
-        h._healthbar = bar;
-    });
-    return totem;
-}
-
 }  // namespace
 
 PrototypeSet BuildPrototypes(World& world, const std::vector<MageSettings>& mages) {
@@ -254,7 +232,6 @@ PrototypeSet BuildPrototypes(World& world, const std::vector<MageSettings>& mage
         GameObject& shot = BuildShot(world, mages[i], i, shotAudio);
         set.mages.emplace_back(BuildMage(world, mages[i], i, shot));
     }
-    set.totem = BuildTotem(world);
     return set;
 }
 

@@ -1,6 +1,5 @@
-// Prototypes: the objects a run copies while it plays — the mages, their shots, the shared shot
-// sound source and, until enemies arrive, the training totems. Built once into the prototype
-// library at start; scenes hold Refs to them.
+// Prototypes: the objects a run copies while it plays — the mages, their shots and the shared shot
+// sound source. Built once into the prototype library at start; scenes hold Refs to them.
 #pragma once
 
 #include "content/MageSettings.hpp"
@@ -18,7 +17,6 @@ namespace rw::content {
 
 struct PrototypeSet {
     std::vector<Ref<GameObject>> mages;  // shop order
-    Ref<GameObject> totem;
     ProgressionPrototypes progression;
 };
 

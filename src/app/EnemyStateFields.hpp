@@ -1,0 +1,11 @@
+// EnemyStateFields: the "enemies" group of the state line in a map scene — how many enemies the
+// spawner's pools hold and how many of them are active (shown, or dying until their reset).
+#pragma once
+
+#include "app/StateLine.hpp"
+
+namespace rw::app {
+
+void AddEnemyStateFields(StateLine& line);
+
+}  // namespace rw::app

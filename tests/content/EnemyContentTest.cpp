@@ -1,0 +1,150 @@
+// The enemies of a map as content reads and builds them: what the tuning reader refuses, naming
+// file, field, map and kind, and the real Map_1 kinds built on the real sprites.
+#include "content/EnemyContent.hpp"
+
+#include "platform/core/World.hpp"
+#include "platform/physics/CircleCollider.hpp"
+#include "platform/physics/PhysicsWorld.hpp"
+#include "platform/render/Material.hpp"
+#include "platform/render/ParticleSystem.hpp"
+#include "platform/render/SpriteLibrary.hpp"
+#include "run/EnemySpawner.hpp"
+#include "run/Enemy_2.hpp"
+#include "run/Enemy_3.hpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+namespace rw::content {
+namespace {
+
+const std::filesystem::path kData = std::filesystem::path(RUNEWAKE_SOURCE_DIR) / "data";
+
+/// A small valid file; `kind` and `spawner` replace the first kind's fields and the spawner's.
+std::string File(const std::string& kind,
+                 const std::string& spawner = R"("_radius": 10, "circleRadius": 12)") {
+    return R"({"spawner": {"_multiplier": 1, )" + spawner + R"(}, "kinds": [
+        {"name": "Slime", "StartTime": 0, "StartQuantity": 3, "Increase": 1, "SpawnInNight": false,
+         "Template": {"Enemy": "Enemy_1", "sprite": "enemy_slime", "walk": [0, 1], "radius": 0.4,
+                      "Value": 10, "_speed": 1, "_damage": 5, "_experience": 1,
+                      "death": {"colour": "#00ff00", "sound": "EnemyPop"}}},
+        {"name": "Ring", )" +
+           kind + R"(}]})";
+}
+
+const std::string kRingTemplate = R"("Enemy": "Enemy_2", "sprite": "enemy_shroom_ring", "walk": [0, 1],
+    "radius": 0.6, "Value": 30, "_speed": 1, "_damage": 5, "_experience": 1,
+    "death": {"colour": "#ffffff", "sound": "EnemyPop"})";
+const std::string kMember = R"({"Enemy": "Enemy_2", "sprite": "enemy_shroom", "walk": [0, 1], "radius": 0.3,
+    "Value": 5, "_speed": 1, "_damage": 5, "_experience": 1, "death": {"colour": "#ffffff", "sound": "EnemyPop"}})";
+const std::string kWave = R"("StartTime": 1, "StartQuantity": 2, "Increase": 1, "SpawnInNight": true)";
+
+std::string ErrorOf(const std::string& text) {
+    try {
+        MapEnemySettings::Read(TuningFile::Parse(text, "map_2_enemies.json"), 2);
+    } catch (const TuningError& error) {
+        return error.what();
+    }
+    return "no error";
+}
+
+TEST(EnemyContentTest, RefusesBadKindsNamingFileFieldMapAndKind) {
+    struct Case {
+        std::string text;
+        std::string message;
+    };
+    const std::string ring = "\"Template\": {" + kRingTemplate + "}";
+    const Case cases[] = {
+        {File(R"("StartTime": 1, "StartQuantity": -2, "Increase": 1, "SpawnInNight": true, )" + ring),
+         "map_2_enemies.json: kinds[1].StartQuantity: Map_2, kind 'Ring': must not be negative"},
+        {File(R"("StartTime": -0.5, "StartQuantity": 2, "Increase": 1, "SpawnInNight": true, )" + ring),
+         "map_2_enemies.json: kinds[1].StartTime: Map_2, kind 'Ring': must not be negative"},
+        {File(R"("StartTime": 1, "StartQuantity": 2, "Increase": -1, "SpawnInNight": true, )" + ring),
+         "map_2_enemies.json: kinds[1].Increase: Map_2, kind 'Ring': must not be negative"},
+        {File(kWave + R"(, "Template": {"sprite": "enemy_shroom_ring", "radius": 0.6})"),
+         "map_2_enemies.json: kinds[1].Template: Map_2, kind 'Ring': the template has no Enemy"},
+        {File(kWave), "map_2_enemies.json: kinds[1].Template: Map_2, kind 'Ring': missing"},
+        {File(kWave + R"(, "Template": {"Enemy": "Totem"})"),
+         "map_2_enemies.json: kinds[1].Template.Enemy: Map_2, kind 'Ring': 'Totem' is no Enemy (Enemy, "
+         "Enemy_1, "
+         "Enemy_2 or Enemy_3)"},
+        {File(kWave + ", \"Template\": {" + kRingTemplate +
+              R"(, "members": {"scale": 1, "places": [{"at": [0, 0]}], "template": )" +
+              kMember.substr(0, kMember.size() - 1) + R"(, "members": {}}}})"),
+         "map_2_enemies.json: kinds[1].Template.members.template.members: Map_2, kind 'Ring': a member "
+         "cannot "
+         "have members"},
+        {File(kWave + ", " + ring, R"("_radius": 10, "circleRadius": 9)"),
+         "map_2_enemies.json: spawner.circleRadius: Map_2: must be larger than _radius"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ErrorOf(c.text), c.message);
+
+    // And the same kind, well formed, reads with its members.
+    const MapEnemySettings good = MapEnemySettings::Read(
+        TuningFile::Parse(File(kWave + ", \"Template\": {" + kRingTemplate +
+                               R"(, "members": {"scale": 0.8, "places": [{"at": [-0.3, 0]}, {"at": [0.3, 0]}],
+                                        "template": )" +
+                               kMember + "}}"),
+                          "map_2_enemies.json"),
+        2);
+    ASSERT_EQ(good.kinds.size(), 2u);
+    EXPECT_TRUE(good.kinds[1].SpawnInNight);
+    EXPECT_EQ(good.kinds[1].Template.memberPlaces.size(), 2u);
+    EXPECT_EQ(good.kinds[1].Template.member.at(0).sprite, "enemy_shroom");
+}
+
+TEST(EnemyContentTest, Map1SendsFiveKindsBuiltForTheEnemyLayerWithTheirDeathEffects) {
+    World world;
+    PhysicsWorld::Install(world);
+    Material::RegisterStandard(world.GetResources());
+    world.Provide(std::make_shared<SpriteLibrary>()).LoadDirectory(kData / "sprites");
+    const std::optional<MapEnemies> map = LoadMapEnemies(world, kData / "tuning", 1);
+    ASSERT_TRUE(map);
+    ASSERT_EQ(map->kinds.size(), 5u);
+    EXPECT_GT(map->circleRadius, map->_radius);
+
+    int byNight = 0;
+    int groups = 0;
+    for (const EnemySettings& kind : map->kinds) {
+        const GameObject* prototype = kind.Template.Get();
+        ASSERT_NE(prototype, nullptr);
+        SCOPED_TRACE(prototype->Name());
+        const Enemy* enemy = prototype->GetComponent<Enemy>();
+        ASSERT_NE(enemy, nullptr);
+        EXPECT_TRUE(prototype->CompareTag("Enemy"));
+        EXPECT_EQ(prototype->Layer(), 6);
+        ASSERT_TRUE(enemy->_effectDeath);
+        EXPECT_GT(enemy->_effectDeath->duration, 0);  // it times the reuse
+        EXPECT_FALSE(enemy->_effectDeath->Object().ActiveSelf());
+        // Dashers feel the mage by trigger; the others collide.
+        EXPECT_EQ(prototype->GetComponent<CircleCollider>()->IsTrigger(),
+                  dynamic_cast<const Enemy_3*>(enemy) != nullptr);
+        byNight += kind.SpawnInNight ? 1 : 0;
+        if (const auto* group = dynamic_cast<const Enemy_2*>(enemy)) {
+            ++groups;
+            ASSERT_EQ(group->_enemies.size(), 3u);
+            for (const Ref<Enemy_2>& member : group->_enemies) {
+                EXPECT_EQ(member->GetTransform().Parent(), &prototype->GetTransform());
+                EXPECT_FALSE(member->Object().ActiveSelf());
+                EXPECT_TRUE(member->_enemies.empty());
+            }
+        }
+    }
+    EXPECT_EQ(byNight, 1);
+    EXPECT_EQ(groups, 1);
+
+    world.RegisterScene("Map_1", 1, [&](World& w) { BuildEnemySpawner(w, *map); });
+    world.LoadSceneNow("Map_1");
+    const EnemySpawner* spawner = world.FindObjectOfType<EnemySpawner>();
+    ASSERT_NE(spawner, nullptr);
+    EXPECT_EQ(spawner->GetTransform().Position(), Vec3(0, 0, 0));
+    EXPECT_EQ(spawner->_enemies.size(), 5u);
+    EXPECT_TRUE(spawner->GetComponent<CircleCollider>()->IsTrigger());
+    EXPECT_EQ(spawner->GetComponent<CircleCollider>()->Radius(), map->circleRadius);
+}
+
+}  // namespace
+}  // namespace rw::content
