@@ -65,6 +65,11 @@ std::string KnownScenes(const World& world, const std::vector<std::string>& cand
 class Game final : public ScriptActions {
 public:
     explicit Game(const Options& options) : _options(options) {}
+    // The overlay is a system of the world but dies first (members go in reverse order), so it
+    // leaves the frame before the world's last unload.
+    ~Game() override {
+        if (_overlay) _world.RemoveSystem(*_overlay);
+    }
 
     int Run();
 
