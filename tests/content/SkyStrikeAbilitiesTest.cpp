@@ -1,0 +1,115 @@
+#include "content/SkyStrikeAbilities.hpp"
+
+#include "combat/Blizzard.hpp"
+#include "combat/BlizzardProjectile.hpp"
+#include "combat/Thunderstorm.hpp"
+#include "combat/ThunderstormProjectile.hpp"
+#include "content/Layers.hpp"
+#include "platform/audio/AudioSource.hpp"
+#include "platform/render/LineRenderer.hpp"
+#include "platform/render/SpriteLibrary.hpp"
+#include "run/EnemyScene.hpp"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace rw::content {
+namespace {
+
+const std::filesystem::path kData = std::filesystem::path(RUNEWAKE_SOURCE_DIR) / "data";
+
+std::string ErrorOf(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const TuningError& error) {
+        return error.what();
+    }
+    return "no error";
+}
+
+struct ContentScene : test::EnemyScene {
+    ContentScene() {
+        world.Provide(std::make_shared<SpriteLibrary>()).LoadDirectory(kData / "sprites");
+        ApplyCollisionMatrix(physics);
+        MainCamera();
+    }
+};
+
+TEST(SkyStrikeAbilities, BuildsTheTwoFromTheGamesTuningWithTheirPoolsLaidOut) {
+    ContentScene scene;
+    const SkyStrikeAbilities built = BuildSkyStrikeAbilities(scene.world, kData / "tuning");
+    ASSERT_EQ(built.All().size(), 2u);
+    const char* titles[] = {"Blizzard", "Thunderstorm"};
+    for (std::size_t i = 0; i < 2; ++i) {
+        const Ability* ability = built.All()[i].Get();
+        ASSERT_NE(ability, nullptr);
+        EXPECT_EQ(ability->Title, titles[i]);
+        EXPECT_EQ(ability->Object().Name(), Ability::PrototypeName(titles[i]));
+        EXPECT_TRUE(ability->Icon) << titles[i];
+        EXPECT_TRUE(ability->EvolutionB) << titles[i];
+    }
+    const Transform& blizzard = built.blizzard->GetTransform();
+    EXPECT_TRUE(blizzard.Child(0).Object().GetComponent<ParticleSystem>());
+    EXPECT_TRUE(blizzard.Child(1).Object().GetComponent<BlizzardProjectile>());
+    const Transform& bolt = built.thunderstorm->GetTransform().Child(0);
+    EXPECT_TRUE(bolt.Object().GetComponent<ThunderstormProjectile>());
+    EXPECT_TRUE(bolt.Child(0).Object().GetComponent<ParticleSystem>());
+}
+
+TEST(SkyStrikeAbilities, AtTheirMostTheGamesPrototypesStrikeFromPoolsThatNoLongerGrow) {
+    ContentScene scene;
+    Player& mage = scene.Mage();
+    const SkyStrikeAbilities built = BuildSkyStrikeAbilities(scene.world, kData / "tuning");
+    for (const Ref<Ability>& prototype : built.All()) {
+        Ability& ability =
+            *scene.world.Instantiate(prototype->Object(), &mage.GetTransform()).GetComponent<Ability>();
+        for (int i = 0; i < 3; ++i) ability.Upgrade();
+        ability.Evolution(0);
+    }
+    const std::size_t ice = scene.world.FindObjectsOfType<BlizzardProjectile>(true).size();
+    const std::size_t bolts = scene.world.FindObjectsOfType<ThunderstormProjectile>(true).size();
+    std::vector<Enemy*> enemies;
+    for (int i = 0; i < 12; ++i) {
+        const float angle = 0.52f * static_cast<float>(i);
+        enemies.push_back(&scene.Spawn({2.5f * std::cos(angle), 2.5f * std::sin(angle)}, 10000, 0, 0, 1));
+    }
+    scene.Seconds(12);
+    int hurt = 0;
+    for (const Enemy* enemy : enemies) hurt += enemy->Value < 10000 ? 1 : 0;
+    EXPECT_EQ(hurt, 12);
+    // Strike objects are reused, never made or lost in play.
+    EXPECT_EQ(scene.world.FindObjectsOfType<BlizzardProjectile>(true).size(), ice);
+    EXPECT_EQ(scene.world.FindObjectsOfType<ThunderstormProjectile>(true).size(), bolts);
+}
+
+TEST(SkyStrikeAbilities, APrototypeWithoutItsTemplateIsRefusedNamingTheAbilityAndTheChild) {
+    World world;
+    GameObject& cloud = world.CreatePrototype("Cloud_Test");
+    cloud.AddComponent<AudioSource>();
+    const Blizzard& blizzard = cloud.AddComponent<Blizzard>();
+    world.CreatePrototype("Impact", &cloud.GetTransform()).AddComponent<ParticleSystem>();
+    EXPECT_EQ(ErrorOf([&] { CheckPrototype(blizzard); }),
+              "Blizzard 'Cloud_Test': needs its projectile template at child index 1, but has 1 child(ren)");
+    GameObject& plain = world.CreatePrototype("Plain", &cloud.GetTransform());
+    EXPECT_EQ(ErrorOf([&] { CheckPrototype(blizzard); }),
+              "Blizzard 'Cloud_Test': its child at index 1 carries no BlizzardProjectile");
+    plain.AddComponent<BlizzardProjectile>([&](BlizzardProjectile& b) {
+        b.effect = cloud.GetTransform().Child(0).Object().GetComponent<ParticleSystem>();
+    });
+    EXPECT_EQ(ErrorOf([&] { CheckPrototype(blizzard); }), "no error");
+
+    GameObject& storm = world.CreatePrototype("Storm_Test");
+    storm.AddComponent<AudioSource>();
+    const Thunderstorm& thunderstorm = storm.AddComponent<Thunderstorm>();
+    EXPECT_EQ(ErrorOf([&] { CheckPrototype(thunderstorm); }),
+              "Thunderstorm 'Storm_Test': needs its bolt template at child index 0, but has no children");
+    GameObject& bolt = world.CreatePrototype("Bolt", &storm.GetTransform());
+    bolt.AddComponent<LineRenderer>();
+    bolt.AddComponent<ThunderstormProjectile>();
+    EXPECT_EQ(ErrorOf([&] { CheckPrototype(thunderstorm); }),
+              "Thunderstorm 'Storm_Test': its bolt has no particle effect on its first child");
+}
+
+}  // namespace
+}  // namespace rw::content
