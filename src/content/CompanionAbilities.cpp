@@ -250,10 +250,19 @@ Ref<Spirit> BuildSpirit(World& world, const TuningNode& node, AudioSource& shotA
     return spirit;
 }
 
+template <class T>
+const Ability* AsAbility(const Ref<T>& ability) {
+    return ability.Get();
+}
+
 }  // namespace
 
-std::vector<Ref<Ability>> CompanionAbilities::All() const {
-    return {satellite, shield, spirit};
+std::vector<Ref<GameObject>> CompanionAbilities::All() const {
+    std::vector<Ref<GameObject>> objects;
+    for (const Ability* ability : {AsAbility(satellite), AsAbility(shield), AsAbility(spirit)}) {
+        if (ability) objects.emplace_back(ability->Object());
+    }
+    return objects;
 }
 
 void CheckPrototype(const Satellite& satellite) {

@@ -13,6 +13,7 @@
 
 namespace rw {
 class Ability;
+class GameObject;
 class Satellite;
 class Shield;
 class Spirit;
@@ -26,8 +27,8 @@ struct CompanionAbilities {
     Ref<Shield> shield;
     Ref<Spirit> spirit;
 
-    /// The three, in pool order.
-    std::vector<Ref<Ability>> All() const;
+    /// The prototypes' objects, in pool order.
+    std::vector<Ref<GameObject>> All() const;
 };
 
 /// Most spirits a run reaches: one, three upgrades and the two of the first evolution.

@@ -1,10 +1,12 @@
 #include "content/Content.hpp"
 
 #include "content/BeamZoneAbilities.hpp"
+#include "content/CompanionAbilities.hpp"
 #include "content/EnemyContent.hpp"
 #include "content/Layers.hpp"
 #include "content/MapScene.hpp"
 #include "content/ProgressionContent.hpp"
+#include "content/SkyStrikeAbilities.hpp"
 #include "meta/MenuController.hpp"
 #include "platform/core/World.hpp"
 #include "platform/physics/PhysicsWorld.hpp"
@@ -34,6 +36,10 @@ void RegisterContent(World& world, const std::filesystem::path& assets) {
     library->prototypes.progression = BuildProgressionPrototypes(
         world, ProgressionSettings::Read(TuningFile::Load(tuning / "progression.json")));
     for (const Ref<GameObject>& ability : BuildBeamZoneAbilities(world, tuning).All())
+        library->prototypes.progression.abilities.push_back(ability);
+    for (const Ref<GameObject>& ability : BuildCompanionAbilities(world, tuning).All())
+        library->prototypes.progression.abilities.push_back(ability);
+    for (const Ref<GameObject>& ability : BuildSkyStrikeAbilities(world, tuning).All())
         library->prototypes.progression.abilities.push_back(ability);
     for (int number = 1; std::filesystem::exists(tuning / ("map_" + std::to_string(number) + ".json")); ++number) {
         library->maps.push_back(

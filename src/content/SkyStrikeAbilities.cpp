@@ -189,10 +189,19 @@ Ref<Thunderstorm> BuildThunderstorm(World& world, const TuningNode& node) {
     return thunderstorm;
 }
 
+template <class T>
+const Ability* AsAbility(const Ref<T>& ability) {
+    return ability.Get();
+}
+
 }  // namespace
 
-std::vector<Ref<Ability>> SkyStrikeAbilities::All() const {
-    return {blizzard, thunderstorm};
+std::vector<Ref<GameObject>> SkyStrikeAbilities::All() const {
+    std::vector<Ref<GameObject>> objects;
+    for (const Ability* ability : {AsAbility(blizzard), AsAbility(thunderstorm)}) {
+        if (ability) objects.emplace_back(ability->Object());
+    }
+    return objects;
 }
 
 void CheckPrototype(const Blizzard& blizzard) {

@@ -14,6 +14,7 @@
 
 namespace rw {
 class Ability;
+class GameObject;
 class Blizzard;
 class Thunderstorm;
 class World;
@@ -25,8 +26,8 @@ struct SkyStrikeAbilities {
     Ref<Blizzard> blizzard;
     Ref<Thunderstorm> thunderstorm;
 
-    /// The two, in pool order.
-    std::vector<Ref<Ability>> All() const;
+    /// The prototypes' objects, in pool order.
+    std::vector<Ref<GameObject>> All() const;
 };
 
 /// Builds the two ability prototypes from the root of skystrikes.json.

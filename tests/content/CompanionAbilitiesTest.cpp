@@ -51,7 +51,7 @@ TEST(CompanionAbilities, BuildsTheThreeFromTheGamesTuningUnderTheirStoreNames) {
     const char* titles[] = {"Satellite", "Shield", "Spirit"};
     ASSERT_EQ(built.All().size(), 3u);
     for (std::size_t i = 0; i < 3; ++i) {
-        const Ability* ability = built.All()[i].Get();
+        const Ability* ability = built.All()[i]->GetComponent<Ability>();
         ASSERT_NE(ability, nullptr);
         EXPECT_EQ(ability->Title, titles[i]);
         EXPECT_EQ(ability->Object().Name(), Ability::PrototypeName(titles[i]));
@@ -67,9 +67,8 @@ TEST(CompanionAbilities, AtTheirMostTheGamesPrototypesHurtEnemiesAndHoldTheirCha
     Player& mage = scene.Mage();
     const CompanionAbilities built = BuildCompanionAbilities(scene.world, kData / "tuning");
     // Level 4 and each one's first variant: six satellites, six spirits, three charges.
-    for (const Ref<Ability>& prototype : built.All()) {
-        Ability& ability =
-            *scene.world.Instantiate(prototype->Object(), &mage.GetTransform()).GetComponent<Ability>();
+    for (const Ref<GameObject>& prototype : built.All()) {
+        Ability& ability = *scene.world.Instantiate(*prototype, &mage.GetTransform()).GetComponent<Ability>();
         for (int i = 0; i < 3; ++i) ability.Upgrade();
         ability.Evolution(0);
     }

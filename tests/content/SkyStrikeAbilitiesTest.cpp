@@ -42,7 +42,7 @@ TEST(SkyStrikeAbilities, BuildsTheTwoFromTheGamesTuningWithTheirPoolsLaidOut) {
     ASSERT_EQ(built.All().size(), 2u);
     const char* titles[] = {"Blizzard", "Thunderstorm"};
     for (std::size_t i = 0; i < 2; ++i) {
-        const Ability* ability = built.All()[i].Get();
+        const Ability* ability = built.All()[i]->GetComponent<Ability>();
         ASSERT_NE(ability, nullptr);
         EXPECT_EQ(ability->Title, titles[i]);
         EXPECT_EQ(ability->Object().Name(), Ability::PrototypeName(titles[i]));
@@ -61,9 +61,8 @@ TEST(SkyStrikeAbilities, AtTheirMostTheGamesPrototypesStrikeFromPoolsThatNoLonge
     ContentScene scene;
     Player& mage = scene.Mage();
     const SkyStrikeAbilities built = BuildSkyStrikeAbilities(scene.world, kData / "tuning");
-    for (const Ref<Ability>& prototype : built.All()) {
-        Ability& ability =
-            *scene.world.Instantiate(prototype->Object(), &mage.GetTransform()).GetComponent<Ability>();
+    for (const Ref<GameObject>& prototype : built.All()) {
+        Ability& ability = *scene.world.Instantiate(*prototype, &mage.GetTransform()).GetComponent<Ability>();
         for (int i = 0; i < 3; ++i) ability.Upgrade();
         ability.Evolution(0);
     }
