@@ -9,6 +9,9 @@ namespace rw::app {
 
 void AddCoinStateFields(StateLine& line) {
     line.Add("coins", [](const World& world, StateValue& state) {
+        // The game's own scenes; the tools' Test scene has no coins.
+        const std::string& scene = world.ActiveSceneName();
+        if (scene != "Menu" && !scene.starts_with("Map_")) return;
         const ProgressStore* store = world.Service<ProgressStore>();
         if (!store) return;
         StateValue& coins = state.Group("coins");

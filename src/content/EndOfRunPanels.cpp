@@ -88,6 +88,7 @@ IconRow MakeIconRow(World& world, GameObject& row, std::string_view sprite, Vec2
     });
     Text& text = AddText(label, textSize, colour);
     text.alignment = TextAlignment::MiddleLeft;
+    text.wrap = false;
     return {icon, text};
 }
 
@@ -242,14 +243,14 @@ GameObject& BuildGameOver(World& world, Transform& canvas, CoinsAd& coinsAd) {
     GameObject& title = Element(world, "Title", heading.GetTransform(), {0.5f, 0.16f}, {420, 60});
     AddLabel(title, "Interface_GameOver", 48, Palette::kGold);
 
-    GameObject& timeRow = FadingElement(world, "Time", card, {0.5f, 0.645f}, {340, 48});
+    GameObject& timeRow = FadingElement(world, "Time", card, {0.5f, 0.645f}, {380, 48});
     parts.time = *timeRow.GetComponent<CanvasGroup>();
     Text& timeText = MakeIconRow(world, timeRow, "hourglass", {40, 40}, 28, Palette::kText).text;
-    GameObject& killsRow = FadingElement(world, "Kills", card, {0.5f, 0.575f}, {340, 48});
+    GameObject& killsRow = FadingElement(world, "Kills", card, {0.5f, 0.575f}, {380, 48});
     parts.kills = *killsRow.GetComponent<CanvasGroup>();
     Text& killsText = MakeIconRow(world, killsRow, "skull", {40, 40}, 28, Palette::kText).text;
 
-    GameObject& coinsRow = FadingElement(world, "Coins", card, {0.5f, 0.48f}, {180, 64});
+    GameObject& coinsRow = FadingElement(world, "Coins", card, {0.5f, 0.48f}, {220, 64});
     parts.coins = *coinsRow.GetComponent<CanvasGroup>();
     parts.coinsRow = coinsRow.GetTransform();
     const IconRow coins = MakeIconRow(world, coinsRow, "coin", {48, 48}, 44, Palette::kGold);

@@ -1,0 +1,74 @@
+// The end-of-run scenario (tests/scenarios/EndOfRunReviveAndDoubleCoins.script) run on the real
+// program: what the script cannot see — the run's report in the analytics outbox and the exact
+// sums the two payouts put in the store.
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+
+namespace rw::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string FirstLine(const fs::path& path) {
+    std::ifstream file(path);
+    std::string line;
+    std::getline(file, line);
+    return line;
+}
+
+std::vector<nlohmann::json> JsonLines(const fs::path& path) {
+    std::ifstream file(path);
+    std::vector<nlohmann::json> lines;
+    for (std::string line; std::getline(file, line);) {
+        if (!line.empty()) lines.push_back(nlohmann::json::parse(line));
+    }
+    return lines;
+}
+
+TEST(EndOfRunScenarioTest, OneReportAndTheFirstPayoutPlusTheDoubledOneInTheStore) {
+    const fs::path script =
+        fs::path(RUNEWAKE_SOURCE_DIR) / "tests" / "scenarios" / "EndOfRunReviveAndDoubleCoins.script";
+    const std::string args = FirstLine(script).substr(std::string("#args:").size());
+    const fs::path dir = fs::path(testing::TempDir()) / "runewake_end_of_run";
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const std::string command = "'" + std::string(RUNEWAKE_BINARY) + "' --headless --data-dir '" +
+                                (dir / "data").string() + "' " + args + " --script '" + script.string() + "' >'" +
+                                (dir / "out.txt").string() + "'";
+    const int raw = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << "the scenario failed";
+
+    const std::vector<nlohmann::json> states = JsonLines(dir / "out.txt");
+    ASSERT_EQ(states.size(), 1u);
+    const nlohmann::json& state = states.front();
+    const float time = state["run"]["time"].get<float>();
+    const int kills = state["run"]["kills"].get<int>();
+    // Map_1 pays with multiplier 1; single precision, kills divided as a real number.
+    const float base = static_cast<float>(kills) / 5.0f + time * 0.5f;
+    const int first = static_cast<int>(base);
+    const int doubled = static_cast<int>(2 * base);
+    EXPECT_GT(first, 0);
+    EXPECT_EQ(state["coins"]["stored"].get<int>(), first + doubled);
+    EXPECT_EQ(state["coins"]["pending"].get<int>(), first + doubled);
+
+    const std::vector<nlohmann::json> events = JsonLines(dir / "data" / "analytics.jsonl");
+    int ends = 0;
+    for (const nlohmann::json& event : events) {
+        if (event["event"].get<std::string>().starts_with("Game_End_")) {
+            ++ends;
+            EXPECT_EQ(event["event"], "Game_End_1");
+            EXPECT_EQ(event["params"], (nlohmann::json{{"Game_Duration", "Time_" + std::to_string(static_cast<int>(time) / 60)}}));
+        }
+    }
+    EXPECT_EQ(ends, 1);
+}
+
+}  // namespace
+}  // namespace rw::test
