@@ -14,7 +14,9 @@ void ChoiceTilt::OnUpdate() {
     Revival* offer = revival.Get();
     if (!input || !ui || !offer) return;
     const Selectable* under = ui->HitTest(input->PointerPosition());
-    const float direction = under && under == revive.Get() ? 1.0f : under && under == decline.Get() ? -1.0f : 0.0f;
+    const float direction = under && under == revive.Get()    ? 1.0f
+                            : under && under == decline.Get() ? -1.0f
+                                                              : 0.0f;
     if (direction == _reported) return;
     _reported = direction;
     offer->OnEnter(direction);

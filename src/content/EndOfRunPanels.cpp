@@ -75,7 +75,8 @@ struct IconRow {
 
 IconRow MakeIconRow(World& world, GameObject& row, std::string_view sprite, Vec2 iconSize, float textSize,
                     Color colour) {
-    GameObject& iconObject = Element(world, "Icon", row.GetTransform(), {0, 0.5f}, iconSize, {iconSize.x / 2 + 4, 0});
+    GameObject& iconObject =
+        Element(world, "Icon", row.GetTransform(), {0, 0.5f}, iconSize, {iconSize.x / 2 + 4, 0});
     Image& icon = iconObject.AddComponent<Image>([&](Image& i) {
         i.sprite = RequireSprite(world, sprite);
         i.preserveAspect = true;
@@ -198,8 +199,9 @@ GameObject& BuildLeaveButtons(World& world, Transform& card, GameOver& screen, C
     CanvasGroup& group = buttons.AddComponent<CanvasGroup>([](CanvasGroup& g) { g.alpha = 0; });
     Ref<GameOver> screenRef = screen;
 
-    Button& doubleCoins = MakeButton(world, "DoubleCoinsButton", buttons.GetTransform(), {0.5f, 0.33f}, {360, 72},
-                                     "Interface_DoubleCoins", kAdButton, Bind(Ref<CoinsAd>(coinsAd), &CoinsAd::ShowAd));
+    Button& doubleCoins =
+        MakeButton(world, "DoubleCoinsButton", buttons.GetTransform(), {0.5f, 0.33f}, {360, 72},
+                   "Interface_DoubleCoins", kAdButton, Bind(Ref<CoinsAd>(coinsAd), &CoinsAd::ShowAd));
     AddAdBadge(world, doubleCoins);
     parts.doubleCoins = doubleCoins.Object().AddComponent<CanvasGroup>();
     parts.doubleCoinsButton = doubleCoins.Object();
@@ -217,7 +219,8 @@ GameObject& BuildLeaveButtons(World& world, Transform& card, GameOver& screen, C
         p.playOnEnable = true;
         AnimationClip appear("Appear", 0.35f);
         appear.AddCurve(AnimationCurve({{0, 0}, {0.3f, 1}}, Alpha(group)));
-        appear.AddCurve(AnimationCurve({{0, -40}, {0.35f, 0}}, RiseFrom(*buttons.GetComponent<RectTransform>())));
+        appear.AddCurve(
+            AnimationCurve({{0, -40}, {0.35f, 0}}, RiseFrom(*buttons.GetComponent<RectTransform>())));
         p.AddClip(std::move(appear));
     });
     buttons.SetActive(false);
@@ -310,15 +313,16 @@ GameObject& BuildRevival(World& world, Transform& canvas, RevivalAd& revivalAd, 
     Transform& card = panel.card.GetTransform();
 
     GameObject& heart = Element(world, "Heart", card, {0.5f, 0.82f}, {96, 96});
-    Image& heartImage = heart.AddComponent<Image>([&](Image& i) { i.sprite = RequireSprite(world, "heart"); });
+    Image& heartImage =
+        heart.AddComponent<Image>([&](Image& i) { i.sprite = RequireSprite(world, "heart"); });
     AnimateFrames(heart, heartImage, 2, 2.5f, "Beat");
     GameObject& title = Element(world, "Title", card, {0.5f, 0.64f}, {420, 60});
     AddLabel(title, "Interface_RevivalOffer", 44, Palette::kGold);
     GameObject& hint = Element(world, "Hint", card, {0.5f, 0.51f}, {380, 70});
     AddLabel(hint, "Interface_RevivalHint", 22, Palette::kText);
 
-    Button& revive = MakeButton(world, "ReviveButton", card, {0.5f, 0.32f}, {340, 76}, "Interface_Revive", kAdButton,
-                                Bind(Ref<RevivalAd>(revivalAd), &RevivalAd::ShowAd));
+    Button& revive = MakeButton(world, "ReviveButton", card, {0.5f, 0.32f}, {340, 76}, "Interface_Revive",
+                                kAdButton, Bind(Ref<RevivalAd>(revivalAd), &RevivalAd::ShowAd));
     AddAdBadge(world, revive);
     revivalAd._button = revive;
     Button& decline = MakeButton(world, "DeclineButton", card, {0.5f, 0.13f}, {340, 64}, "Interface_Decline",
@@ -351,8 +355,8 @@ EndOfRunPanels BuildEndOfRunPanels(World& world, Transform& canvas, const MapSet
     ads.AddComponent<MobAdsInitialize>();
     RevivalAd& revivalAd = ads.AddComponent<RevivalAd>(
         [&](RevivalAd& r) { r.rewardedUnitId = UnitOf(world, AdUnits::Place::RewardedRevival); });
-    CoinsAd& coinsAd =
-        ads.AddComponent<CoinsAd>([&](CoinsAd& c) { c.rewardedUnitId = UnitOf(world, AdUnits::Place::RewardedCoins); });
+    CoinsAd& coinsAd = ads.AddComponent<CoinsAd>(
+        [&](CoinsAd& c) { c.rewardedUnitId = UnitOf(world, AdUnits::Place::RewardedCoins); });
     // Here rather than on the panel, which hides while the sound still rings.
     AudioSource& reviveSound = AddSound(world, ads, "Revive", false);
 

@@ -13,18 +13,23 @@ AnalyticsEvent AnalyticsEvents::GameStart(int mage) {
 
 AnalyticsEvent AnalyticsEvents::GameEnd(int mapNumber, int wholeSeconds) {
     // Integer division: a run's duration is reported in whole minutes.
-    return {"Game_End_" + std::to_string(mapNumber), {{"Game_Duration", "Time_" + std::to_string(wholeSeconds / 60)}}};
+    return {"Game_End_" + std::to_string(mapNumber),
+            {{"Game_Duration", "Time_" + std::to_string(wholeSeconds / 60)}}};
 }
 
 AnalyticsEvent AnalyticsEvents::Stars(int mapNumber, int star) {
-    return {"Stars", {{"Map", "Map_" + std::to_string(mapNumber)}, {"Stars", "Star_" + std::to_string(star)}}};
+    return {"Stars",
+            {{"Map", "Map_" + std::to_string(mapNumber)}, {"Stars", "Star_" + std::to_string(star)}}};
 }
 
 AnalyticsEvent AnalyticsEvents::MapPassed(int mapNumber, int bestTime) {
-    return {"Map_Passed_" + std::to_string(mapNumber), {{"Best_Time", "Best_Time_" + std::to_string(bestTime)}}};
+    return {"Map_Passed_" + std::to_string(mapNumber),
+            {{"Best_Time", "Best_Time_" + std::to_string(bestTime)}}};
 }
 
-AnalyticsEvent AnalyticsEvents::MagePurchase(int mage) { return {"Mage_Purchase_" + std::to_string(mage), {}}; }
+AnalyticsEvent AnalyticsEvents::MagePurchase(int mage) {
+    return {"Mage_Purchase_" + std::to_string(mage), {}};
+}
 
 void AnalyticsEvents::Send(const World& world, AnalyticsEvent event) {
     AnalyticsClient* client = world.Service<AnalyticsClient>();

@@ -6,27 +6,29 @@
 
 namespace rw {
 
-// 1.
-void CoinsAd::OnCreate() { _gameOver = GetWorld().FindObjectOfType<GameOver>(true); }
+void CoinsAd::OnCreate() {
+    _gameOver = GetWorld().FindObjectOfType<GameOver>(true);
+}
 
 void CoinsAd::OnStart() {
     World& world = GetWorld();
-    // 2. The handler is attached here only.
+    // The handler is attached here only: a CoinsAd disabled and enabled again no longer pays.
     rewardedAd.CreateAndLoad(world, rewardedUnitId);
     rewardedAd.Attach(world, [gameOver = _gameOver] {
-        // 5.
         if (GameOver* g = gameOver.Get()) g->Get2XCoins();
     });
 }
 
-// 3.
-void CoinsAd::OnDisable() { rewardedAd.Detach(); }
+void CoinsAd::OnDisable() {
+    rewardedAd.Detach();
+}
 
 void CoinsAd::OnUpdate() {
     if (Button* button = _button.Get()) button->interactable = rewardedAd.IsLoaded();
 }
 
-// 4.
-void CoinsAd::ShowAd() { rewardedAd.ShowIfLoaded(); }
+void CoinsAd::ShowAd() {
+    rewardedAd.ShowIfLoaded();
+}
 
 }  // namespace rw

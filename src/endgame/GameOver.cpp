@@ -40,7 +40,9 @@ float CoinMultiplier(int mapNumber) {
 
 }  // namespace
 
-void GameOver::OnCreate() { _animator = GetComponent<Animator>(); }
+void GameOver::OnCreate() {
+    _animator = GetComponent<Animator>();
+}
 
 void GameOver::OnEnable() {
     World& world = GetWorld();
@@ -119,7 +121,8 @@ Sequence GameOver::Payout(float startCount, float multiplier) {
     float count = startCount;
     while (count < target) {
         count = std::min(count + GetWorld().Time().UnscaledDeltaTime() * target, target);
-        if (Text* text = _textCoins.Get()) text->SetText(fmt::format("+{}", static_cast<std::int32_t>(count)));
+        if (Text* text = _textCoins.Get())
+            text->SetText(fmt::format("+{}", static_cast<std::int32_t>(count)));
         co_await NextFrame{};
     }
     // 5.
@@ -141,15 +144,20 @@ Sequence GameOver::Hurry() {
     if (Animator* still = _animator.Get()) still->SetFloat(kSpeed, 1);
 }
 
-void GameOver::Restart() { Leave(GetWorld().ActiveSceneName()); }
+void GameOver::Restart() {
+    Leave(GetWorld().ActiveSceneName());
+}
 
-void GameOver::Menu() { Leave(kMenuScene); }
+void GameOver::Menu() {
+    Leave(kMenuScene);
+}
 
 void GameOver::Leave(std::string_view scene) {
     if (!_paidOut) return;
     World& world = GetWorld();
     if (!world.SceneIndexOf(scene)) {
-        log::InfoOnce("game-over-no-scene", "game over: there is no scene '" + std::string(scene) + "' to go to");
+        log::InfoOnce("game-over-no-scene",
+                      "game over: there is no scene '" + std::string(scene) + "' to go to");
         return;
     }
     // The advertisement covers the screen while the next scene comes up; nothing waits for it.

@@ -6,7 +6,8 @@
 namespace rw {
 
 void MobAdsInitialize::OnCreate() {
-    if (AdsClient* client = GetWorld().Service<AdsClient>()) client->Initialize([](const AdsInitializationStatus&) {});
+    if (AdsClient* client = GetWorld().Service<AdsClient>())
+        client->Initialize([](const AdsInitializationStatus&) {});
 }
 
 }  // namespace rw

@@ -29,7 +29,9 @@ void Revival::OnCreate() {
     targetColor = colorDefault;
 }
 
-void Revival::OnEnable() { _chosen = false; }
+void Revival::OnEnable() {
+    _chosen = false;
+}
 
 void Revival::OnUpdate() {
     const float fraction = Clamp01(lerp * GetWorld().Time().UnscaledDeltaTime());

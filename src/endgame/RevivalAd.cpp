@@ -6,7 +6,9 @@
 
 namespace rw {
 
-void RevivalAd::OnCreate() { _revival = GetWorld().FindObjectOfType<Revival>(true); }
+void RevivalAd::OnCreate() {
+    _revival = GetWorld().FindObjectOfType<Revival>(true);
+}
 
 void RevivalAd::OnStart() {
     World& world = GetWorld();
@@ -18,12 +20,16 @@ void RevivalAd::OnStart() {
     });
 }
 
-void RevivalAd::OnDisable() { rewardedAd.Detach(); }
+void RevivalAd::OnDisable() {
+    rewardedAd.Detach();
+}
 
 void RevivalAd::OnUpdate() {
     if (Button* button = _button.Get()) button->interactable = rewardedAd.IsLoaded();
 }
 
-void RevivalAd::ShowAd() { rewardedAd.ShowIfLoaded(); }
+void RevivalAd::ShowAd() {
+    rewardedAd.ShowIfLoaded();
+}
 
 }  // namespace rw

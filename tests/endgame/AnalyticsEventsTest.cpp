@@ -32,8 +32,8 @@ TEST(AnalyticsEventsTest, CatalogueSpellsEveryEventAndParameter) {
 TEST(AnalyticsEventsTest, SendHandsEachFormToTheClientUnchanged) {
     World world;
     auto& analytics = world.Provide<AnalyticsClient>(std::make_shared<RecordingAnalytics>());
-    const std::vector<AnalyticsEvent> events{AnalyticsEvents::MagePurchase(1), AnalyticsEvents::GameEnd(2, 70),
-                                             AnalyticsEvents::Stars(2, 1)};
+    const std::vector<AnalyticsEvent> events{AnalyticsEvents::MagePurchase(1),
+                                             AnalyticsEvents::GameEnd(2, 70), AnalyticsEvents::Stars(2, 1)};
     for (const AnalyticsEvent& event : events) AnalyticsEvents::Send(world, event);
     EXPECT_EQ(static_cast<RecordingAnalytics&>(analytics).Events(), events);
 }

@@ -64,7 +64,8 @@ TEST_F(CoinMultipliers, ANegativeMultiplierIsRefusedNamingTheFileAndField) {
         RegisterContent(world, assets);
         FAIL() << "a negative multiplier was accepted";
     } catch (const content::TuningError& error) {
-        EXPECT_NE(std::string(error.what()).find("map_2.json: coinMultiplier"), std::string::npos) << error.what();
+        EXPECT_NE(std::string(error.what()).find("map_2.json: coinMultiplier"), std::string::npos)
+            << error.what();
     }
 }
 

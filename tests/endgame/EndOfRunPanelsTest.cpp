@@ -64,7 +64,9 @@ private:
     }
 };
 
-float Lean(const Transform& t) { return 2 * std::atan2(t.LocalRotation().x, t.LocalRotation().w) * kRadToDeg; }
+float Lean(const Transform& t) {
+    return 2 * std::atan2(t.LocalRotation().x, t.LocalRotation().w) * kRadToDeg;
+}
 
 TEST(EndOfRunPanelsTest, AdvertisedButtonsShowWhetherTheirAdvertisementIsReady) {
     PanelsScene scene;

@@ -4,12 +4,12 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <sys/wait.h>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
 
 namespace rw::test {
 namespace {
@@ -40,8 +40,8 @@ TEST(EndOfRunScenarioTest, OneReportAndTheFirstPayoutPlusTheDoubledOneInTheStore
     fs::remove_all(dir);
     fs::create_directories(dir);
     const std::string command = "'" + std::string(RUNEWAKE_BINARY) + "' --headless --data-dir '" +
-                                (dir / "data").string() + "' " + args + " --script '" + script.string() + "' >'" +
-                                (dir / "out.txt").string() + "'";
+                                (dir / "data").string() + "' " + args + " --script '" + script.string() +
+                                "' >'" + (dir / "out.txt").string() + "'";
     const int raw = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << "the scenario failed";
 
@@ -64,7 +64,9 @@ TEST(EndOfRunScenarioTest, OneReportAndTheFirstPayoutPlusTheDoubledOneInTheStore
         if (event["event"].get<std::string>().starts_with("Game_End_")) {
             ++ends;
             EXPECT_EQ(event["event"], "Game_End_1");
-            EXPECT_EQ(event["params"], (nlohmann::json{{"Game_Duration", "Time_" + std::to_string(static_cast<int>(time) / 60)}}));
+            EXPECT_EQ(
+                event["params"],
+                (nlohmann::json{{"Game_Duration", "Time_" + std::to_string(static_cast<int>(time) / 60)}}));
         }
     }
     EXPECT_EQ(ends, 1);

@@ -167,7 +167,9 @@ struct EndgameScene : RunScene {
     CoinsAd& DoubleAd() const { return *world.FindObjectOfType<CoinsAd>(true); }
     Animator& ScreenAnimator() const { return *Screen().GetComponent<Animator>(); }
     Animator& OfferAnimator() const { return *Offer().GetComponent<Animator>(); }
-    Animator& ZoomAnimator() const { return *world.FindObjectOfType<CameraZoom>(true)->GetComponent<Animator>(); }
+    Animator& ZoomAnimator() const {
+        return *world.FindObjectOfType<CameraZoom>(true)->GetComponent<Animator>();
+    }
     Text& CoinsText() const { return *Screen()._textCoins; }
     GameObject& Buttons() const { return *Screen()._buttons; }
     bool OfferShown() const { return Offer().Object().ActiveSelf(); }

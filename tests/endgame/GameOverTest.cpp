@@ -52,7 +52,8 @@ TEST_P(Payouts, PayTheFormulaIntoTheStoreBeforeCountingAndTheDoubledPayoutOnTop)
 
 INSTANTIATE_TEST_SUITE_P(Runs, Payouts,
                          ::testing::Values(PayoutCase{40, 125.9f, 1.5f, 106, 212},  // 106.425 and 212.85
-                                           PayoutCase{9, 11, 1, 7, 14},  // kills / 5 is not an integer division
+                                           PayoutCase{9, 11, 1, 7,
+                                                      14},  // kills / 5 is not an integer division
                                            PayoutCase{3, 0, 1, 0, 1}));
 
 TEST(GameOverTest, NothingPaidLeavesTheTextAsItWas) {

@@ -21,7 +21,8 @@ struct Place {
 };
 
 const Place kRevival{
-    "Revival", &kRevivalUnit,
+    "Revival",
+    &kRevivalUnit,
     [](EndgameScene& s) { s.DieAndWait(); },
     [](EndgameScene& s) { s.ReviveAd().ShowAd(); },
     [](EndgameScene& s) { return s.ReviveAd()._button; },
@@ -29,7 +30,8 @@ const Place kRevival{
 };
 
 const Place kCoins{
-    "Coins", &kCoinsUnit,
+    "Coins",
+    &kCoinsUnit,
     [](EndgameScene& s) {
         s.EndRun(20, 0);
         s.Seconds(3.2);
