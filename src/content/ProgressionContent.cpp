@@ -39,6 +39,7 @@ namespace rw::content {
 namespace {
 
 constexpr int kPickupOrder = 5;
+constexpr float kGlintSeconds = 0.35f;
 constexpr Color kExperienceColour{0.24f, 0.82f, 1.0f, 1};
 constexpr Color kInvulnerabilityColour{0.55f, 0.85f, 1.0f, 0.9f};
 constexpr Color kVignettePulse{1.0f, 0.82f, 0.24f, 1};
@@ -73,29 +74,19 @@ GameObject& Passive(World& world, std::string_view title) {
 GameObject& Pickup(World& world, std::string name, std::string_view sprite, std::string_view sound) {
     GameObject& pickup = world.CreatePrototype(std::move(name));
     pickup.SetLayer(kPickupLayer);
-    // A body of its own: under the spawner without one, its collider would join the spawner's
-    // body, and colliders of one body never touch, so it could not notice leaving the circle.
-    pickup.AddComponent<Rigidbody>([](Rigidbody& body) { body.SetType(BodyType::Dynamic); });
+    // A static body of its own: without one, its collider would join the spawner's body, and
+    // colliders of one body never touch, so it could not notice leaving the circle. Static
+    // bodies cost nothing while they lie still; the spawner's and the mage's bodies move.
+    pickup.AddComponent<Rigidbody>([](Rigidbody& body) { body.SetType(BodyType::Static); });
     pickup.AddComponent<CircleCollider>([](CircleCollider& c) {
         c.SetRadius(0.3f);
         c.SetTrigger(true);
     });
     const SpritePtr picture = RequireSprite(world, sprite);
-    SpriteRenderer& renderer = pickup.AddComponent<SpriteRenderer>([&](SpriteRenderer& r) {
+    pickup.AddComponent<SpriteRenderer>([&](SpriteRenderer& r) {
         r.sprite = picture;
         r.sortingOrder = kPickupOrder;
     });
-    const int frames = std::max(1, static_cast<int>(picture->frames.size()));
-    if (frames > 1) {
-        const float step = 1 / (picture->framesPerSecond > 0 ? picture->framesPerSecond : 3.0f);
-        AnimationPlayer& glint = pickup.AddComponent<AnimationPlayer>([](AnimationPlayer& p) { p.playOnEnable = true; });
-        AnimationClip clip("Glint", static_cast<float>(frames) * step, WrapMode::Loop);
-        std::vector<Keyframe> keys;
-        for (int f = 0; f < frames; ++f) keys.push_back({static_cast<float>(f) * step, static_cast<float>(f)});
-        clip.AddCurve(AnimationCurve(std::move(keys), IntFieldSetter(Ref<SpriteRenderer>(renderer), &SpriteRenderer::frame),
-                                     Interpolation::Constant));
-        glint.AddClip(std::move(clip));
-    }
     const AudioClipPtr clip = FindSound(world, sound);
     pickup.AddComponent<AudioSource>([&](AudioSource& a) {
         a.clip = clip;
@@ -148,6 +139,8 @@ void BuildPickups(World& world, const ProgressionPrototypes& prototypes) {
     const ProgressionSettings& settings = prototypes.settings;
     GameObject& spawner = world.CreateObject("BonusSpawner");
     spawner.SetLayer(kPickupAreaLayer);
+    // The pick-ups' bodies are static, so the circle needs a moving one to touch them.
+    spawner.AddComponent<Rigidbody>([](Rigidbody& body) { body.SetType(BodyType::Dynamic); });
     spawner.AddComponent<CircleCollider>([&](CircleCollider& c) {
         c.SetRadius(settings.spawnRadius);
         c.SetTrigger(true);
@@ -157,6 +150,25 @@ void BuildPickups(World& world, const ProgressionPrototypes& prototypes) {
         s._bonuses = {prototypes.experiencePickup, prototypes.healthPickup};
         s._minRadius = settings._minRadius;
     });
+    // All pick-ups glint in step, from one player: one clip a frame instead of one per pick-up.
+    const Ref<Transform> holder = spawner.GetTransform();
+    AnimationPlayer& glint = spawner.AddComponent<AnimationPlayer>([](AnimationPlayer& p) { p.playOnEnable = true; });
+    AnimationClip clip("Glint", 2 * kGlintSeconds, WrapMode::Loop);
+    auto shown = std::make_shared<int>(-1);
+    clip.AddCurve(AnimationCurve({{0, 0}, {kGlintSeconds, 1}},
+                                 [holder, shown](float frame) {
+                                     const Transform* parent = holder.Get();
+                                     // Written only when the frame changes, a few times a second.
+                                     if (!parent || static_cast<int>(frame) == *shown) return;
+                                     *shown = static_cast<int>(frame);
+                                     for (Transform* child : parent->Children()) {
+                                         SpriteRenderer* renderer = child->Object().GetComponent<SpriteRenderer>();
+                                         if (!renderer || !renderer->sprite) continue;
+                                         renderer->frame = static_cast<int>(frame) % std::max(1, renderer->sprite->FrameCount());
+                                     }
+                                 },
+                                 Interpolation::Constant));
+    glint.AddClip(std::move(clip));
 }
 
 /// The main camera's animator: the trigger "Vignette" pulses the screen edges gold as the
