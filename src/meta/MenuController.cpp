@@ -1,14 +1,219 @@
 #include "meta/MenuController.hpp"
 
+#include "endgame/AnalyticsEvents.hpp"
+#include "meta/AbilityCollection.hpp"
+#include "meta/StoreKeys.hpp"
+#include "platform/anim/AnimationPlayer.hpp"
+#include "platform/core/Log.hpp"
+#include "platform/core/World.hpp"
+#include "platform/input/Input.hpp"
+#include "platform/services/LocalizedLabel.hpp"
+#include "platform/services/ProgressStore.hpp"
+#include "platform/ui/Image.hpp"
+#include "platform/ui/Text.hpp"
+#include "run/Score.hpp"
+
 #include <cstddef>
+#include <string>
 
 namespace rw {
+namespace {
+
+void SetShown(const Ref<GameObject>& object, bool shown) {
+    if (GameObject* o = object.Get()) o->SetActive(shown);
+}
+
+/// Clears the running flag however the sequence ends, also when leaving the menu cuts it short.
+struct RunningFlag {
+    bool& flag;
+    explicit RunningFlag(bool& f) : flag(f) { flag = true; }
+    ~RunningFlag() { flag = false; }
+    RunningFlag(const RunningFlag&) = delete;
+    RunningFlag& operator=(const RunningFlag&) = delete;
+};
+
+}  // namespace
 
 std::vector<float> MenuController::_coinMultiplier;
 
 std::optional<float> MenuController::CoinMultiplierOf(int mapNumber) {
     if (mapNumber < 1 || static_cast<std::size_t>(mapNumber) > _coinMultiplier.size()) return std::nullopt;
     return _coinMultiplier[static_cast<std::size_t>(mapNumber - 1)];
+}
+
+void MenuController::OnCreate() {
+    // 1.
+    if (ProgressStore* store = GetWorld().Service<ProgressStore>()) store->Set(StoreKeys::Map(1), 1);
+    // 2.
+    _coinMultiplier.clear();
+    for (const Map& map : _maps) _coinMultiplier.push_back(map.CoinMultiplier);
+}
+
+void MenuController::OnStart() {
+    const ProgressStore* store = GetWorld().Service<ProgressStore>();
+    int current = store ? store->Get(StoreKeys::kCurrentMap, 1) : 1;
+    if (current < 1 || current > static_cast<int>(_maps.size())) {
+        // Only a store edited from outside holds such a number; the menu starts on map 1
+        // rather than showing a map that does not exist.
+        log::Warnf("menu: \"{}\" = {} names no map (there are {}); showing map 1", StoreKeys::kCurrentMap,
+                   current, _maps.size());
+        current = 1;
+    }
+    // 1. The index starts at 0, so this shows the stored map.
+    ChangeMap(current - 1 - _indexMap);
+    // 2.
+    StartSequence(Unlocking());
+}
+
+void MenuController::OnUpdate() {
+    const Input* input = Input::Of(GetWorld());
+    if (input && input->GetKeyDown("R")) GetWorld().ReloadScene();
+}
+
+bool MenuController::StarShown(int i) const {
+    if (i < 0 || static_cast<std::size_t>(i) >= _stars.size()) return false;
+    const GameObject* star = _stars[static_cast<std::size_t>(i)].Get();
+    return star && star->ActiveSelf();
+}
+
+void MenuController::ChangeMap(int direction) {
+    const int k = _indexMap + direction;
+    if (k < 0 || k >= static_cast<int>(_maps.size())) {
+        // The switches are shown only where a neighbour exists; a call past either end is
+        // refused rather than reading outside the list.
+        log::Infof("menu: no map at index {} ({} maps)", k, _maps.size());
+        return;
+    }
+    World& world = GetWorld();
+    ProgressStore* store = world.Service<ProgressStore>();
+    const Map& map = _maps[static_cast<std::size_t>(k)];
+    const int n = k + 1;
+    // 1.
+    _indexMap = k;
+    if (store) store->Set(StoreKeys::kCurrentMap, n);
+    // 2.
+    for (std::size_t i = 0; i < _stars.size(); ++i) {
+        SetShown(_stars[i], store && store->Has(StoreKeys::Star(static_cast<int>(i), k)));
+    }
+    for (std::size_t i = 0; i < _starsText.size() && i < map.Stars.size(); ++i) {
+        if (Text* text = _starsText[i].Get()) text->SetText(Score::GetTime(map.Stars[i]));
+    }
+    // 3.
+    if (Text* time = _time.Get())
+        time->SetText(Score::GetTime(store ? store->Get(StoreKeys::BestTime(n)) : 0));
+    // 4.
+    if (Image* picture = _map.Get()) picture->sprite = map.Sprite;
+    // 5.
+    const std::string prefix = "Map_" + std::to_string(n);
+    if (LocalizedLabel* title = _mapTitle.Get()) title->SetName(prefix + "_Title");
+    if (LocalizedLabel* description = _mapDiscription.Get()) description->SetName(prefix + "_Discription");
+    // 6. Single precision, as the table holds it: 1.2 shows 20, not 20.0000048.
+    const float multiplier = _coinMultiplier.size() > static_cast<std::size_t>(k)
+                                 ? _coinMultiplier[static_cast<std::size_t>(k)]
+                                 : map.CoinMultiplier;
+    if (LocalizedLabel* token = _coinMultiplierToken.Get()) {
+        if (Transform* label = token->GetTransform().Parent()) label->Object().SetActive(multiplier != 1.0f);
+        token->SetToken(kBonusToken, (multiplier - 1.0f) * 100.0f);
+    }
+    // 7.
+    SetShown(_switchLeft, k != 0);
+    SetShown(_switchRight, store && store->Has(StoreKeys::Map(k + 2)));
+}
+
+void MenuController::Play() {
+    World& world = GetWorld();
+    // 1.
+    world.LoadScene("Map_" + std::to_string(_indexMap + 1));
+    // 2.
+    const ProgressStore* store = world.Service<ProgressStore>();
+    AnalyticsEvents::Send(world, AnalyticsEvents::GameStart(store ? store->Get(StoreKeys::kMage) : 0));
+}
+
+bool MenuController::StarToAward(int k, int best) const {
+    const Map& map = _maps[static_cast<std::size_t>(k)];
+    for (std::size_t i = 0; i < _stars.size() && i < map.Stars.size(); ++i) {
+        if (!StarShown(static_cast<int>(i)) && best >= map.Stars[i]) return true;
+    }
+    return false;
+}
+
+void MenuController::ShowSwitchLeft() const {
+    SetShown(_switchLeft, _indexMap != 0);
+}
+
+Sequence MenuController::Unlocking() {
+    World& world = GetWorld();
+    ProgressStore* store = world.Service<ProgressStore>();
+    if (!store || _maps.empty()) co_return;
+    const RunningFlag running(_unlocking);
+    // The switches stay hidden while the sequence runs, so the shown map is the one it began on.
+    const int k = _indexMap;
+    const int n = k + 1;
+    const Map& map = _maps[static_cast<std::size_t>(k)];
+    const bool lastMap = k + 1 >= static_cast<int>(_maps.size());
+
+    // ---- Step 0 ----
+    // 1.
+    if (store->Has(StoreKeys::Map(k + 2))) co_return;
+    // 2.
+    SetShown(_switchLeft, false);
+    // 3.
+    const int best = store->Get(StoreKeys::BestTime(n));
+    // 4. The second star's key, and strictly more than the first threshold.
+    const bool passedFirst = !map.Stars.empty() && map.Stars[0] < best;
+    bool unlock = !store->Has(StoreKeys::Star(1, k)) && passedFirst;
+    // A visit cut short after the second star was stored but before the unlock (the menu left,
+    // the program killed) would otherwise leave the next map locked for good: the unlock is
+    // still owed, and is paid now.
+    const bool owed = store->Has(StoreKeys::Star(1, k)) && passedFirst && !lastMap;
+    unlock = unlock || owed;
+    // 5.
+    if (StarToAward(k, best)) {
+        co_await WaitSeconds{_unlockingStartDelay};
+        // ---- Step 1 ----
+        for (std::size_t i = 0; i < _stars.size() && i < map.Stars.size(); ++i) {
+            const int star = static_cast<int>(i);
+            if (StarShown(star) || best < map.Stars[i]) continue;
+            co_await WaitSeconds{_unlockingDelayStars};
+            AnalyticsEvents::Send(world, AnalyticsEvents::Stars(n, star + 1));
+            if (GameObject* icon = _stars[i].Get()) {
+                icon->SetActive(true);
+                if (auto* animation = icon->GetComponent<AnimationPlayer>()) {
+                    animation->Stop();
+                    animation->Play();
+                }
+            }
+            store->Set(StoreKeys::Star(star, k), 1);
+        }
+    } else if (!owed) {
+        ShowSwitchLeft();
+        co_return;
+    }
+    if (!unlock) {
+        ShowSwitchLeft();
+        co_return;
+    }
+    co_await WaitSeconds{_unlockingDelay};
+
+    // ---- Step 2 ----
+    // 1.
+    ShowSwitchLeft();
+    // 2.
+    AnalyticsEvents::Send(world, AnalyticsEvents::MapPassed(n, best));
+    // 3.
+    if (lastMap) co_return;
+    // 4.
+    store->Set(StoreKeys::Map(k + 2), 1);
+    // 5.
+    ChangeMap(+1);
+    // 6. The abilities of the map just unlocked.
+    if (AbilityCollection* collection = AbilityCollection::Instance()) {
+        collection->NewAbility(_maps[static_cast<std::size_t>(k + 1)].NewAbilities);
+    }
+    // 7.
+    if (_unlockingMap.HasListeners()) _unlockingMap.Invoke();
+    // 8.
+    ShowSwitchLeft();
 }
 
 }  // namespace rw

@@ -1,0 +1,115 @@
+#include "MenuScene.hpp"
+
+#include "meta/LanguageSettings.hpp"
+#include "meta/SettingsFile.hpp"
+#include "meta/StoreKeys.hpp"
+#include "platform/audio/AudioMixer.hpp"
+
+#include <gtest/gtest.h>
+
+namespace rw::test {
+namespace {
+
+bool On(const MenuScene& menu, const std::string& toggle) {
+    return menu.Named(toggle).GetComponent<Toggle>()->IsOn();
+}
+float Level(const MenuScene& menu, const char* parameter) {
+    return AudioMixer::Of(menu.world)->GetFloat(parameter).value();
+}
+
+TEST(AudioSettings, AnEmptyStoreLeavesBothSwitchesOffAndTheMixerFull) {
+    MenuScene menu;
+    menu.Open();
+    EXPECT_FALSE(On(menu, "VfxToggle"));
+    EXPECT_FALSE(On(menu, "MusicToggle"));
+    EXPECT_EQ(Level(menu, "VFX"), 0);
+    EXPECT_EQ(Level(menu, "Music"), 0);
+    EXPECT_FALSE(menu.store.Has(StoreKeys::kVfx));
+    EXPECT_FALSE(menu.store.Has(StoreKeys::kMusic));
+}
+
+TEST(AudioSettings, MutingStoresZeroAndHoldsAfterARestartUnmutingStoresOne) {
+    MenuScene menu;
+    menu.Open();
+    ASSERT_TRUE(menu.Tap("VfxToggle"));
+    EXPECT_EQ(menu.store.Get(StoreKeys::kVfx, 1), 0);
+    EXPECT_EQ(Level(menu, "VFX"), AudioSettings::kMuted);
+    EXPECT_EQ(Level(menu, "Music"), 0);
+
+    // A new start with the same store: the mixer starts from full and is muted at creation.
+    AudioMixer::Of(menu.world)->SetFloat("VFX", 0);
+    menu.Open();
+    EXPECT_TRUE(On(menu, "VfxToggle"));
+    EXPECT_FALSE(On(menu, "MusicToggle"));
+    EXPECT_EQ(Level(menu, "VFX"), AudioSettings::kMuted);
+
+    ASSERT_TRUE(menu.Tap("VfxToggle"));
+    EXPECT_EQ(menu.store.Find(StoreKeys::kVfx), 1);
+    EXPECT_EQ(Level(menu, "VFX"), 0);
+    ASSERT_TRUE(menu.Tap("MusicToggle"));
+    EXPECT_EQ(menu.store.Find(StoreKeys::kMusic), 0);
+    EXPECT_EQ(Level(menu, "Music"), AudioSettings::kMuted);
+}
+
+/// A settings panel's language switch over the fixture's English and German texts.
+struct LanguageMenu : MenuScene {
+    TempDir data;
+    SettingsFile& file = world.Provide(std::make_shared<SettingsFile>(data / "settings.json"));
+    LanguageSettings* switcher = nullptr;
+
+    void Build() {
+        Open();
+        GameObject& panel = Named("SettingsPanel");
+        auto toggle = [&](const std::string& name) -> Toggle& {
+            GameObject& o = world.CreateObject(name, &panel.GetTransform());
+            o.AddComponent<RectTransform>();
+            return o.AddComponent<Toggle>();
+        };
+        Toggle& en = toggle("LanguageEnglish");
+        Toggle& de = toggle("LanguageGerman");
+        switcher = &panel.AddComponent<LanguageSettings>([&](LanguageSettings& s) {
+            s.languages = {{"en", en}, {"de", de}};
+        });
+        Ref<LanguageSettings> ref = *switcher;
+        en.onValueChanged.AddListener([ref](bool on) { ref->Choose(0, on); });
+        de.onValueChanged.AddListener([ref](bool on) { ref->Choose(1, on); });
+    }
+};
+
+TEST(LanguageSettings, SwitchingSpeaksTheNewLanguageAtOnceAndRemembersIt) {
+    LanguageMenu menu;
+    menu.Build();
+    EXPECT_TRUE(On(menu, "LanguageEnglish"));
+    EXPECT_FALSE(std::filesystem::exists(menu.data / "settings.json"));  // showing writes nothing
+
+    menu.Named("LanguageGerman").GetComponent<Toggle>()->SetIsOn(true);
+    EXPECT_EQ(menu.Texts().Language(), "de");
+    menu.Frames(1);
+    EXPECT_EQ(menu.TextOf("MapTitle"), "Karte 1");
+    EXPECT_EQ(SettingsFile(menu.data / "settings.json").Language(), "de");
+}
+
+TEST(SettingsFile, AnUnreadableFileGivesDefaultsAndIsMovedAsideNotLost) {
+    TempDir dir;
+    WriteFile(dir / "settings.json", "{ \"language\": ");
+    SettingsFile broken(dir / "settings.json");
+    EXPECT_EQ(broken.Language(), std::nullopt);
+    EXPECT_EQ(ReadFile(dir / "settings.json"), "{ \"language\": ");  // reading changes nothing
+    ASSERT_TRUE(broken.SetLanguage("de"));
+    EXPECT_EQ(ReadFile(dir / "settings.json.bad"), "{ \"language\": ");
+    EXPECT_EQ(SettingsFile(dir / "settings.json").Language(), "de");
+}
+
+TEST(SettingsFile, KeepsWhatItDoesNotKnowAndIgnoresAMistypedLanguage) {
+    TempDir dir;
+    WriteFile(dir / "settings.json", R"({"language": 7, "window": "540x960"})");
+    SettingsFile file(dir / "settings.json");
+    EXPECT_EQ(file.Language(), std::nullopt);
+    ASSERT_TRUE(file.SetLanguage("en"));
+    const std::string written = ReadFile(dir / "settings.json");
+    EXPECT_NE(written.find("\"window\": \"540x960\""), std::string::npos) << written;
+    EXPECT_EQ(SettingsFile(dir / "settings.json").Language(), "en");
+}
+
+}  // namespace
+}  // namespace rw::test
