@@ -52,14 +52,15 @@ public:
             Let(actions);
             return;
         }
-        if (const Abilities* panel = world.FindObjectOfType<Abilities>(true); panel && panel->Object().ActiveInHierarchy()) {
-            Let(actions);
-            ChooseAbility(*panel, actions);
-            return;
-        }
+        // The pause panel first: it lies over a level-up panel shown when the game was sent away.
         if (const Pause* pause = world.FindObjectOfType<Pause>(true); pause && pause->IsOpen()) {
             Let(actions);
             actions.Tap("ResumeButton");
+            return;
+        }
+        if (const Abilities* panel = world.FindObjectOfType<Abilities>(true); panel && panel->Object().ActiveInHierarchy()) {
+            Let(actions);
+            ChooseAbility(*panel, actions);
             return;
         }
         Steer(world, actions);

@@ -322,7 +322,12 @@ void BuildLevelUpPanel(World& world, Transform& canvas, const ProgressionPrototy
         AddTextAt(world, "Name", t, {0.62f, 0.5f}, {320, 60}, 26, Palette::kText, TextAlignment::MiddleLeft);
         abilities._evolutionButtons.emplace_back(t);
     }
-    // The evolution page's title is its first child, ahead of the buttons.
+    // Under the pause panel: sent to the background during a level-up, the game shows the pause
+    // panel on top, and the pick waits until the run is resumed to its stopped state.
+    if (GameObject* pause = world.FindByName("PausePanel", true);
+        pause && pause->GetTransform().Parent() == panel.GetTransform().Parent()) {
+        panel.GetTransform().SetSiblingIndex(pause->GetTransform().SiblingIndex());
+    }
     evolutionPage.SetActive(false);
     panel.SetActive(false);
 }

@@ -16,6 +16,7 @@
 #include "platform/services/LocalizedLabel.hpp"
 #include "platform/services/MemoryProgressStore.hpp"
 #include "platform/ui/UiSystem.hpp"
+#include "run/Pause.hpp"
 #include "progression/Abilities.hpp"
 #include "progression/Ability.hpp"
 #include "progression/Bonus.hpp"
@@ -110,6 +111,25 @@ TEST(ProgressionContentTest, TheLevelUpPulseOfTheScreenEdgesFadesBackToWhatHealt
     content.world.RunFrames(60);
     EXPECT_EQ(vignette.Falloff(), 0);  // full health shows no edge at all
     EXPECT_EQ(vignette.color, rest);
+}
+
+TEST(ProgressionContentTest, SentAwayDuringALevelUpThePausePanelComesFirstAndThePickWaits) {
+    ContentWorld content;
+    Abilities& panel = content.Map();
+    UiSystem& ui = *UiSystem::Of(content.world);
+    Experience& bar = *Experience::Instance();
+    bar.AddExperience(static_cast<float>(bar.GetExperience()));
+    content.world.SetApplicationPaused(true);
+    content.world.SetApplicationPaused(false);
+    content.world.RunFrames(1);
+    ASSERT_TRUE(content.world.FindObjectOfType<Pause>(true)->IsOpen());
+    EXPECT_NE(ui.Tap("Choice0"), TapResult::Pressed);  // covered by the pause panel
+    EXPECT_EQ(ui.Tap("ResumeButton"), TapResult::Pressed);
+    content.world.RunSeconds(1.1);
+    EXPECT_FLOAT_EQ(content.world.Time().TimeScale(), 0);  // the level-up still holds the run
+    EXPECT_EQ(ui.Tap("Choice0"), TapResult::Pressed);
+    EXPECT_FALSE(panel.Object().ActiveSelf());
+    EXPECT_FLOAT_EQ(content.world.Time().TimeScale(), 1);
 }
 
 TEST(ProgressionContentTest, PickupsLieRoundTheMageAndFollowItAcrossTheMap) {
