@@ -7,11 +7,13 @@
 #include "app/CoinStateFields.hpp"
 #include "app/ContentLink.hpp"
 #include "app/EnemyStateFields.hpp"
+#include "app/MenuStateFields.hpp"
 #include "app/RunStateFields.hpp"
 #include "app/ScriptRunner.hpp"
 #include "app/StateFields.hpp"
 #include "app/StateLine.hpp"
 #include "app/TestScene.hpp"
+#include "meta/SettingsFile.hpp"
 #include "platform/anim/AnimationSystem.hpp"
 #include "platform/audio/AudioSystem.hpp"
 #include "platform/core/Log.hpp"
@@ -199,6 +201,12 @@ int Game::Start() {
     } catch (const std::exception& failure) {
         return Refuse("--data-dir: " + std::string(failure.what()));
     }
+    // The language the settings panel chose last time, unless --lang says otherwise.
+    const SettingsFile& settings =
+        _world.Provide(std::make_shared<SettingsFile>(_options.dataDir / SettingsFile::kFileName));
+    if (Localization* texts = _world.Service<Localization>(); texts && !_options.langGiven) {
+        if (const auto remembered = settings.Language()) texts->SetLanguage(*remembered);
+    }
     LocalAdsClient::Settings adSettings;
     adSettings.mode = ToLoadMode(_options.ads);
     // The scenes give each advertisement place its identifier from here.
@@ -216,6 +224,7 @@ int Game::Start() {
     AddRunStateFields(_state);
     AddEnemyStateFields(_state);
     AddCoinStateFields(_state);
+    AddMenuStateFields(_state);
 
     for (const auto& [key, value] : _options.prefs) _store->Set(key, value);
     for (const std::string& key : unlockKeys) _store->Set(key, 2);

@@ -121,6 +121,7 @@ ParsedOptions ParseOptions(int argc, const char* const* argv,
     if (*seedOption) options.seed = seed;
     if (*langOption) {
         options.lang = lang;
+        options.langGiven = true;
     } else {
         options.lang = LanguageFromLocale(environment("LANG").value_or("en"));
     }

@@ -20,6 +20,7 @@ struct Options {
     bool headless = false;
     std::optional<std::uint64_t> seed;
     std::string lang = "en";
+    bool langGiven = false;  // --lang was given: it wins over the language the menu remembered
     std::string scene = "Menu";
     std::optional<std::string> script;  // a path, or "-" for standard input
     bool autopilot = false;

@@ -5,6 +5,7 @@
 #include "content/EnemyContent.hpp"
 #include "content/Layers.hpp"
 #include "content/MapScene.hpp"
+#include "content/MenuScene.hpp"
 #include "content/ProgressionContent.hpp"
 #include "content/SkyStrikeAbilities.hpp"
 #include "meta/MenuController.hpp"
@@ -59,6 +60,7 @@ void RegisterContent(World& world, const std::filesystem::path& assets) {
             if (enemies) BuildEnemySpawner(w, *enemies);
         });
     }
+    RegisterMenuScene(world, tuning, library->maps, mages, library->prototypes.progression.abilities);
 }
 
 }  // namespace rw

@@ -36,6 +36,9 @@ MageSettings MageSettings::Read(const TuningNode& node) {
     mage.projectile.radius = Positive(shot, "radius");
     mage.projectile.colour = shot.Colour("colour");
     mage.projectile.shaking = ReadShaking(shot, "shaking");
+    mage.Price = node.Int("Price");
+    if (mage.Price < 0) throw TuningError(node.Where("Price") + ": must not be below 0");
+    mage.newAbilities = AbilityTitles::Read(node, "NewAbilities");
     return mage;
 }
 

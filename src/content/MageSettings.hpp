@@ -1,9 +1,12 @@
-// MageSettings: one mage's tuning (data/tuning/mages.json): its look, its stats and its shot.
+// MageSettings: one mage's tuning (data/tuning/mages.json): its look, its stats and its shot, its
+// price in the shop and the abilities buying it unlocks.
 #pragma once
 
+#include "content/AbilityTitles.hpp"
 #include "content/Tuning.hpp"
 #include "platform/render/Shaking.hpp"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -28,6 +31,10 @@ struct MageSettings {
     float _detectionRadius = 0;
     float radius = 0;
     ShotSettings projectile;
+    /// Coins the shop asks; the first mage is free.
+    std::int32_t Price = 0;
+    /// Unlocked when the mage is bought.
+    AbilityTitles newAbilities;
 
     static MageSettings Read(const TuningNode& node);
     /// Every mage of the file, in shop order; at least one.

@@ -90,7 +90,7 @@ void BuildGround(World& world, const MapSettings& map) {
     GameObject& ground = world.CreateObject("Ground");
     ground.GetTransform().SetPosition({0, 0, 1});
     ground.AddComponent<SpriteRenderer>([&](SpriteRenderer& r) {
-        r.sprite = RequireSprite(world, "ground");
+        r.sprite = RequireSprite(world, map.ground);
         r.drawMode = SpriteDrawMode::Tiled;
         r.tiledSize = {kGroundSpan, kGroundSpan};
         r.sortingOrder = kGroundOrder;

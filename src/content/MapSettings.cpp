@@ -12,6 +12,22 @@ float AtLeast(const TuningNode& node, std::string_view field, float minimum, boo
     return value;
 }
 
+/// Three whole, non-negative and non-decreasing numbers of seconds.
+std::vector<std::int32_t> Stars(const TuningNode& node, std::string_view field) {
+    std::vector<std::int32_t> stars;
+    for (const float value : node.Floats(field)) {
+        if (!(value >= 0) || value != static_cast<float>(static_cast<std::int32_t>(value))) {
+            throw TuningError(node.Where(field) + ": thresholds are whole seconds, not below 0");
+        }
+        if (!stars.empty() && static_cast<std::int32_t>(value) < stars.back()) {
+            throw TuningError(node.Where(field) + ": a star must not need less time than the one before it");
+        }
+        stars.push_back(static_cast<std::int32_t>(value));
+    }
+    if (stars.size() != 3) throw TuningError(node.Where(field) + ": expected the thresholds of three stars");
+    return stars;
+}
+
 }  // namespace
 
 MapSettings MapSettings::Read(const TuningNode& root, int number) {
@@ -32,6 +48,10 @@ MapSettings MapSettings::Read(const TuningNode& root, int number) {
         map.conveyors.push_back({node.Vector2("position"), node.Float("rotation"), node.Float("_magnitude"),
                                  AtLeast(node, "radius", 0, false)});
     }
+    map.picture = root.String("picture");
+    map.ground = root.String("ground");
+    map.stars = Stars(root, "Stars");
+    map.newAbilities = AbilityTitles::Read(root, "NewAbilities");
     return map;
 }
 

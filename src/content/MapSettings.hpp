@@ -1,10 +1,13 @@
 // MapSettings: one map's tuning (data/tuning/map_<n>.json): the run's lives, the camera and its
-// zoom, the ground, the joystick arrow and the conveyors. Its enemies have a file of their own
-// (map_<n>_enemies.json, read by EnemyContent).
+// zoom, the ground, the joystick arrow and the conveyors, and what the menu shows of it: its
+// picture, coin multiplier, star thresholds and the abilities it unlocks. Its enemies have a
+// file of their own (map_<n>_enemies.json, read by EnemyContent).
 #pragma once
 
+#include "content/AbilityTitles.hpp"
 #include "content/Tuning.hpp"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -30,6 +33,13 @@ struct MapSettings {
     Color background;
     float directionMagnitude = 1;
     std::vector<ConveyorSettings> conveyors;
+    /// The menu's picture of the map and the sprite its ground repeats.
+    std::string picture;
+    std::string ground;
+    /// Best times in whole seconds of the map's three stars, in star order.
+    std::vector<std::int32_t> stars;
+    /// Unlocked with the map.
+    AbilityTitles newAbilities;
 
     static MapSettings Read(const TuningNode& root, int number);
 };
