@@ -37,7 +37,9 @@ namespace {
 constexpr float kFrame = 1.0f / 60;
 constexpr int kPickups = 60;
 
-std::filesystem::path Assets() { return std::filesystem::path(__FILE__).parent_path().parent_path() / "data"; }
+std::filesystem::path Assets() {
+    return std::filesystem::path(__FILE__).parent_path().parent_path() / "data";
+}
 
 /// Map_1 loaded with every ability of the level-up pool unlocked and `maxLevel` level-ups.
 struct MapWorld {
@@ -80,7 +82,7 @@ void LevelUpPanelShowing(benchmark::State& state) {
     std::uint64_t showings = 0;
     AllocationScope allocations;
     for (auto _ : state) {
-        object.SetActive(true);  // draws the offer, fills names, texts, levels and icons
+        object.SetActive(true);   // draws the offer, fills names, texts, levels and icons
         map.world.Frame(kFrame);  // the interface lays the shown panel out
         state.PauseTiming();
         object.SetActive(false);
@@ -88,7 +90,8 @@ void LevelUpPanelShowing(benchmark::State& state) {
         state.ResumeTiming();
         ++showings;
     }
-    state.counters["allocations/showing"] = showings ? static_cast<double>(allocations.Count()) / showings : 0;
+    state.counters["allocations/showing"] =
+        showings ? static_cast<double>(allocations.Count()) / showings : 0;
     state.counters["pool"] = static_cast<double>(panel->_abilities.size());
 }
 BENCHMARK(LevelUpPanelShowing)->Unit(benchmark::kMicrosecond);
@@ -137,7 +140,12 @@ void Map1FrameWithPickupsAndMagnet(benchmark::State& state) {
     state.SetLabel(with ? "60 pick-ups, magnet level 5" : "no pick-ups, no magnet");
 }
 // A fixed stretch of the run (20 s of frames), the same for both, so the waves match.
-BENCHMARK(Map1FrameWithPickupsAndMagnet)->Arg(0)->Arg(1)->Iterations(1200)->Repetitions(3)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Map1FrameWithPickupsAndMagnet)
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(1200)
+    ->Repetitions(3)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace rw::bench

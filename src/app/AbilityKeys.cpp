@@ -12,8 +12,8 @@ namespace rw::app {
 namespace {
 
 constexpr std::array<std::string_view, 16> kTitles = {
-    "ExperienceGains", "FastRecharge", "Haste",     "Intelligence", "Invulnerability", "Magnet",
-    "Regeneration",    "Vitality",     "Satellite", "Shield",       "Spirit",          "Blizzard",
+    "ExperienceGains", "FastRecharge", "Haste",        "Intelligence", "Invulnerability", "Magnet",
+    "Regeneration",    "Vitality",     "Satellite",    "Shield",       "Spirit",          "Blizzard",
     "Thunderstorm",    "ElectricZone", "Flamethrower", "Laser"};
 
 const Ability* PrototypeTitled(const World& world, std::string_view title) {

@@ -26,9 +26,9 @@ namespace {
 
 /// Survival first, then reach and damage; titles not listed come after these, in offer order.
 constexpr std::array<std::string_view, 16> kPreference = {
-    "Vitality",     "Regeneration", "Haste",      "Invulnerability", "Shield",    "Magnet",
-    "Intelligence", "FastRecharge", "Satellite",  "Spirit",          "ElectricZone", "Blizzard",
-    "Thunderstorm", "Flamethrower", "Laser",      "ExperienceGains"};
+    "Vitality",     "Regeneration", "Haste",     "Invulnerability", "Shield",       "Magnet",
+    "Intelligence", "FastRecharge", "Satellite", "Spirit",          "ElectricZone", "Blizzard",
+    "Thunderstorm", "Flamethrower", "Laser",     "ExperienceGains"};
 
 /// Enemies closer than this are steered away from.
 constexpr float kDangerRadius = 4.5f;
@@ -58,7 +58,8 @@ public:
             actions.Tap("ResumeButton");
             return;
         }
-        if (const Abilities* panel = world.FindObjectOfType<Abilities>(true); panel && panel->Object().ActiveInHierarchy()) {
+        if (const Abilities* panel = world.FindObjectOfType<Abilities>(true);
+            panel && panel->Object().ActiveInHierarchy()) {
             Let(actions);
             ChooseAbility(*panel, actions);
             return;
@@ -96,7 +97,8 @@ private:
         std::vector<int> order;
         for (std::size_t i = 0; i < offer.size(); ++i) order.push_back(static_cast<int>(i));
         std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-            return Rank(offer[static_cast<std::size_t>(a)]->Title) < Rank(offer[static_cast<std::size_t>(b)]->Title);
+            return Rank(offer[static_cast<std::size_t>(a)]->Title) <
+                   Rank(offer[static_cast<std::size_t>(b)]->Title);
         });
         // A button that cannot be tapped yet (still covered) leaves the next best to try.
         for (const int i : order) {
@@ -175,6 +177,8 @@ private:
 
 }  // namespace
 
-std::unique_ptr<AutopilotBrain> MakeAutopilotBrain() { return std::make_unique<Brain>(); }
+std::unique_ptr<AutopilotBrain> MakeAutopilotBrain() {
+    return std::make_unique<Brain>();
+}
 
 }  // namespace rw::app

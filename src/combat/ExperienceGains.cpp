@@ -5,7 +5,9 @@
 
 namespace rw {
 
-void ExperienceGains::OnCreate() { Upgrade(); }
+void ExperienceGains::OnCreate() {
+    Upgrade();
+}
 
 void ExperienceGains::Upgrade() {
     if (Experience* bar = GetWorld().FindObjectOfType<Experience>(true)) bar->Multiplier += kStep;

@@ -11,7 +11,8 @@ void Magnet::OnCreate() {
 }
 
 void Magnet::Upgrade() {
-    if (CircleCollider* collider = _collider.Get()) collider->SetRadius(collider->Radius() + kStep * _startRadius);
+    if (CircleCollider* collider = _collider.Get())
+        collider->SetRadius(collider->Radius() + kStep * _startRadius);
 }
 
 }  // namespace rw

@@ -152,22 +152,24 @@ void BuildPickups(World& world, const ProgressionPrototypes& prototypes) {
     });
     // All pick-ups glint in step, from one player: one clip a frame instead of one per pick-up.
     const Ref<Transform> holder = spawner.GetTransform();
-    AnimationPlayer& glint = spawner.AddComponent<AnimationPlayer>([](AnimationPlayer& p) { p.playOnEnable = true; });
+    AnimationPlayer& glint =
+        spawner.AddComponent<AnimationPlayer>([](AnimationPlayer& p) { p.playOnEnable = true; });
     AnimationClip clip("Glint", 2 * kGlintSeconds, WrapMode::Loop);
     auto shown = std::make_shared<int>(-1);
-    clip.AddCurve(AnimationCurve({{0, 0}, {kGlintSeconds, 1}},
-                                 [holder, shown](float frame) {
-                                     const Transform* parent = holder.Get();
-                                     // Written only when the frame changes, a few times a second.
-                                     if (!parent || static_cast<int>(frame) == *shown) return;
-                                     *shown = static_cast<int>(frame);
-                                     for (Transform* child : parent->Children()) {
-                                         SpriteRenderer* renderer = child->Object().GetComponent<SpriteRenderer>();
-                                         if (!renderer || !renderer->sprite) continue;
-                                         renderer->frame = static_cast<int>(frame) % std::max(1, renderer->sprite->FrameCount());
-                                     }
-                                 },
-                                 Interpolation::Constant));
+    clip.AddCurve(AnimationCurve(
+        {{0, 0}, {kGlintSeconds, 1}},
+        [holder, shown](float frame) {
+            const Transform* parent = holder.Get();
+            // Written only when the frame changes, a few times a second.
+            if (!parent || static_cast<int>(frame) == *shown) return;
+            *shown = static_cast<int>(frame);
+            for (Transform* child : parent->Children()) {
+                SpriteRenderer* renderer = child->Object().GetComponent<SpriteRenderer>();
+                if (!renderer || !renderer->sprite) continue;
+                renderer->frame = static_cast<int>(frame) % std::max(1, renderer->sprite->FrameCount());
+            }
+        },
+        Interpolation::Constant));
     glint.AddClip(std::move(clip));
 }
 
@@ -189,12 +191,13 @@ void BuildVignettePulse(World& world) {
     pulse.AddEvent(0, [target, before] {
         if (const Vignette* v = target.Get()) *before = v->Falloff();
     });
-    pulse.AddCurve(AnimationCurve({{0, 0}, {0.15f, 1}, {0.6f, 0}, {0.7f, 0}}, [target, rest, before](float strength) {
-        Vignette* v = target.Get();
-        if (!v) return;
-        v->color = Lerp(rest, kVignettePulse, strength);
-        v->SetFalloff(std::max(*before, 0.45f * strength));
-    }));
+    pulse.AddCurve(
+        AnimationCurve({{0, 0}, {0.15f, 1}, {0.6f, 0}, {0.7f, 0}}, [target, rest, before](float strength) {
+            Vignette* v = target.Get();
+            if (!v) return;
+            v->color = Lerp(rest, kVignettePulse, strength);
+            v->SetFalloff(std::max(*before, 0.45f * strength));
+        }));
     pulse.AddEvent(0.65f, [target, rest, before] {
         if (Vignette* v = target.Get()) {
             v->color = rest;
@@ -274,7 +277,8 @@ void BuildLevelUpPanel(World& world, Transform& canvas, const ProgressionPrototy
 
     Abilities& abilities = panel.AddComponent<Abilities>([&](Abilities& a) {
         for (const Ref<GameObject>& prototype : prototypes.abilities) {
-            if (const GameObject* object = prototype.Get()) a._abilities.emplace_back(object->GetComponent<Ability>());
+            if (const GameObject* object = prototype.Get())
+                a._abilities.emplace_back(object->GetComponent<Ability>());
         }
         a._levelToken.text = levelText;
         a._levelToken.phrase = "Interface_LevelToken";
@@ -288,8 +292,8 @@ void BuildLevelUpPanel(World& world, Transform& canvas, const ProgressionPrototy
     GameObject& choicePage = Element(world, "ChoicePage", card, {0.5f, 0.42f}, {500, 640});
     for (int i = 0; i < Abilities::kOfferSize; ++i) {
         const float y = 0.84f - 0.32f * static_cast<float>(i);
-        Button& button = PanelButton(world, "Choice" + std::to_string(i), choicePage.GetTransform(), {0.5f, y},
-                                     {464, 190}, [target, chosen, i] {
+        Button& button = PanelButton(world, "Choice" + std::to_string(i), choicePage.GetTransform(),
+                                     {0.5f, y}, {464, 190}, [target, chosen, i] {
                                          chosen();
                                          if (Abilities* a = target.Get()) a->ChooseTheAbility(i);
                                      });
@@ -308,12 +312,13 @@ void BuildLevelUpPanel(World& world, Transform& canvas, const ProgressionPrototy
     GameObject& evolutionPage = Element(world, "EvolutionPage", card, {0.5f, 0.42f}, {500, 640});
     AddTextAt(world, "Title", evolutionPage.GetTransform(), {0.5f, 0.95f}, {460, 50}, 32, Palette::kGold,
               TextAlignment::MiddleCenter);
-    GameObject& evolutionLabel = Element(world, "Label", evolutionPage.GetTransform(), {0.5f, 0.88f}, {460, 36});
+    GameObject& evolutionLabel =
+        Element(world, "Label", evolutionPage.GetTransform(), {0.5f, 0.88f}, {460, 36});
     AddLabel(evolutionLabel, "Interface_ChooseEvolution", 22, Palette::kText);
     for (int j = 0; j < 3; ++j) {
         const float y = 0.7f - 0.27f * static_cast<float>(j);
-        Button& button = PanelButton(world, "Evolution" + std::to_string(j), evolutionPage.GetTransform(), {0.5f, y},
-                                     {464, 150}, [target, chosen, j] {
+        Button& button = PanelButton(world, "Evolution" + std::to_string(j), evolutionPage.GetTransform(),
+                                     {0.5f, y}, {464, 150}, [target, chosen, j] {
                                          chosen();
                                          if (Abilities* a = target.Get()) a->Evolution(j);
                                      });
@@ -341,7 +346,8 @@ ProgressionSettings ProgressionSettings::Read(const TuningNode& root) {
     s._startExperience = experience.Int("_startExperience");
     s._increase = experience.Int("_increase");
     if (s._lerp <= 0 || s._lerp > 1) throw TuningError(experience.Where("_lerp") + ": must lie in (0, 1]");
-    if (s._startExperience <= 0) throw TuningError(experience.Where("_startExperience") + ": must be positive");
+    if (s._startExperience <= 0)
+        throw TuningError(experience.Where("_startExperience") + ": must be positive");
     if (s._increase < 0) throw TuningError(experience.Where("_increase") + ": must not be negative");
 
     const TuningNode pickups = root.Child("pickups");
@@ -362,7 +368,8 @@ ProgressionSettings ProgressionSettings::Read(const TuningNode& root) {
     s.magnetRadius = magnet.Float("radius");
     // A pick-up reappearing within the widest reach would be taken again at once, forever.
     if (s.magnetRadius <= 0 || s.magnetRadius * 1.8f >= s._minRadius) {
-        throw TuningError(magnet.Where("radius") + ": must be positive and, grown to 1.8 times, stay inside _minRadius");
+        throw TuningError(magnet.Where("radius") +
+                          ": must be positive and, grown to 1.8 times, stay inside _minRadius");
     }
     const TuningNode invulnerability = root.Child("invulnerability");
     s.invulnerabilityCooldown = invulnerability.Float("_cooldown");

@@ -54,10 +54,13 @@ GameObject* PageOf(const std::vector<Ref<Transform>>& buttons) {
 }  // namespace
 
 void Abilities::OnCreate() {
-    if (GameObject* camera = GetWorld().FindWithTag("MainCamera")) _animatorVignette = camera->GetComponent<Animator>();
+    if (GameObject* camera = GetWorld().FindWithTag("MainCamera"))
+        _animatorVignette = camera->GetComponent<Animator>();
 }
 
-void Abilities::OnStart() { FindPlayer(); }
+void Abilities::OnStart() {
+    FindPlayer();
+}
 
 void Abilities::FindPlayer() {
     if (GameObject* mage = GetWorld().FindWithTag("Player")) _player = mage->GetComponent<Player>();
@@ -139,7 +142,8 @@ void Abilities::ShowButton(int i, const Ability& ability) {
     // 2.
     if (Text* title = ChildComponent<Text>(button, 1)) title->SetText(Translation(world, prefix + "_Title"));
     // 3.
-    if (LocalizedLabel* level = ChildComponent<LocalizedLabel>(button, 3)) level->SetToken(kLevelToken, ability.Level + 1);
+    if (LocalizedLabel* level = ChildComponent<LocalizedLabel>(button, 3))
+        level->SetToken(kLevelToken, ability.Level + 1);
     // 4.
     std::string text;
     if (ability.Level > 3 && ability.EvolutionB) {

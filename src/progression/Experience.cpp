@@ -26,7 +26,9 @@ void Experience::OnUpdate() {
     if (Image* image = _image.Get()) image->fillAmount += (_targetValue - image->fillAmount) * _lerp;
 }
 
-int Experience::GetExperience() const { return _startExperience + _increase * _indexLevel; }
+int Experience::GetExperience() const {
+    return _startExperience + _increase * _indexLevel;
+}
 
 void Experience::AddExperience(float value) {
     // 1. The last level-up is behind: the bar shows full and nothing more is collected.

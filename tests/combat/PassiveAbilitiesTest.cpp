@@ -58,12 +58,14 @@ TEST(PassiveAbilitiesTest, EachAbilityMovesItsNumberAtLevelOneAndLevelFive) {
          [](PassiveScene& s) { return s.bar.Multiplier; }, 1.2f, 2.0f},
         {"FastRecharge", [](PassiveScene& s, int l) { s.Acquire<FastRecharge>(l); },
          [](PassiveScene&) { return FastRecharge::Multiplier; }, 0.97f, 0.85f},
-        {"Haste", [](PassiveScene& s, int l) { s.Acquire<Haste>(l); }, [](PassiveScene& s) { return s.mage.Speed; },
-         4.4f, 6.0f},
+        {"Haste", [](PassiveScene& s, int l) { s.Acquire<Haste>(l); },
+         [](PassiveScene& s) { return s.mage.Speed; }, 4.4f, 6.0f},
         {"Intelligence", [](PassiveScene& s, int l) { s.Acquire<Intelligence>(l); },
          [](PassiveScene&) { return Intelligence::DamageModifier; }, 1.1f, 1.5f},
         {"Invulnerability",
-         [](PassiveScene& s, int l) { s.Acquire<Invulnerability>(l, [](Invulnerability& a) { a._duration = 2; }); },
+         [](PassiveScene& s, int l) {
+             s.Acquire<Invulnerability>(l, [](Invulnerability& a) { a._duration = 2; });
+         },
          [](PassiveScene& s) { return s.world.FindObjectOfType<Invulnerability>()->_duration; }, 2, 10},
         {"Magnet",
          [](PassiveScene& s, int l) {
@@ -75,7 +77,8 @@ TEST(PassiveAbilitiesTest, EachAbilityMovesItsNumberAtLevelOneAndLevelFive) {
          },
          [](PassiveScene& s) { return s.world.FindObjectOfType<Magnet>()->_collider->Radius(); }, 1.5f, 2.7f},
         {"Regeneration", [](PassiveScene& s, int l) { s.Acquire<Regeneration>(l); },
-         [](PassiveScene& s) { return s.world.FindObjectOfType<Regeneration>()->_recoveryPercentage; }, 0.25f, 1.25f},
+         [](PassiveScene& s) { return s.world.FindObjectOfType<Regeneration>()->_recoveryPercentage; }, 0.25f,
+         1.25f},
         {"Vitality", [](PassiveScene& s, int l) { s.Acquire<Vitality>(l); },
          [](PassiveScene& s) { return s.mage._maxHealth; }, 120, 200},
     };

@@ -16,11 +16,11 @@
 #include "platform/services/LocalizedLabel.hpp"
 #include "platform/services/MemoryProgressStore.hpp"
 #include "platform/ui/UiSystem.hpp"
-#include "run/Pause.hpp"
 #include "progression/Abilities.hpp"
 #include "progression/Ability.hpp"
 #include "progression/Bonus.hpp"
 #include "progression/Experience.hpp"
+#include "run/Pause.hpp"
 #include "run/Player.hpp"
 
 #include <gtest/gtest.h>

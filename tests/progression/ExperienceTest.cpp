@@ -7,7 +7,9 @@
 namespace rw::test {
 namespace {
 
-float Fill(const Experience& bar) { return bar._image->fillAmount; }
+float Fill(const Experience& bar) {
+    return bar._image->fillAmount;
+}
 
 TEST(ExperienceTest, EachLevelNeedsTheIncreaseMoreThanTheOneBefore) {
     ProgressionScene scene;

@@ -96,7 +96,8 @@ struct ProgressionScene : RunScene {
             Object("Text", {0, 0}, &button.GetTransform()).AddComponent<Text>();
             GameObject& levelObject = Object("Level", {0, 0}, &button.GetTransform());
             levelObject.AddComponent<Text>();
-            levelObject.AddComponent<LocalizedLabel>([](LocalizedLabel& l) { l.SetName("Test_AbilityLevel"); });
+            levelObject.AddComponent<LocalizedLabel>(
+                [](LocalizedLabel& l) { l.SetName("Test_AbilityLevel"); });
             abilities->_abilityButtons.emplace_back(button.GetTransform());
         }
         GameObject& evolutions = Object("EvolutionPage", {0, 0}, &panel->GetTransform());
@@ -136,10 +137,14 @@ struct ProgressionScene : RunScene {
     }
 
     /// Fills the bar to the next level-up.
-    void LevelUp() { experience->AddExperience(static_cast<float>(experience->GetExperience()) - experience->_experience); }
+    void LevelUp() {
+        experience->AddExperience(static_cast<float>(experience->GetExperience()) - experience->_experience);
+    }
 
     Transform& Button(int i) const { return *abilities->_abilityButtons[static_cast<std::size_t>(i)].Get(); }
-    Transform& EvolutionButton(int j) const { return *abilities->_evolutionButtons[static_cast<std::size_t>(j)].Get(); }
+    Transform& EvolutionButton(int j) const {
+        return *abilities->_evolutionButtons[static_cast<std::size_t>(j)].Get();
+    }
     static const std::string& ChildText(const Transform& button, std::size_t child) {
         return button.Children()[child]->Object().GetComponent<Text>()->GetText();
     }
