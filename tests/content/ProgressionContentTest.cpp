@@ -2,6 +2,8 @@
 // every shown text uses, the vignette pulse of a level-up, and the pick-ups round the mage.
 #include "content/Content.hpp"
 
+#include "content/ProgressionContent.hpp"
+
 #include "meta/StoreKeys.hpp"
 #include "platform/anim/AnimationSystem.hpp"
 #include "platform/audio/AudioSystem.hpp"
@@ -148,6 +150,43 @@ TEST(ProgressionContentTest, PickupsLieRoundTheMageAndFollowItAcrossTheMap) {
         const float distance = glm::distance(Vec2(bonus->GetTransform().Position()), Vec2(60, -40));
         EXPECT_LE(distance, 11 + 1e-3f);
         EXPECT_GE(distance, 6 - 1e-3f);
+    }
+}
+
+TEST(ProgressionContentTest, BadProgressionTuningNamesTheFileAndTheField) {
+    const std::string good = R"({"experience": {"_lerp": 0.2, "_startExperience": 10, "_increase": 5},
+        "pickups": {"_minRadius": 6, "radius": 11, "experience": {"_quantity": 4, "experience": 1},
+                    "health": {"_quantity": 2, "_recovery": 10}},
+        "magnet": {"radius": 1}, "invulnerability": {"_cooldown": 10, "_duration": 2}})";
+    EXPECT_NO_THROW(content::ProgressionSettings::Read(content::TuningFile::Parse(good, "progression.json")));
+    struct Case {
+        std::string from, to, message;
+    };
+    const Case cases[] = {
+        {R"("_lerp": 0.2)", R"("_lerp": "fast")", "progression.json: experience._lerp: expected a number"},
+        {R"("_lerp": 0.2)", R"("_lerp": 0)", "progression.json: experience._lerp: must lie in (0, 1]"},
+        {R"("_startExperience": 10)", R"("_startExperience": 0)",
+         "experience._startExperience: must be positive"},
+        {R"("radius": 11)", R"("radius": 4)", "pickups.radius: must reach at least _minRadius and 5"},
+        // Grown to 1.8 times, the reach would take a pick-up again where it reappears.
+        {R"("radius": 1})", R"("radius": 4})", "magnet.radius: must be positive and"},
+        {R"("_quantity": 2)", R"("_quantity": -2)", "must not be negative"},
+        {R"("_duration": 2)", R"("_duration": 0)",
+         "invulnerability: _cooldown and _duration must be positive"},
+        {R"("magnet": {"radius": 1}, )", "", "progression.json: magnet: missing"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.to);
+        std::string text = good;
+        const auto at = text.find(c.from);
+        ASSERT_NE(at, std::string::npos);
+        text.replace(at, c.from.size(), c.to);
+        try {
+            content::ProgressionSettings::Read(content::TuningFile::Parse(text, "progression.json"));
+            ADD_FAILURE() << "accepted";
+        } catch (const content::TuningError& error) {
+            EXPECT_NE(std::string(error.what()).find(c.message), std::string::npos) << error.what();
+        }
     }
 }
 
