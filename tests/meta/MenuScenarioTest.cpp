@@ -1,0 +1,73 @@
+// The first-launch scenario (tests/scenarios/MenuFirstLaunchRun.script) on the real program:
+// what the script cannot see — the order of the reports in the analytics outbox, and that the
+// coins the menu flies in are exactly the payout of the run.
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <sys/wait.h>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace rw::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<nlohmann::json> JsonLines(const fs::path& path) {
+    std::ifstream file(path);
+    std::vector<nlohmann::json> lines;
+    for (std::string line; std::getline(file, line);) {
+        if (!line.empty() && line.front() == '{') lines.push_back(nlohmann::json::parse(line));
+    }
+    return lines;
+}
+
+TEST(MenuScenarioTest, TheRunIsReportedBetweenItsStartAndItsEndAndItsPayoutFliesIntoTheCounter) {
+    const fs::path script =
+        fs::path(RUNEWAKE_SOURCE_DIR) / "tests" / "scenarios" / "MenuFirstLaunchRun.script";
+    std::ifstream head(script);
+    std::string first;
+    std::getline(head, first);
+    const std::string args = first.substr(std::string("#args:").size());
+    const fs::path dir = fs::path(testing::TempDir()) / "runewake_menu_first_launch";
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const std::string command = "cd '" + dir.string() + "' && '" + std::string(RUNEWAKE_BINARY) +
+                                "' --headless --data-dir '" + (dir / "data").string() + "' " + args +
+                                " --script '" + script.string() + "' >'" + (dir / "out.txt").string() + "'";
+    const int raw = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << "the scenario failed";
+
+    const std::vector<nlohmann::json> states = JsonLines(dir / "out.txt");
+    ASSERT_EQ(states.size(), 3u);
+    const nlohmann::json& gameOver = states[0];
+    const nlohmann::json& arrived = states[1];
+    const nlohmann::json& flown = states[2];
+    // Map_1 pays with multiplier 1: kills divided as a real number, in single precision.
+    const float time = gameOver["run"]["time"].get<float>();
+    const int kills = gameOver["run"]["kills"].get<int>();
+    const int payout = static_cast<int>(static_cast<float>(kills) / 5.0f + time * 0.5f);
+    ASSERT_GT(payout, 0);
+    EXPECT_EQ(arrived["coins"]["stored"].get<int>(), payout);
+    EXPECT_EQ(arrived["coins"]["pending"].get<int>(), payout);
+    EXPECT_EQ(flown["coins"]["stored"].get<int>(), payout);
+    EXPECT_EQ(flown["coins"]["pending"].get<int>(), 0);
+    EXPECT_EQ(flown["menu"]["coinsShown"].get<int>(), payout);
+
+    std::vector<std::string> names;
+    for (const nlohmann::json& event : JsonLines(dir / "data" / "analytics.jsonl")) {
+        names.push_back(event["event"].get<std::string>());
+        if (names.back() == "Game_Start") {
+            EXPECT_EQ(event["params"], (nlohmann::json{{"Mage", "0"}}));
+        }
+    }
+    ASSERT_GE(names.size(), 2u);
+    EXPECT_EQ(names[0], "Game_Start");
+    EXPECT_EQ(names[1], "Game_End_1");
+}
+
+}  // namespace
+}  // namespace rw::test
