@@ -1,0 +1,182 @@
+// The menu's budgets: from the start of the program to the menu's first drawn frame (headless,
+// as the program starts: sprites, sounds, texts, progress store, content, the scene, one frame,
+// one drawing; and the whole process as a player starts it), and one menu frame while 50 coins
+// fly into the counter (the frame's logic, and the same with the headless drawing).
+#include "AllocationCounter.hpp"
+#include "content/Content.hpp"
+#include "endgame/GameOver.hpp"
+#include "meta/Coins.hpp"
+#include "meta/StoreKeys.hpp"
+#include "platform/anim/AnimationSystem.hpp"
+#include "platform/audio/AudioSystem.hpp"
+#include "platform/core/World.hpp"
+#include "platform/input/Input.hpp"
+#include "platform/physics/PhysicsWorld.hpp"
+#include "platform/render/Material.hpp"
+#include "platform/render/RenderSystem.hpp"
+#include "platform/render/SpriteLibrary.hpp"
+#include "platform/sdl/Backend.hpp"
+#include "platform/services/FileAnalytics.hpp"
+#include "platform/services/Localization.hpp"
+#include "platform/services/MemoryProgressStore.hpp"
+#include "platform/services/SqliteProgressStore.hpp"
+#include "platform/ui/UiSystem.hpp"
+
+#include <benchmark/benchmark.h>
+
+#include <sys/wait.h>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+namespace {
+
+using namespace rw;
+using rw::bench::AllocationScope;
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+std::filesystem::path Assets() {
+    return std::filesystem::path(__FILE__).parent_path().parent_path() / "data";
+}
+
+std::filesystem::path FreshDir(const std::string& name) {
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("runewake_bench_" + name);
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
+void InstallSystems(World& world) {
+    RenderSystem::Install(world);
+    UiSystem::Install(world);
+    Input::Install(world);
+    AudioSystem::Install(world);
+    AnimationSystem::Install(world);
+    PhysicsWorld::Install(world);
+    Material::RegisterStandard(world.GetResources());
+}
+
+std::unique_ptr<sdl::Backend> OpenHeadless() {
+    sdl::BackendConfig config;
+    config.headless = true;
+    config.assets = Assets();
+    return sdl::Backend::Open(config);
+}
+
+void MenuStartToFirstFrame(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        const std::filesystem::path data = FreshDir("start");
+        state.ResumeTiming();
+        World world;
+        InstallSystems(world);
+        world.Provide(std::make_shared<SpriteLibrary>()).LoadDirectory(Assets() / "sprites");
+        const std::unique_ptr<sdl::Backend> backend = OpenHeadless();
+        backend->LoadAssets(world);
+        world.Provide(std::make_shared<Localization>(Assets() / "locale"));
+        world.Provide<ProgressStore>(std::make_shared<SqliteProgressStore>(data));
+        world.Provide<AnalyticsClient>(std::make_shared<FileAnalytics>(data));
+        RegisterContent(world, Assets());
+        if (!world.LoadSceneNow("Menu")) {
+            state.SkipWithError("no Menu scene");
+            return;
+        }
+        world.Frame(kFrame);
+        backend->Draw(world);
+    }
+}
+BENCHMARK(MenuStartToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+/// The release program beside this benchmark (build/<preset>/runewake), started as a player
+/// would: it runs to the menu's first frame and quits.
+void ProgramStartToMenuFirstFrame(benchmark::State& state) {
+    std::error_code error;
+    const std::filesystem::path program =
+        std::filesystem::read_symlink("/proc/self/exe", error).parent_path().parent_path() / "runewake";
+    if (error || !std::filesystem::exists(program)) {
+        state.SkipWithError("no runewake program beside the benchmark");
+        return;
+    }
+    const std::filesystem::path dir = FreshDir("program");
+    std::ofstream(dir / "first.script") << "frames 1\nquit\n";
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::filesystem::remove_all(dir / "data");
+        const std::string command = "'" + program.string() + "' --headless --data-dir '" +
+                                    (dir / "data").string() + "' --assets '" + Assets().string() +
+                                    "' --script '" + (dir / "first.script").string() + "' >/dev/null 2>&1";
+        state.ResumeTiming();
+        const int raw = std::system(command.c_str());
+        if (!WIFEXITED(raw) || WEXITSTATUS(raw) != 0) {
+            state.SkipWithError("the program failed");
+            return;
+        }
+    }
+}
+BENCHMARK(ProgramStartToMenuFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+/// The menu with a payout of 1,000 coins pending: 50 coins, all released within half a second,
+/// so that for a while every one of them is on its way.
+struct MenuWithCoins {
+    World world;
+    std::shared_ptr<MemoryProgressStore> store = std::make_shared<MemoryProgressStore>();
+    std::unique_ptr<sdl::Backend> backend;
+
+    explicit MenuWithCoins(bool draw) {
+        InstallSystems(world);
+        world.Provide(std::make_shared<SpriteLibrary>()).LoadDirectory(Assets() / "sprites");
+        if (draw) {
+            backend = OpenHeadless();
+            backend->LoadAssets(world);
+        }
+        world.Provide(std::make_shared<Localization>(Assets() / "locale"));
+        world.Provide<ProgressStore>(store);
+        RegisterContent(world, Assets());
+    }
+
+    /// Opens the menu anew and runs it until all 50 coins fly; false if they never do.
+    bool Launch() {
+        store->Set(StoreKeys::kCoins, 1000);
+        GameOver::Coins = 1000;
+        if (!world.LoadSceneNow("Menu") || !Coins::Instance()) return false;
+        Coins::Instance()->durationSpawn = 0.5f;
+        for (int i = 0; i < 120 && Coins::Instance()->CoinsInFlight() < Coins::kMaxFlyingCoins; ++i)
+            world.Frame(kFrame);
+        return Coins::Instance()->CoinsInFlight() == Coins::kMaxFlyingCoins;
+    }
+};
+
+void MenuFrameWith50FlyingCoins(benchmark::State& state) {
+    const bool draw = state.range(0) == 1;
+    MenuWithCoins menu(draw);
+    if (!menu.Launch()) {
+        state.SkipWithError("the coins never all flew");
+        return;
+    }
+    std::uint64_t frames = 0;
+    std::uint64_t allocations = 0;
+    for (auto _ : state) {
+        if (Coins::Instance()->CoinsInFlight() < Coins::kMaxFlyingCoins) {
+            state.PauseTiming();
+            if (!menu.Launch()) {
+                state.SkipWithError("the coins never all flew");
+                return;
+            }
+            state.ResumeTiming();
+        }
+        const AllocationScope scope;
+        menu.world.Frame(kFrame);
+        if (draw) menu.backend->Draw(menu.world);
+        allocations += scope.Count();
+        ++frames;
+    }
+    state.counters["allocations/frame"] =
+        frames ? static_cast<double>(allocations) / static_cast<double>(frames) : 0;
+    GameOver::Coins = 0;
+}
+BENCHMARK(MenuFrameWith50FlyingCoins)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
