@@ -159,21 +159,26 @@ Overlay MenuOverlay(World& world, std::string name, Transform& canvas, Vec2 card
 AbilitySlot& AbilityRow(World& world, std::string name, Transform& parent, Vec2 size, bool collectionRow) {
     GameObject& row = Element(world, std::move(name), parent, {0.5f, 0.5f}, size);
     AddPanelImage(world, row, kRow);
-    GameObject& icon = Element(world, "Icon", row.GetTransform(), {0, 0.5f}, {52, 52}, {36, 0});
+    const float iconSize = collectionRow ? 44 : 52;
+    const float textWidth = size.x - iconSize - 26;
+    const float textOffset = (iconSize + 14) / 2;
+    GameObject& icon =
+        Element(world, "Icon", row.GetTransform(), {0, 0.5f}, {iconSize, iconSize}, {iconSize / 2 + 8, 0});
     icon.AddComponent<Image>([](Image& i) { i.preserveAspect = true; });
     GameObject& title =
-        Element(world, "Title", row.GetTransform(), {0.5f, 0.72f}, {size.x - 84, 28}, {30, 0});
+        Element(world, "Title", row.GetTransform(), {0.5f, 0.74f}, {textWidth, 26}, {textOffset, 0});
     Text& titleText = AddLabel(title, {}, collectionRow ? 18 : 22, Palette::kGold);
     titleText.alignment = TextAlignment::MiddleLeft;
     titleText.wrap = false;
     GameObject& description = Element(world, "Description", row.GetTransform(), {0.5f, 0.32f},
-                                      {size.x - 84, size.y * 0.55f}, {30, 0});
-    Text& words = AddLabel(description, {}, collectionRow ? 13 : 16, Palette::kText);
+                                      {textWidth, size.y * 0.55f}, {textOffset, 0});
+    Text& words = AddLabel(description, {}, collectionRow ? 12 : 16, Palette::kText);
     words.alignment = TextAlignment::UpperLeft;
 
     GameObject& lock = FullScreen(world, "Lock", row.GetTransform());
     AddPanelImage(world, lock, kLocked);
-    GameObject& padlock = Element(world, "Padlock", lock.GetTransform(), {0, 0.5f}, {40, 40}, {36, 0});
+    GameObject& padlock =
+        Element(world, "Padlock", lock.GetTransform(), {0, 0.5f}, {36, 36}, {iconSize / 2 + 8, 0});
     AddImage(world, padlock, "icon_lock");
     lock.SetActive(false);
 
@@ -185,10 +190,11 @@ AbilitySlot& AbilityRow(World& world, std::string name, Transform& parent, Vec2 
             i.sprite = RequireSprite(world, "panel");
             i.color = Palette::kGold.WithAlpha(0.25f);
         });
-        GameObject& tag = Element(world, "Tag", fresh.GetTransform(), {1, 1}, {74, 26}, {-42, -14});
+        // Over the row's top edge, clear of its title.
+        GameObject& tag = Element(world, "Tag", fresh.GetTransform(), {1, 1}, {58, 22}, {-32, 2});
         AddPanelImage(world, tag, kBadge);
         GameObject& words2 = FullScreen(world, "Words", tag.GetTransform());
-        AddLabel(words2, "Interface_New", 16, Palette::kText);
+        AddLabel(words2, "Interface_New", 14, Palette::kText);
         fresh.SetActive(false);
         marker = fresh;
         AnimationClip pulse("New", 1.2f, WrapMode::Loop);
@@ -361,7 +367,7 @@ CollectionButton BuildCollectionButton(World& world, Transform& canvas) {
 
 void BuildCollection(World& world, Transform& canvas, const MenuLibrary& library, CollectionButton& entry,
                      const std::function<void()>& click) {
-    const Overlay overlay = MenuOverlay(world, "CollectionPanel", canvas, {520, 850}, "Interface_Collection");
+    const Overlay overlay = MenuOverlay(world, "CollectionPanel", canvas, {520, 884}, "Interface_Collection");
     Transform& card = overlay.card.GetTransform();
     GameObject& cap = Element(world, "MaxLevel", card, {0.5f, 1}, {460, 34}, {0, -96});
     AddLabel(cap, "Interface_MaxLevel", 22, Palette::kText);
@@ -371,23 +377,24 @@ void BuildCollection(World& world, Transform& canvas, const MenuLibrary& library
     GameObject& quantity = Element(world, "Quantity", count.GetTransform(), {0.55f, 0.5f}, {120, 34});
     Text& quantityText = AddText(quantity, 24, Palette::kGold);
 
-    constexpr Vec2 kListArea{490, 600};
-    GameObject& list = Element(world, "List", card, {0.5f, 1}, kListArea, {0, -160 - kListArea.y / 2});
+    constexpr Vec2 kListArea{496, 628};
+    GameObject& list = Element(world, "List", card, {0.5f, 1}, kListArea, {0, -158 - kListArea.y / 2});
     list.AddComponent<ListLayout>([](ListLayout& l) {
         l.columns = 2;
         l.maxCellHeight = 92;
+        l.spacing = 6;
     });
     AbilityRow(world, "Row", list.GetTransform(), {240, 80}, true);
     list.AddComponent<AbilityList>([&](AbilityList& l) { l._abilities = library.collection; });
 
     Ref<GameObject> panel = overlay.panel;
-    MenuButton(world, "CollectionCloseButton", card, {0.5f, 0}, {260, 70}, "Interface_Close",
+    MenuButton(world, "CollectionCloseButton", card, {0.5f, 0}, {240, 62}, "Interface_Close",
                Palette::kButton, click,
                [panel] {
                    if (GameObject* p = panel.Get()) p->SetActive(false);
                })
         .GetComponent<RectTransform>()
-        ->anchoredPosition = {0, 50};
+        ->anchoredPosition = {0, 44};
     overlay.panel.SetActive(false);
 
     GameObject& object = world.CreateObject("AbilityCollection");
@@ -591,6 +598,10 @@ void BuildShop(World& world, Transform& canvas, const MenuLibrary& library,
         shop._mages.push_back({toggle, library.mages[m].price, library.mages[m].abilities});
     }
 
+    // Beneath the buy button, so it shows exactly when the button is hidden: the mage is owned,
+    // and showing an owned mage chooses it.
+    GameObject& chosen = Element(world, "ChosenLabel", card, {0.5f, 0.2f}, {300, 60});
+    AddLabel(chosen, "Interface_Chosen", 28, kGreen).wrap = false;
     // The price stands on the buy button, so an owned mage (no button) shows no price.
     Button& buy = MenuButton(world, "BuyButton", card, {0.5f, 0.2f}, {300, 84}, "Interface_Buy",
                              Palette::kButton, click, [ref] { ref->Buy(); });
