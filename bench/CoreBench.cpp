@@ -86,5 +86,27 @@ void SteadyFrameWithWaits(benchmark::State& state) {
 }
 BENCHMARK(SteadyFrameWithWaits)->Unit(benchmark::kMicrosecond);
 
+class Flasher : public Behaviour {
+public:
+    Sequence Flash() { co_await WaitSeconds(0.1f); }
+    void OnUpdate() override { StartSequence(Flash()); }
+};
+
+// Every hit starts a short flash; once warm, starting them costs no heap allocation.
+void FrameStartingSequences(benchmark::State& state) {
+    World world;
+    for (int i = 0; i < 200; ++i) world.CreateObject("flasher").AddComponent<Flasher>();
+    world.RunFrames(30);
+    std::uint64_t allocations = 0;
+    for (auto _ : state) {
+        AllocationScope scope;
+        world.Frame(kFrame);
+        allocations += scope.Count();
+    }
+    state.counters["allocs/frame"] =
+        benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations()));
+}
+BENCHMARK(FrameStartingSequences)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 }  // namespace rw::bench

@@ -25,6 +25,8 @@ void Request(const AudioSource& source, AudioRequest request) {
 }
 
 void ReportNoClip(const AudioSource& source, std::string_view action) {
+    // Only with --verbose: formatting the message allocates, and the call may come every frame.
+    if (!log::Verbose()) return;
     const std::string& object = source.Object().Name();
     log::InfoOnce(fmt::format("audio:{}:{}", object, action),
                   fmt::format("{} on the audio source of \"{}\": it has no clip", action, object));

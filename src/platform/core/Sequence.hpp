@@ -15,6 +15,7 @@
 #pragma once
 
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <utility>
@@ -22,6 +23,13 @@
 namespace rw {
 
 class World;
+
+namespace detail {
+/// Coroutine frames of sequences come from per-size free lists, so the flash that every hit
+/// starts does not cost a heap allocation once the game has warmed up. Main thread only.
+void* AllocateSequenceFrame(std::size_t size);
+void FreeSequenceFrame(void* frame, std::size_t size);
+}  // namespace detail
 
 enum class WaitKind : std::uint8_t { None, Scaled, Unscaled, Frame };
 
@@ -39,6 +47,9 @@ public:
         double until = 0;  // time at which the wait ends, in the wait's own clock
         std::uint64_t frame = 0;  // frame in which the wait began
         std::coroutine_handle<> continuation;  // the sequence that awaits this one
+
+        static void* operator new(std::size_t size) { return detail::AllocateSequenceFrame(size); }
+        static void operator delete(void* frame, std::size_t size) { detail::FreeSequenceFrame(frame, size); }
 
         Sequence get_return_object() { return Sequence(Handle::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }

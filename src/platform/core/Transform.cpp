@@ -133,7 +133,16 @@ Vec3 Transform::InverseTransformPoint(const Vec3& world) const {
 
 void Transform::SetPoseFromPhysics(const Vec2& worldPosition, const Quat* worldRotation) {
     const Vec3 world(worldPosition, Position().z);
-    _localPosition = _parent ? Vec3(glm::inverse(_parent->LocalToWorld()) * glm::vec4(world, 1)) : world;
+    if (!_parent) {
+        _localPosition = world;
+    } else {
+        // Bodies under a parent that only moves them (the spawner's crowd) spare the inverse.
+        const Mat4& parent = _parent->LocalToWorld();
+        const bool translationOnly = parent[0] == glm::vec4(1, 0, 0, 0) && parent[1] == glm::vec4(0, 1, 0, 0) &&
+                                     parent[2] == glm::vec4(0, 0, 1, 0);
+        _localPosition = translationOnly ? world - Vec3(parent[3])
+                                         : Vec3(glm::inverse(parent) * glm::vec4(world, 1));
+    }
     if (worldRotation) {
         _localRotation =
             glm::normalize(_parent ? glm::inverse(_parent->Rotation()) * *worldRotation : *worldRotation);

@@ -5,8 +5,9 @@
 // its own when it is enabled. Order is the order of joining, which draw order uses to break ties (joining
 // sequences are comparable across lists).
 //
-// Leaving while the list is walked only blanks the entry; the walk skips blanks and the list
-// closes the gaps afterwards, so handlers may hide or destroy anything during a walk.
+// Leaving only blanks the entry; walks skip blanks and the list closes the gaps later (before a
+// walk, or once they make up half of it), so handlers may hide or destroy anything during a walk
+// and a crowd leaving at once costs little.
 #pragma once
 
 #include <cstdint>
@@ -81,7 +82,9 @@ public:
         if (index >= _entries.size() || !_entries[index].item) return;
         _entries[index].item = nullptr;
         --_count;
-        if (_walking == 0) Compact();
+        // Closing the gap at every leave costs the whole list each time (a wave of enemies
+        // dying at once); gaps are closed once they make up half of it, or before the next walk.
+        if (_walking == 0 && _count * 2 < _entries.size()) Compact();
     }
 
     std::size_t Count() const { return _count; }
@@ -90,6 +93,7 @@ public:
     /// are visited too; members that leave are not.
     template <class F>
     void ForEach(F&& visit) {
+        if (_walking == 0) Compact();
         ++_walking;
         for (std::size_t i = 0; i < _entries.size(); ++i) {
             if (T* item = _entries[i].item) visit(*item);

@@ -298,7 +298,9 @@ void WorldDrawer::DrawVignette(const World& world, const SDL_FRect& viewport) {
     std::sort(angles.begin(), angles.end());
 
     const SDL_Color clear = ToSdl(vignette->color, 0);
-    const SDL_Color edge = ToSdl(vignette->color, std::min(1.0f, 0.35f + 0.65f * falloff));
+    // The edge's strength follows the falloff, so a vignette easing back to zero fades away
+    // instead of holding a visible edge until it gets there.
+    const SDL_Color edge = ToSdl(vignette->color, std::min(1.0f, 1.6f * falloff));
     // The outer edge reaches a pixel past the view: the rasterizer's edge rule leaves no seam.
     auto outer = [&](float a) {
         const float dx = std::cos(a), dy = std::sin(a);

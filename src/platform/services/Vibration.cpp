@@ -7,6 +7,8 @@ void Vibration::Vibrate(int milliseconds) {
     if (_rumble) {
         _rumble(milliseconds);
     } else {
+        // Headless runs go on for hours: keep the latest requests, not every one.
+        if (_recorded.size() >= kMaxRecorded) _recorded.erase(_recorded.begin());
         _recorded.push_back(milliseconds);
     }
 }

@@ -20,6 +20,9 @@ public:
     bool HasRumble() const { return static_cast<bool>(_rumble); }
 
     /// Durations asked for while no rumble was set, oldest first.
+    /// How many recorded requests are kept; older ones give way.
+    static constexpr std::size_t kMaxRecorded = 256;
+    /// The latest requests made without a rumble, oldest first.
     const std::vector<int>& Recorded() const { return _recorded; }
     void ClearRecorded() { _recorded.clear(); }
 
