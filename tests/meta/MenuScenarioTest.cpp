@@ -1,6 +1,7 @@
-// The first-launch scenario (tests/scenarios/MenuFirstLaunchRun.script) on the real program:
+// The menu on the real program. The first-launch scenario (tests/scenarios/MenuFirstLaunchRun.script):
 // what the script cannot see — the order of the reports in the analytics outbox, and that the
-// coins the menu flies in are exactly the payout of the run.
+// coins the menu flies in are exactly the payout of the run. And the language the settings
+// choose, remembered from one start to the next.
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -67,6 +68,28 @@ TEST(MenuScenarioTest, TheRunIsReportedBetweenItsStartAndItsEndAndItsPayoutFlies
     ASSERT_GE(names.size(), 2u);
     EXPECT_EQ(names[0], "Game_Start");
     EXPECT_EQ(names[1], "Game_End_1");
+}
+
+/// Runs the program headless on `dir`/data with `script` on standard input; its exit status.
+int RunProgram(const fs::path& dir, const std::string& args, const std::string& script) {
+    std::ofstream(dir / "in.script") << script;
+    const std::string command = "cd '" + dir.string() + "' && LANG=C '" + std::string(RUNEWAKE_BINARY) +
+                                "' --headless --data-dir '" + (dir / "data").string() + "' " + args +
+                                " --script - <'" + (dir / "in.script").string() + "' >'" +
+                                (dir / "out.txt").string() + "' 2>&1";
+    const int raw = std::system(command.c_str());
+    return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+}
+
+TEST(MenuScenarioTest, TheLanguageChosenInTheSettingsSpeaksAtTheNextStartUnlessLangSaysOtherwise) {
+    const fs::path dir = fs::path(testing::TempDir()) / "runewake_menu_language";
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    ASSERT_EQ(RunProgram(dir, "", "frames 1\ntap SettingsButton\nframes 20\ntap LanguageGerman\nquit\n"), 0);
+    EXPECT_EQ(RunProgram(dir, "", "frames 1\nexpect menu.language == de\nquit\n"), 0);
+    EXPECT_EQ(RunProgram(dir, "--lang en", "frames 1\nexpect menu.language == en\nquit\n"), 0);
+    // --lang chose for one start only; the remembered choice stands.
+    EXPECT_EQ(RunProgram(dir, "", "frames 1\nexpect menu.language == de\nquit\n"), 0);
 }
 
 }  // namespace
