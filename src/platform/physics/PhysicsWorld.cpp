@@ -16,8 +16,9 @@ bool ValidLayer(int layer) {
 /// Collects the colliders whose circle overlaps a query circle.
 class OverlapQuery final : public b2QueryCallback {
 public:
-    OverlapQuery(const PhysicsWorld::Impl& impl, const Vec2& center, float radius, LayerMask mask,
-                 std::vector<Collider*>* all)
+    using Found = std::vector<std::pair<std::uint64_t, Collider*>>;
+
+    OverlapQuery(const PhysicsWorld::Impl& impl, const Vec2& center, float radius, LayerMask mask, Found* all)
         : _impl(impl), _center(center.x, center.y), _radius(radius), _mask(mask), _all(all) {}
 
     bool ReportFixture(b2Fixture* fixture) override {
@@ -28,7 +29,8 @@ public:
         const float reach = _radius + circle->m_radius;
         if (b2DistanceSquared(center, _center) > reach * reach) return true;
         if (_all) {
-            _all->push_back(slot.collider);
+            // The creation index goes with the collider, so ordering reads no collider again.
+            _all->emplace_back(slot.collider->CreationIndex(), slot.collider);
         } else if (!_first || slot.collider->CreationIndex() < _first->CreationIndex()) {
             _first = slot.collider;
         }
@@ -42,7 +44,7 @@ private:
     b2Vec2 _center;
     float _radius;
     LayerMask _mask;
-    std::vector<Collider*>* _all;
+    Found* _all;
     Collider* _first = nullptr;
 };
 
@@ -111,10 +113,13 @@ std::size_t PhysicsWorld::OverlapCircleAll(const Vec2& center, float radius, Lay
                                            std::vector<Collider*>& results) const {
     results.clear();
     if (!ValidQuery(center, radius) || mask == 0) return 0;
-    OverlapQuery query(*_impl, center, radius, mask, &results);
+    OverlapQuery::Found& found = _impl->queryScratch;
+    found.clear();
+    OverlapQuery query(*_impl, center, radius, mask, &found);
     _impl->world.QueryAABB(&query, BoxAround(center, radius));
-    std::sort(results.begin(), results.end(),
-              [](const Collider* a, const Collider* b) { return a->CreationIndex() < b->CreationIndex(); });
+    std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    results.reserve(found.size());
+    for (const auto& entry : found) results.push_back(entry.second);
     return results.size();
 }
 

@@ -16,6 +16,7 @@
 
 #include <array>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace rw {
@@ -84,6 +85,9 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
     using Report = physics_detail::Report;
     using ReportKind = physics_detail::ReportKind;
     using Circle = physics_detail::Circle;
+
+    /// What an overlap query found, with creation indices; kept so queries allocate nothing.
+    std::vector<std::pair<std::uint64_t, Collider*>> queryScratch;
 
     explicit Impl(PhysicsWorld& owner);
     ~Impl() override;
