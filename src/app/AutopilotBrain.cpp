@@ -48,6 +48,12 @@ int Rank(std::string_view title) {
 class Brain final : public AutopilotBrain {
 public:
     void Think(const World& world, ScriptActions& actions) override {
+        // In the menu the player starts a run on the map shown; a tap refused while the menu
+        // still animates is simply tried again next frame.
+        if (world.ActiveSceneName() == "Menu") {
+            actions.Tap("PlayButton");
+            return;
+        }
         if (EndOfRunShown(world)) {
             Let(actions);
             return;
