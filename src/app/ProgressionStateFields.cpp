@@ -6,6 +6,16 @@
 #include "progression/Experience.hpp"
 
 namespace rw::app {
+namespace {
+
+bool InPool(const Abilities& panel, const Ability& ability) {
+    for (const Ref<Ability>& entry : panel._abilities) {
+        if (entry.Get() == &ability) return true;
+    }
+    return false;
+}
+
+}  // namespace
 
 void AddProgressionStateFields(StateLine& line) {
     line.Add("run.progression", [](const World& world, StateValue& state) {
@@ -18,16 +28,23 @@ void AddProgressionStateFields(StateLine& line) {
         run.Set("requirement", experience->GetExperience());
     });
     line.Add("abilities", [](const World& world, StateValue& state) {
-        if (!world.FindObjectOfType<Abilities>(true)) return;
+        const Abilities* panel = world.FindObjectOfType<Abilities>(true);
+        if (!panel) return;
         // The copies in play; hidden ones too, so a fallen mage's abilities stay listed.
         StateValue::Array abilities;
+        int evolved = 0;
         for (const Ability* ability : world.FindObjectsOfType<Ability>(true)) {
             StateValue entry;
             entry.Set("title", ability->Title);
             entry.Set("level", ability->Level);
+            // Only its evolution takes an evolvable ability out of the pool at level 4.
+            const bool hasEvolved = ability->EvolutionB && ability->Level == 4 && !InPool(*panel, *ability);
+            entry.Set("evolved", hasEvolved);
+            evolved += hasEvolved ? 1 : 0;
             abilities.push_back(std::move(entry));
         }
         state.Set("abilities", std::move(abilities));
+        state.Set("evolved", evolved);
     });
     line.Add("panels.progression", [](const World& world, StateValue& state) {
         const Abilities* panel = world.FindObjectOfType<Abilities>(true);
