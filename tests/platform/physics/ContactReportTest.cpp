@@ -73,7 +73,7 @@ TEST(ContactReports, TriggerWithOffsetSetEveryFrameReportsEndWhenABodyLeavesAndB
     EXPECT_THAT(s.Heard("spawner"), ElementsAre("trigger-end:ahead"));
 }
 
-/// The base projectile's contact step (Part 3.1): the first enemy hit destroys the shot; a second
+/// The base projectile's contact step: the first enemy hit destroys the shot; a second
 /// contact reported to it before it is gone does nothing.
 class Shot : public Behaviour {
 public:
@@ -138,7 +138,7 @@ TEST(ContactReports, AFlyingShotHitsOnlyTheFirstOfTwoEnemiesItReachesInTheSameSt
     EXPECT_THAT(s.Heard("shot"), ElementsAre("trigger-begin:upper", "hit:upper", "trigger-begin:lower"));
 }
 
-/// Satellite (Part 5.2): the behaviour on the ability object, whose kinematic body owns the
+/// Satellite: the behaviour on the ability object, whose kinematic body owns the
 /// satellites' colliders.
 TEST(ContactReports, SatellitesOnAKinematicBodyUnderTheMageFollowItAndReportToTheBodysObject) {
     PhysicsScene s;
@@ -277,7 +277,7 @@ TEST(ContactReports, ASideWithTheBodyOnItsOwnObjectHearsEachReportOnceDisabledBe
 }
 
 TEST(ContactReports, TwoCollidersOfOneObjectOnATargetLayerAreListedTwice) {
-    // The conveyor's rule (Part 8.1): one report per collider pair.
+    // The conveyor's rule: one report per collider pair.
     PhysicsScene s;
     GameObject& conveyor = s.Object("conveyor", {0, 0});
     PhysicsScene::AddCircle(conveyor, 3, true);
@@ -324,7 +324,7 @@ TEST(ContactReports, AHandlerThatHidesALaterPartnerCancelsThatPairsBeginAndEnd) 
     (void)second;
 }
 
-/// Part 2.1 contact: hurt the mage and die (hide) at once, inside the report.
+/// An enemy's contact: hurt the mage and die (hide) at once, inside the report.
 class DiesOnContact : public Behaviour {
 public:
     void OnCollisionBegin(Collider& other) override {

@@ -100,10 +100,10 @@ TEST(PoseSync, ChildCollidersFollowTheirBodysObjectAndPickUpChangesOfTheirOwnPos
     EXPECT_TRUE(found({1.9f, 0}));
     EXPECT_FALSE(found({2.1f, 0}));
 
-    // The magnet ability widens its circle (Part 5.1): seen at once.
+    // The magnet ability widens its circle: seen at once.
     reach.SetRadius(1.2f);
     EXPECT_TRUE(found({2.1f, 0}));
-    // The electric zone grows with its object's local scale (Part 5.4).
+    // The electric zone grows with its object's local scale.
     magnet.GetTransform().SetLocalScale({2, 2, 1});
     s.Step();
     EXPECT_TRUE(found({3.3f, 0}));
