@@ -1,0 +1,213 @@
+// A late-run frame of Map_1: every ability of the level-up pool held at its last level (the
+// evolvable ones evolved) and 2,000 enemies, none of them dying, round a mage that dodges in a
+// tight circle. The variants leave one ability family out (or one of the beam and zone
+// abilities), so the difference to the full frame is that family's share of it. With the crowd
+// chasing the mage the crowd's own physics dominates the frame; with it standing still (second
+// argument 0) the abilities' work stands out. Budget: the full frame below 8 ms.
+#include "AllocationCounter.hpp"
+
+#include "combat/ElectricZone.hpp"
+#include "combat/Projectile.hpp"
+#include "content/Content.hpp"
+#include "platform/anim/AnimationSystem.hpp"
+#include "platform/core/World.hpp"
+#include "platform/input/Input.hpp"
+#include "platform/physics/CircleCollider.hpp"
+#include "platform/physics/PhysicsWorld.hpp"
+#include "platform/physics/Rigidbody.hpp"
+#include "platform/render/Material.hpp"
+#include "platform/render/RenderSystem.hpp"
+#include "platform/render/SpriteLibrary.hpp"
+#include "platform/services/Localization.hpp"
+#include "platform/services/MemoryProgressStore.hpp"
+#include "platform/services/Vibration.hpp"
+#include "platform/ui/UiSystem.hpp"
+#include "progression/Abilities.hpp"
+#include "progression/Ability.hpp"
+#include "run/Enemy.hpp"
+#include "run/EnemySpawner.hpp"
+#include "run/Enemy_2.hpp"
+#include "run/Enemy_3.hpp"
+#include "run/Player.hpp"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <filesystem>
+#include <string_view>
+
+namespace rw::bench {
+namespace {
+
+constexpr float kFrame = 1.0f / 60;
+constexpr int kEnemies = 2000;
+constexpr int kWarmUpFrames = 600;  // the crowd forms round the mage and every cooldown has run
+constexpr float kMageSpeed = 6;
+constexpr float kTurnPerFrame = 4 * kFrame;  // radians: a circle of 1.5 units at kMageSpeed
+
+/// The ability families by Title; an ability of no family counts as the last one's neighbour.
+struct Family {
+    std::string_view name;
+    std::array<std::string_view, 8> titles;
+};
+constexpr Family kFamilies[] = {
+    {"passive",
+     {"ExperienceGains", "FastRecharge", "Haste", "Intelligence", "Invulnerability", "Magnet", "Regeneration",
+      "Vitality"}},
+    {"companion", {"Satellite", "Shield", "Spirit"}},
+    {"sky-strike", {"Blizzard", "Thunderstorm"}},
+    {"beam-zone", {"ElectricZone", "Flamethrower", "Laser"}},
+};
+constexpr std::string_view kBeamZone[] = {"ElectricZone", "Flamethrower", "Laser"};
+
+/// What a variant leaves out.
+enum Variant : int {
+    kAll = 0,
+    kWithoutFamily0 = 1,  // 1..4: without kFamilies[arg - 1]
+    kNoAbilities = 5,
+    kWithoutBeamZone0 = 6,  // 6..8: without kBeamZone[arg - 6]
+};
+
+bool InFamily(std::string_view title, const Family& family) {
+    for (std::string_view t : family.titles) {
+        if (!t.empty() && t == title) return true;
+    }
+    return false;
+}
+
+bool LeftOut(std::string_view title, int variant) {
+    if (variant == kNoAbilities) return true;
+    if (variant >= kWithoutFamily0 && variant < kNoAbilities) return InFamily(title, kFamilies[variant - 1]);
+    if (variant >= kWithoutBeamZone0) return title == kBeamZone[variant - kWithoutBeamZone0];
+    return false;
+}
+
+std::string Label(int variant) {
+    if (variant == kAll) return "all abilities";
+    if (variant == kNoAbilities) return "no abilities";
+    if (variant < kNoAbilities) return "without " + std::string(kFamilies[variant - 1].name);
+    return "without " + std::string(kBeamZone[variant - kWithoutBeamZone0]);
+}
+
+std::filesystem::path Assets() {
+    return std::filesystem::path(__FILE__).parent_path().parent_path() / "data";
+}
+
+/// A plain chaser of the map to copy: the first kind that is neither a group nor a dasher.
+const GameObject* PlainEnemy(const EnemySpawner& spawner) {
+    for (const EnemySettings& kind : spawner._enemies) {
+        const GameObject* t = kind.Template.Get();
+        if (!t) continue;
+        const Enemy* enemy = t->GetComponent<Enemy>();
+        if (enemy && !dynamic_cast<const Enemy_2*>(enemy) && !dynamic_cast<const Enemy_3*>(enemy)) return t;
+    }
+    return nullptr;
+}
+
+/// Gives the mage `prototype` as the level-up panel does over five picks, evolving with variant 0
+/// (the one that adds strike objects, the most work per frame).
+void TakeToTheTop(World& world, const Ability& prototype, Transform& mage) {
+    Ability& ability = *world.Instantiate(prototype.Object(), &mage).GetComponent<Ability>();
+    ability.Level = 1;
+    for (; ability.Level < 4; ++ability.Level) ability.Upgrade();
+    if (ability.EvolutionB) {
+        ability.Evolution(0);
+    } else {
+        ability.Upgrade();
+        ability.Level = 5;
+    }
+}
+
+void LateRunFrame(benchmark::State& state) {
+    const int variant = static_cast<int>(state.range(0));
+    const bool chasing = state.range(1) != 0;
+    World world;
+    RenderSystem::Install(world);
+    UiSystem::Install(world);
+    Input& input = Input::Install(world);
+    AnimationSystem::Install(world);
+    PhysicsWorld::Install(world);
+    Material::RegisterStandard(world.GetResources());
+    world.Provide(std::make_shared<SpriteLibrary>()).LoadDirectory(Assets() / "sprites");
+    world.Provide(std::make_shared<Localization>(Assets() / "locale"));
+    world.Provide<ProgressStore>(std::make_shared<MemoryProgressStore>());
+    world.Provide(std::make_shared<Vibration>());
+    RegisterContent(world, Assets());
+    if (!world.LoadSceneNow("Map_1")) {
+        state.SkipWithError("Map_1 is not registered");
+        return;
+    }
+    Player* player = world.FindObjectOfType<Player>();
+    const Abilities* panel = world.FindObjectOfType<Abilities>(true);
+    EnemySpawner* spawner = world.FindObjectOfType<EnemySpawner>(true);
+    const GameObject* enemyTemplate = spawner ? PlainEnemy(*spawner) : nullptr;
+    if (!player || !panel || !enemyTemplate) {
+        state.SkipWithError("Map_1 lacks the mage, the level-up panel or a plain enemy kind");
+        return;
+    }
+    // The crowd is made here, not by the waves; and it cannot touch the mage, so nobody dies.
+    spawner->Object().SetActive(false);
+    player->_defaultLayer = player->_invulnerabilityLayer;
+    player->Object().SetLayer(player->_invulnerabilityLayer);
+    player->Value = player->_maxHealth = 1e9f;
+
+    Transform& mage = player->GetTransform();
+    int held = 0;
+    for (const Ref<Ability>& entry : panel->_abilities) {
+        const Ability* prototype = entry.Get();
+        if (!prototype || LeftOut(prototype->Title, variant)) continue;
+        TakeToTheTop(world, *prototype, mage);
+        ++held;
+    }
+    // One pace in every variant (Haste would change it), so the crowd takes the same shape.
+    player->Speed = kMageSpeed;
+    const Vec2 centre(mage.Position());
+    for (int i = 0; i < kEnemies; ++i) {
+        // A sunflower disc from 2 to 16 units round the mage.
+        const float radius = 2 + 14 * std::sqrt((i + 0.5f) / kEnemies);
+        const float angle = 2.39996f * static_cast<float>(i);
+        const Vec3 at(centre + radius * Vec2(std::cos(angle), std::sin(angle)), 0);
+        Enemy& enemy = *world.Instantiate(*enemyTemplate, at, IdentityRotation()).GetComponent<Enemy>();
+        enemy.Value = enemy._maxHealth = 1e9f;
+        if (!chasing) enemy._speed = 0;
+    }
+    // The mage dodges round in a tight circle, pressed on all sides by the crowd.
+    float heading = 0;
+    const auto walk = [&] {
+        heading += kTurnPerFrame;
+        input.SetJoystickOverride(Vec2(std::cos(heading), std::sin(heading)));
+        world.Frame(kFrame);
+    };
+    for (int i = 0; i < kWarmUpFrames; ++i) walk();
+
+    std::uint64_t frames = 0;
+    AllocationScope allocations;
+    for (auto _ : state) {
+        walk();
+        ++frames;
+    }
+    state.counters["allocations/frame"] = frames ? static_cast<double>(allocations.Count()) / frames : 0;
+    state.counters["abilities"] = held;
+    int active = 0;
+    for (const Enemy* enemy : world.FindObjectsOfType<Enemy>())
+        active += enemy->Object().ActiveInHierarchy() ? 1 : 0;
+    state.counters["enemies"] = active;
+    state.counters["projectiles"] = static_cast<double>(world.FindObjectsOfType<Projectile>().size());
+    if (const ElectricZone* zone = world.FindObjectOfType<ElectricZone>()) {
+        state.counters["inZone"] = static_cast<double>(zone->Listed().size());
+    }
+    state.SetLabel(Label(variant) + (chasing ? ", chasing crowd" : ", standing crowd"));
+}
+BENCHMARK(LateRunFrame)
+    ->ArgsProduct({benchmark::CreateDenseRange(0, 8, 1), {1, 0}})
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(1)
+    ->Repetitions(9)
+    ->ComputeStatistics("min",
+                        [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); })
+    ->ReportAggregatesOnly(true);
+
+}  // namespace
+}  // namespace rw::bench
