@@ -44,9 +44,11 @@ Quat FromToRotation(const Vec3& from, const Vec3& to) {
     const Vec3 b = to / toLength;
     const float cosine = glm::dot(a, b);
     if (cosine < -0.999999f) {
-        // Opposite directions: turn half way about any axis normal to `a`, z preferred in 2D.
-        Vec3 axis = glm::cross(Vec3(0, 0, 1), a);
-        if (glm::length(axis) < 1e-6f) axis = glm::cross(Vec3(1, 0, 0), a);
+        // Opposite directions: turn half way about z when both lie in the plane, so a 2D object
+        // stays in it; otherwise about any axis normal to `a`.
+        if (std::abs(a.z) < 1e-6f) return glm::angleAxis(kPi, Vec3(0, 0, 1));
+        Vec3 axis = glm::cross(Vec3(1, 0, 0), a);
+        if (glm::length(axis) < 1e-6f) axis = glm::cross(Vec3(0, 1, 0), a);
         return glm::angleAxis(kPi, glm::normalize(axis));
     }
     const Vec3 axis = glm::cross(a, b);

@@ -141,6 +141,12 @@ TEST(Transform, HierarchyPosesAndSiblings) {
     EXPECT_NEAR(arrow.GetTransform().EulerAngles().z, 90, 1e-3);
     arrow.GetTransform().SetUp({0, -1, 0});
     EXPECT_NEAR(arrow.GetTransform().EulerAngles().z, 180, 1e-3);
+    // A full reversal turns about z, so the object stays in the plane.
+    GameObject& flipped = world.CreateObject("flipped");
+    flipped.GetTransform().SetUp({0, -1, 0});
+    EXPECT_NEAR(flipped.GetTransform().EulerAngles().z, 180, 1e-3);
+    EXPECT_NEAR(flipped.GetTransform().Right().z, 0, 1e-5);
+    EXPECT_NEAR(flipped.GetTransform().Right().x, -1, 1e-5);
 }
 
 TEST(Transform, PoseVersionTracksEveryOutsideChange) {
