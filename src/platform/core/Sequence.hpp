@@ -25,8 +25,8 @@ namespace rw {
 class World;
 
 namespace detail {
-/// Coroutine frames of sequences come from per-size free lists, so the flash that every hit
-/// starts does not cost a heap allocation once the game has warmed up. Main thread only.
+/// Coroutine frames of sequences come from MemoryPool, so the flash that every hit starts does
+/// not cost a heap allocation once the game has warmed up.
 void* AllocateSequenceFrame(std::size_t size);
 void FreeSequenceFrame(void* frame, std::size_t size);
 }  // namespace detail

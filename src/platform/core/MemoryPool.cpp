@@ -1,0 +1,99 @@
+#include "platform/core/MemoryPool.hpp"
+
+#include <bit>
+#include <new>
+
+namespace rw {
+namespace {
+
+// Set once this thread's pool is gone (thread exit); blocks freed after that, by objects that
+// outlive it, go straight back to the heap.
+thread_local bool tClosed = false;
+
+struct ThreadPool {
+    MemoryPool pool;
+    ~ThreadPool() { tClosed = true; }  // runs before `pool` gives its blocks back
+};
+thread_local ThreadPool tPool;
+
+}  // namespace
+
+constexpr std::size_t MemoryPool::ClassOf(std::size_t size) {
+    if (size == 0) size = 1;
+    if (size <= kSmallLimit) return (size + kSmallStep - 1) / kSmallStep - 1;
+    // 2^(power-1) < size <= 2^power, split into kSubclasses steps.
+    const auto power = static_cast<std::size_t>(std::bit_width(size - 1));
+    const std::size_t base = std::size_t{1} << (power - 1);
+    const std::size_t step = base / kSubclasses;
+    const std::size_t sub = (size - base + step - 1) / step;
+    constexpr std::size_t kSmallClasses = kSmallLimit / kSmallStep;
+    constexpr auto kFirstPower = static_cast<std::size_t>(std::bit_width(kSmallLimit));
+    return kSmallClasses + (power - kFirstPower) * kSubclasses + sub - 1;
+}
+
+constexpr std::size_t MemoryPool::SizeOfClass(std::size_t index) {
+    constexpr std::size_t kSmallClasses = kSmallLimit / kSmallStep;
+    if (index < kSmallClasses) return (index + 1) * kSmallStep;
+    const std::size_t above = index - kSmallClasses;
+    const std::size_t power = static_cast<std::size_t>(std::bit_width(kSmallLimit)) + above / kSubclasses;
+    const std::size_t base = std::size_t{1} << (power - 1);
+    return base + (above % kSubclasses + 1) * (base / kSubclasses);
+}
+
+std::size_t MemoryPool::ClassSize(std::size_t size) {
+    static_assert(sizeof(FreeBlock) <= kSmallStep, "the smallest class holds a free-list link");
+    static_assert(SizeOfClass(kClasses - 1) == kLargest && ClassOf(kLargest) == kClasses - 1);
+    return size > kLargest ? size : SizeOfClass(ClassOf(size));
+}
+
+void* MemoryPool::Take(std::size_t size) {
+    if (size > kLargest) return ::operator new(size);
+    const std::size_t index = ClassOf(size);
+    if (FreeBlock* block = _heads[index]) {
+        _heads[index] = block->next;
+        --_kept;
+        return block;
+    }
+    return ::operator new(SizeOfClass(index));
+}
+
+void MemoryPool::Give(void* block, std::size_t size) noexcept {
+    if (!block) return;
+    if (size > kLargest) {
+        ::operator delete(block);
+        return;
+    }
+    const std::size_t index = ClassOf(size);
+    _heads[index] = ::new (block) FreeBlock{_heads[index]};
+    ++_kept;
+}
+
+void MemoryPool::Release() noexcept {
+    for (FreeBlock*& head : _heads) {
+        while (head) {
+            FreeBlock* next = head->next;
+            ::operator delete(head);
+            head = next;
+        }
+    }
+    _kept = 0;
+}
+
+void* MemoryPool::Allocate(std::size_t size) {
+    if (!kRecycles || tClosed) return ::operator new(size);
+    return tPool.pool.Take(size);
+}
+
+void MemoryPool::Free(void* block, std::size_t size) noexcept {
+    if (!kRecycles || tClosed) {
+        ::operator delete(block);
+        return;
+    }
+    tPool.pool.Give(block, size);
+}
+
+void MemoryPool::Trim() noexcept {
+    if (kRecycles && !tClosed) tPool.pool.Release();
+}
+
+}  // namespace rw

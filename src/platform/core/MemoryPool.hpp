@@ -1,0 +1,76 @@
+// MemoryPool: free lists by size class for the engine's short-lived blocks — objects and
+// components of copies (every shot is a fresh copy of its prototype), their clips and particle
+// storage, sequence frames. A block given back is kept and handed out again for the next request
+// of its class, so a warmed-up game makes and ends copies without touching the heap.
+//
+// Allocate/Free use the calling thread's pool; a block may be freed on another thread than the
+// one that made it (it then joins that thread's lists). Under AddressSanitizer nothing is kept:
+// every block goes back to the heap, so a use after free is still caught. Blocks larger than
+// kLargest always come from the heap.
+#pragma once
+
+#include <array>
+#include <cstddef>
+
+namespace rw {
+
+class MemoryPool {
+public:
+#if defined(__SANITIZE_ADDRESS__)
+    static constexpr bool kRecycles = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    static constexpr bool kRecycles = false;
+#else
+    static constexpr bool kRecycles = true;
+#endif
+#else
+    static constexpr bool kRecycles = true;
+#endif
+
+    /// Requests above this size are not kept.
+    static constexpr std::size_t kLargest = 64 * 1024;
+
+    /// A block of at least `size` bytes, aligned as plain operator new aligns.
+    static void* Allocate(std::size_t size);
+    /// Gives back a block from Allocate with the same `size`.
+    static void Free(void* block, std::size_t size) noexcept;
+    /// Returns every block kept by this thread's pool to the heap (after a scene is unloaded, so
+    /// a big crowd's memory does not stay reserved for the next scene).
+    static void Trim() noexcept;
+
+    /// The size a request of `size` bytes really takes: its class (at most an eighth more above
+    /// 128 bytes).
+    static std::size_t ClassSize(std::size_t size);
+
+    // One pool; the static functions above use the calling thread's own.
+    MemoryPool() = default;
+    MemoryPool(const MemoryPool&) = delete;
+    MemoryPool& operator=(const MemoryPool&) = delete;
+    ~MemoryPool() { Release(); }
+
+    /// A kept block of `size`'s class, or a new one from the heap.
+    void* Take(std::size_t size);
+    /// Keeps the block for the next request of its class (large ones go back to the heap).
+    void Give(void* block, std::size_t size) noexcept;
+    /// Returns every kept block to the heap.
+    void Release() noexcept;
+    /// Blocks kept for reuse.
+    std::size_t Kept() const { return _kept; }
+
+private:
+    struct FreeBlock {
+        FreeBlock* next;
+    };
+    static constexpr std::size_t kSmallStep = 16;
+    static constexpr std::size_t kSmallLimit = 128;  // up to here, classes are 16 bytes apart
+    static constexpr std::size_t kSubclasses = 8;  // above it, eight classes per power of two
+    static constexpr std::size_t kClasses = 80;  // 16 .. 128 by 16, then 144 .. kLargest
+    static constexpr std::size_t ClassOf(std::size_t size);
+    static constexpr std::size_t SizeOfClass(std::size_t index);
+
+    std::array<FreeBlock*, kClasses> _heads{};
+    std::size_t _kept = 0;
+};
+
+}  // namespace rw

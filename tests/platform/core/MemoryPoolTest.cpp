@@ -1,0 +1,69 @@
+#include "platform/core/MemoryPool.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+namespace rw::test {
+namespace {
+
+TEST(MemoryPool, ClassesHoldTheRequestWithLittleWaste) {
+    struct Case {
+        std::size_t size;
+        std::size_t classSize;
+    };
+    constexpr std::size_t kLargest = MemoryPool::kLargest;
+    for (const Case c : {Case{0, 16}, Case{1, 16}, Case{16, 16}, Case{17, 32}, Case{128, 128}, Case{129, 144},
+                         Case{256, 256}, Case{257, 288}, Case{4000, 4096}, Case{kLargest, kLargest},
+                         Case{kLargest + 1, kLargest + 1}}) {
+        EXPECT_EQ(MemoryPool::ClassSize(c.size), c.classSize) << c.size;
+    }
+    std::size_t previous = 0;
+    for (std::size_t size = 1; size <= MemoryPool::kLargest; ++size) {
+        const std::size_t taken = MemoryPool::ClassSize(size);
+        ASSERT_GE(taken, size);
+        ASSERT_LE(taken, size <= 128 ? size + 15 : size + size / 8) << size;
+        ASSERT_GE(taken, previous) << size;
+        previous = taken;
+    }
+}
+
+TEST(MemoryPool, GivenBlockIsTakenAgainOnlyForItsOwnClass) {
+    MemoryPool pool;
+    void* block = pool.Take(40);
+    std::memset(block, 0xab, MemoryPool::ClassSize(40));  // the whole class is usable
+    pool.Give(block, 40);
+    EXPECT_EQ(pool.Kept(), 1u);
+
+    void* other = pool.Take(100);  // another class: a new block
+    EXPECT_NE(other, block);
+    EXPECT_EQ(pool.Kept(), 1u);
+    EXPECT_EQ(pool.Take(48), block);  // same class as 40
+    EXPECT_EQ(pool.Kept(), 0u);
+
+    // Last given, first taken: the block a destroyed copy left is the next copy's.
+    std::vector<void*> blocks{pool.Take(48), pool.Take(48)};
+    pool.Give(blocks[0], 48);
+    pool.Give(blocks[1], 48);
+    EXPECT_EQ(pool.Take(48), blocks[1]);
+    EXPECT_EQ(pool.Take(48), blocks[0]);
+
+    pool.Give(other, 100);
+    for (void* b : {block, blocks[0], blocks[1]}) pool.Give(b, 48);
+    EXPECT_EQ(pool.Kept(), 4u);
+    pool.Release();
+    EXPECT_EQ(pool.Kept(), 0u);
+}
+
+TEST(MemoryPool, LargeBlocksGoBackToTheHeap) {
+    MemoryPool pool;
+    const std::size_t large = MemoryPool::kLargest + 1;
+    void* block = pool.Take(large);
+    std::memset(block, 0, large);
+    pool.Give(block, large);
+    EXPECT_EQ(pool.Kept(), 0u);
+}
+
+}  // namespace
+}  // namespace rw::test
