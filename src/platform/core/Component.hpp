@@ -6,9 +6,11 @@
 #pragma once
 
 #include "platform/core/Handle.hpp"
+#include "platform/core/MemoryPool.hpp"
 
 #include <cstdint>
 #include <memory>
+#include <new>
 
 namespace rw {
 
@@ -24,6 +26,19 @@ public:
     Component(const Component& other);
     Component& operator=(const Component&) = delete;
     virtual ~Component() = default;
+
+    // Every copy of a prototype makes its components anew (each shot, flame and beam), so their
+    // memory is recycled; the virtual destructor hands the real size back.
+    static void* operator new(std::size_t size) { return MemoryPool::Allocate(size); }
+    static void operator delete(void* block, std::size_t size) noexcept { MemoryPool::Free(block, size); }
+    static void* operator new(std::size_t size, std::align_val_t align) {
+        return ::operator new(size, align);
+    }
+    static void operator delete(void* block, std::size_t, std::align_val_t align) noexcept {
+        ::operator delete(block, align);
+    }
+    static void* operator new(std::size_t, void* where) noexcept { return where; }
+    static void operator delete(void*, void*) noexcept {}
 
     GameObject& Object() const { return *_object; }
     /// False while a component is configured before AddComponent attaches it.

@@ -5,6 +5,7 @@
 
 #include "platform/core/Component.hpp"
 #include "platform/core/Handle.hpp"
+#include "platform/core/MemoryPool.hpp"
 #include "platform/core/Transform.hpp"
 
 #include <functional>
@@ -23,6 +24,10 @@ public:
     GameObject(const GameObject&) = delete;
     GameObject& operator=(const GameObject&) = delete;
     ~GameObject();
+
+    // Copies are made and destroyed all the time (every shot); their memory is recycled.
+    static void* operator new(std::size_t size) { return MemoryPool::Allocate(size); }
+    static void operator delete(void* block, std::size_t size) noexcept { MemoryPool::Free(block, size); }
 
     const std::string& Name() const { return _name; }
     void SetName(std::string name) { _name = std::move(name); }

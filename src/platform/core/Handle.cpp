@@ -49,10 +49,10 @@ void HandleTable::Release(Handle handle) {
     _free.push_back(handle.index);
 }
 
-const CloneRemap* CloneRemap::Active() { return gActiveRemap; }
+const CloneRemap* CloneRemap::Active() noexcept { return gActiveRemap; }
 void CloneRemap::SetActive(const CloneRemap* remap) { gActiveRemap = remap; }
 
-Handle CloneRemap::Map(const std::vector<Pair>& pairs, Handle h) {
+Handle CloneRemap::Map(const std::vector<Pair>& pairs, Handle h) noexcept {
     for (const Pair& pair : pairs) {
         if (pair.original == h) return pair.copy;
     }

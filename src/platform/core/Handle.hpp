@@ -62,11 +62,16 @@ class CloneRemap {
 public:
     void AddObject(Handle original, Handle copy) { _objects.push_back({original, copy}); }
     void AddComponent(Handle original, Handle copy) { _components.push_back({original, copy}); }
-    Handle MapObject(Handle h) const { return Map(_objects, h); }
-    Handle MapComponent(Handle h) const { return Map(_components, h); }
+    /// Forgets every pair, keeping the storage for the next copy.
+    void Clear() {
+        _objects.clear();
+        _components.clear();
+    }
+    Handle MapObject(Handle h) const noexcept { return Map(_objects, h); }
+    Handle MapComponent(Handle h) const noexcept { return Map(_components, h); }
 
     /// The remap in force on this thread, or null outside a copy.
-    static const CloneRemap* Active();
+    static const CloneRemap* Active() noexcept;
     static void SetActive(const CloneRemap* remap);
 
 private:
@@ -74,7 +79,7 @@ private:
         Handle original;
         Handle copy;
     };
-    static Handle Map(const std::vector<Pair>& pairs, Handle h);
+    static Handle Map(const std::vector<Pair>& pairs, Handle h) noexcept;
     std::vector<Pair> _objects;
     std::vector<Pair> _components;
 };
@@ -101,9 +106,10 @@ public:
 
     template <class U>
         requires(std::is_convertible_v<U*, T*> && !std::is_same_v<U, T>)
-    Ref(const Ref<U>& other) : _handle(Remapped(other.RawHandle())) {}
+    Ref(const Ref<U>& other) noexcept : _handle(Remapped(other.RawHandle())) {}
 
-    Ref(const Ref& other) : _handle(Remapped(other._handle)) {}
+    // Never throws, so whatever holds Refs (a lambda a callback keeps) moves without throwing.
+    Ref(const Ref& other) noexcept : _handle(Remapped(other._handle)) {}
     Ref& operator=(const Ref& other) = default;
 
     /// The target, or null once it has been destroyed (or was never set).
@@ -139,7 +145,7 @@ private:
         }
     }
 
-    static Handle Remapped(Handle handle) {
+    static Handle Remapped(Handle handle) noexcept {
         const detail::CloneRemap* remap = detail::CloneRemap::Active();
         if (!remap || !handle) return handle;
         if constexpr (detail::kIsObjectFamily<T>) {

@@ -1,5 +1,7 @@
 #include "Probe.hpp"
 
+#include "platform/core/MemoryPool.hpp"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -100,6 +102,59 @@ TEST_F(CopyFixture, ReferencesReadEmptyOnceTargetIsDestroyed) {
     EXPECT_FALSE(copy.parts[0]);
     EXPECT_EQ(copy.GetTransform().ChildCount(), 0);
     EXPECT_TRUE(weapon.muzzle);  // the prototype's own part is untouched
+}
+
+// Shots are copied and destroyed all the time and their memory is reused: a copy made where an
+// earlier one stood must be as fresh as the first, and references to the earlier one stay empty.
+TEST_F(CopyFixture, CopyInRecycledMemoryIsFreshAndOldReferencesStayEmpty) {
+    Weapon& first = world.Instantiate(weapon);
+    // The first copy is changed in every way a copy can be, and made bigger than the prototype.
+    first.damage = 99;
+    first.parts.clear();
+    first.muzzle->SetActive(false);
+    first.Object().SetName("used");
+    first.Object().SetTag("Spent");
+    first.Object().SetLayer(5);
+    first.GetTransform().SetLocalScale({3, 3, 3});
+    GameObject& extraChild = world.CreateObject("extra", &first.GetTransform());
+    Probe& extraProbe = AddProbe(first.Object(), journal, "extra");
+    world.Frame(1.0f / 60);
+    const Ref<Weapon> oldWeapon = first;
+    const Ref<GameObject> oldMuzzle = *first.muzzle;
+    const Ref<GameObject> oldChild = extraChild;
+    const Ref<Probe> oldProbe = extraProbe;
+    const GameObject* firstAddress = &first.Object();
+    world.Destroy(first.Object());
+    world.Frame(1.0f / 60);
+    journal.clear();
+
+    Weapon& second = world.Instantiate(weapon);
+    GameObject& copy = second.Object();
+    if constexpr (MemoryPool::kRecycles) {
+        EXPECT_EQ(&copy, firstAddress);  // the same memory again
+    }
+    EXPECT_FALSE(oldWeapon);
+    EXPECT_FALSE(oldMuzzle);
+    EXPECT_FALSE(oldChild);
+    EXPECT_FALSE(oldProbe);
+
+    EXPECT_EQ(copy.Name(), "Weapon");
+    EXPECT_EQ(copy.Tag(), "Untagged");
+    EXPECT_EQ(copy.Layer(), 0);
+    EXPECT_EQ(copy.GetTransform().LocalScale(), Vec3(1, 1, 1));
+    ASSERT_EQ(copy.Components().size(), 1u);
+    EXPECT_EQ(second.damage, 1);
+    ASSERT_EQ(copy.GetTransform().ChildCount(), 1);
+    GameObject& copyMuzzle = copy.GetTransform().Child(0).Object();
+    EXPECT_TRUE(copyMuzzle.ActiveInHierarchy());
+    EXPECT_EQ(second.muzzle.Get(), &copyMuzzle);
+    ASSERT_EQ(second.parts.size(), 1u);
+    EXPECT_EQ(second.parts[0].Get(), copyMuzzle.GetComponent<Probe>());
+    EXPECT_EQ(second.self.Get(), &second);
+    // A fresh component: created, enabled and started again.
+    world.Frame(1.0f / 60);
+    EXPECT_THAT(journal, ElementsAre("weapon:create", "weapon:enable", "muzzle:create", "muzzle:enable",
+                                     "weapon:start", "muzzle:start", "weapon:update", "muzzle:update"));
 }
 
 TEST(Transform, HierarchyPosesAndSiblings) {
