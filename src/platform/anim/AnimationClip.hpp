@@ -2,12 +2,14 @@
 // content binds when it builds the clip, plus timed events. Clips live by value inside the
 // animator or animation player that plays them, so copying an object copies its clips; a setter
 // that captures a Ref (see FieldSetter) then writes into the copy's own target, because Refs
-// are redirected during a copy. Keyframe data is shared between copies.
+// are redirected during a copy. Keyframe data is shared between copies; the rest of a clip
+// (curves, events, their callbacks) lives in recycled memory, since shots copy theirs.
 #pragma once
 
+#include "platform/core/Callback.hpp"
 #include "platform/core/Handle.hpp"
+#include "platform/core/PoolAllocator.hpp"
 
-#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -34,7 +36,7 @@ struct Keyframe {
 
 class AnimationCurve {
 public:
-    using Setter = std::function<void(float)>;
+    using Setter = Callback<void(float)>;
 
     AnimationCurve() = default;
     /// Keys are sorted by time here.
@@ -57,7 +59,7 @@ private:
 
 struct AnimationEvent {
     float time = 0;
-    std::function<void()> action;
+    Callback<void()> action;
 };
 
 class AnimationClip {
@@ -66,8 +68,8 @@ public:
     /// Seconds; a clip of length 0 shows its last values at once.
     float length = 1;
     WrapMode wrapMode = WrapMode::Once;
-    std::vector<AnimationCurve> curves;
-    std::vector<AnimationEvent> events;
+    PooledVector<AnimationCurve> curves;
+    PooledVector<AnimationEvent> events;
 
     AnimationClip() = default;
     AnimationClip(std::string clipName, float clipLength, WrapMode wrap = WrapMode::Once)
@@ -77,7 +79,7 @@ public:
         curves.push_back(std::move(curve));
         return *this;
     }
-    AnimationClip& AddEvent(float time, std::function<void()> action) {
+    AnimationClip& AddEvent(float time, Callback<void()> action) {
         events.push_back({time, std::move(action)});
         return *this;
     }

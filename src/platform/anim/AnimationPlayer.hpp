@@ -10,6 +10,7 @@
 #include "platform/anim/AnimationClip.hpp"
 #include "platform/anim/TimeMode.hpp"
 #include "platform/core/Component.hpp"
+#include "platform/core/PoolAllocator.hpp"
 #include "platform/render/LiveList.hpp"
 
 #include <cstdint>
@@ -75,7 +76,7 @@ private:
     void StartPlaying(State& state);
     std::uint64_t CurrentFrame() const;
 
-    std::vector<State> _states;
+    PooledVector<State> _states;  // copied with every copy of the object
     std::size_t _default = 0;
     LiveSlot _slot;
 };

@@ -12,6 +12,7 @@
 #include "platform/core/Component.hpp"
 #include "platform/core/Handle.hpp"
 #include "platform/core/Math.hpp"
+#include "platform/core/PoolAllocator.hpp"
 #include "platform/core/Random.hpp"
 #include "platform/render/LiveList.hpp"
 #include "platform/render/Material.hpp"
@@ -65,7 +66,7 @@ public:
     /// Acceleration in world units per second squared (in the simulation space's axes).
     Vec3 gravity{0, 0, 0};
     float rateOverTime = 10;
-    std::vector<ParticleBurst> bursts;
+    PooledVector<ParticleBurst> bursts;
     EmitterShape shape = EmitterShape::Cone;
     float shapeRadius = 0;
     float shapeAngle = 25;
@@ -118,7 +119,7 @@ private:
     /// Re-expresses live particles when the simulation space was changed since the last step.
     void FollowSpaceChange();
 
-    std::vector<Particle> _particles;  // [0, _alive) live
+    PooledVector<Particle> _particles;  // [0, _alive) live; recycled, as shots carry effects
     int _alive = 0;
     float _time = 0;
     float _emitDebt = 0;  // fractional particles owed by the rate
