@@ -11,6 +11,9 @@ GameObject::GameObject(World& world, std::string name, bool prototype)
 
 GameObject::~GameObject() = default;
 
+// Pool blocks are aligned as plain operator new aligns.
+static_assert(alignof(GameObject) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__);
+
 void GameObject::SetLayer(int layer) { _layer = std::clamp(layer, 0, 31); }
 
 void GameObject::SetActive(bool active) {
