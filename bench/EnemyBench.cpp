@@ -176,7 +176,8 @@ struct Raw {
     }
 
     explicit Raw(const Map1& map) {
-        world.SetAllowSleeping(false);
+        world.SetAllowSleeping(false);  // the settings of our physics world
+        world.SetContinuousPhysics(false);
         const Collider& mageCircle = *map.mage->GetComponent<CircleCollider>();
         const Vec2 centre(map.mage->GetTransform().Position());
         mage = Add(b2_dynamicBody, centre, mageCircle.Offset(), mageCircle.WorldRadius(), 1, false);

@@ -11,7 +11,12 @@ GameObject::GameObject(World& world, std::string name, bool prototype)
 
 GameObject::~GameObject() = default;
 
-void GameObject::SetLayer(int layer) { _layer = std::clamp(layer, 0, 31); }
+void GameObject::SetLayer(int layer) {
+    const int clamped = std::clamp(layer, 0, 31);
+    if (clamped == _layer) return;
+    _layer = clamped;
+    ++_layerChanges;
+}
 
 void GameObject::SetActive(bool active) {
     if (_activeSelf == active) return;
