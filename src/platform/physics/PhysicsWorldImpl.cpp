@@ -440,12 +440,29 @@ void PhysicsWorld::Impl::SyncIn() {
 }
 
 void PhysicsWorld::Impl::WriteBack() {
-    for (std::uint32_t index : liveBodies) {
-        BodySlot& slot = bodies[index];
+    // A crowd's bodies and objects lie all over memory: each is fetched a few bodies ahead, so
+    // the loads overlap instead of waiting one after the other.
+    // Writing a pose also marks the object's children, so their transforms come a step later.
+    constexpr std::size_t kAhead = 8;
+    constexpr std::size_t kChildrenAhead = 4;
+    const std::size_t count = liveBodies.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i + kAhead < count) {
+            const BodySlot& next = bodies[liveBodies[i + kAhead]];
+            __builtin_prefetch(next.body);
+            __builtin_prefetch(next.transform);
+        }
+        if (i + kChildrenAhead < count) {
+            for (const Transform* child : bodies[liveBodies[i + kChildrenAhead]].transform->Children()) {
+                __builtin_prefetch(child);
+            }
+        }
+        BodySlot& slot = bodies[liveBodies[i]];
         if (!slot.rigidbody || slot.body->GetType() == b2_staticBody) continue;
         const b2Vec2 position = slot.body->GetPosition();
         const float angle = slot.body->GetAngle();
-        const bool turned = !slot.rigidbody->_fixedRotation && angle != slot.lastAngle;
+        // The body knows whether it turns (SetFixedRotation keeps both the same).
+        const bool turned = !slot.body->IsFixedRotation() && angle != slot.lastAngle;
         if (position == slot.lastPosition && !turned) continue;
         slot.lastPosition = position;
         slot.lastAngle = angle;
