@@ -12,6 +12,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <vector>
 
 namespace rw {
 namespace {
@@ -122,6 +124,21 @@ bool SearchTopmost(GameObject& object, const Frame& frame, HitSearch& search) {
     return true;
 }
 
+/// The topmost object taking the pointer at `screenPoint`, searched from the front canvas back;
+/// nothing when the point is over no such object.
+std::optional<HitSearch> SearchCanvases(const std::vector<const Canvas*>& canvases, const Vec2& screenSize,
+                                        const Vec2& screenPoint) {
+    for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
+        const Canvas& canvas = **it;
+        const float k = canvas.ScaleFactor(screenSize);
+        HitSearch search;
+        search.canvasPoint = {screenPoint.x / k, (screenSize.y - screenPoint.y) / k};
+        GameObject& root = canvas.Object();
+        if (SearchTopmost(root, RootFrame(root, screenSize, k), search)) return search;
+    }
+    return std::nullopt;
+}
+
 template <class Visit>
 void VisitDrawOrder(const GameObject& object, const Frame& frame, Visit& visit) {
     visit(object, frame);
@@ -196,31 +213,13 @@ std::vector<const Canvas*>& UiSystem::SortedCanvases() const {
 }
 
 GameObject* UiSystem::TopmostAt(const Vec2& screenPoint) const {
-    const auto& canvases = SortedCanvases();
-    for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
-        const Canvas& canvas = **it;
-        const float k = canvas.ScaleFactor(_screenSize);
-        HitSearch search;
-        search.canvasPoint = {screenPoint.x / k, (_screenSize.y - screenPoint.y) / k};
-        GameObject& root = canvas.Object();
-        if (SearchTopmost(root, RootFrame(root, _screenSize, k), search)) return search.object;
-    }
-    return nullptr;
+    const std::optional<HitSearch> hit = SearchCanvases(SortedCanvases(), _screenSize, screenPoint);
+    return hit ? hit->object : nullptr;
 }
 
 Selectable* UiSystem::HitTest(const Vec2& screenPoint) const {
-    const auto& canvases = SortedCanvases();
-    for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
-        const Canvas& canvas = **it;
-        const float k = canvas.ScaleFactor(_screenSize);
-        HitSearch search;
-        search.canvasPoint = {screenPoint.x / k, (_screenSize.y - screenPoint.y) / k};
-        GameObject& root = canvas.Object();
-        if (SearchTopmost(root, RootFrame(root, _screenSize, k), search)) {
-            return search.usable ? search.selectable : nullptr;
-        }
-    }
-    return nullptr;
+    const std::optional<HitSearch> hit = SearchCanvases(SortedCanvases(), _screenSize, screenPoint);
+    return hit && hit->usable ? hit->selectable : nullptr;
 }
 
 TapResult UiSystem::Tap(std::string_view objectName) {
