@@ -278,16 +278,21 @@ void UiSystem::CollectDrawList(std::vector<DrawItem>& out) const {
         auto visit = [&](const GameObject& object, const Frame& frame) {
             const auto* rect = object.GetComponent<RectTransform>();
             if (!rect) return;
+            // Where the element lands on screen, the same for its images and its texts.
+            const auto placed = [&] {
+                DrawItem item;
+                const Placement p = PlacementOf(frame, _screenSize, k);
+                item.screenRect = p.screenRect;
+                item.alpha = p.alpha;
+                item.scale = p.scale;
+                return item;
+            };
             for (const auto& component : object.Components()) {
                 const Component* c = component.get();
                 if (!c->Enabled()) continue;
                 if (const auto* image = dynamic_cast<const Image*>(c)) {
-                    DrawItem item;
+                    DrawItem item = placed();
                     item.image = image;
-                    const Placement p = PlacementOf(frame, _screenSize, k);
-                    item.screenRect = p.screenRect;
-                    item.alpha = p.alpha;
-                    item.scale = p.scale;
                     const auto* selectable = object.GetComponent<Selectable>();
                     if (selectable &&
                         (!selectable->targetGraphic || selectable->targetGraphic.Get() == image)) {
@@ -295,12 +300,8 @@ void UiSystem::CollectDrawList(std::vector<DrawItem>& out) const {
                     }
                     out.push_back(item);
                 } else if (const auto* text = dynamic_cast<const Text*>(c)) {
-                    DrawItem item;
+                    DrawItem item = placed();
                     item.text = text;
-                    const Placement p = PlacementOf(frame, _screenSize, k);
-                    item.screenRect = p.screenRect;
-                    item.alpha = p.alpha;
-                    item.scale = p.scale;
                     out.push_back(item);
                 }
             }
