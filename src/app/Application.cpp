@@ -13,8 +13,10 @@
 #include "app/StateFields.hpp"
 #include "app/StateLine.hpp"
 #include "app/TestScene.hpp"
+#include "meta/AudioSettings.hpp"
 #include "meta/SettingsFile.hpp"
 #include "platform/anim/AnimationSystem.hpp"
+#include "platform/audio/AudioMixer.hpp"
 #include "platform/audio/AudioSystem.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/core/World.hpp"
@@ -229,6 +231,9 @@ int Game::Start() {
 
     for (const auto& [key, value] : _options.prefs) _store->Set(key, value);
     for (const std::string& key : unlockKeys) _store->Set(key, 2);
+    // The menu's switches apply themselves when it opens; a run started straight from the
+    // command line must not be louder than the player left the game.
+    if (AudioMixer* mixer = AudioMixer::Of(_world)) AudioSettings::ApplyStored(*_store, *mixer);
 
     _brain = MakeAutopilotBrain();
     SetAutopilot(_options.autopilot);
