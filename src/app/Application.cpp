@@ -218,8 +218,7 @@ int Game::Start() {
     _world.Provide<AdsClient>(ads);
     _world.Provide<LocalAdsClient>(ads);
     _world.Provide(std::make_shared<Vibration>());
-    const Localization* texts = _world.Service<Localization>();
-    _overlay = std::make_unique<AdOverlay>(*_ads, texts ? texts->Language() : _options.lang);
+    _overlay = std::make_unique<AdOverlay>(*_ads);
     _world.AddSystem(*_overlay);
 
     AddCoreStateFields(_state, [this] { return _overlay && _overlay->Showing(); });
