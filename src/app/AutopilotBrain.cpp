@@ -1,8 +1,9 @@
 // The built-in player: keeps the mage alive by steering away from the enemies close to it,
-// gathers pick-ups when that is safe, takes abilities by a fixed order of preference, and leaves
-// the pause panel. It reads the world only to decide and acts only through taps and the
-// joystick, as a player would. The end-of-run panels are left to their own screens' logic: it
-// lets go of the joystick there and waits.
+// gathers pick-ups when that is safe, takes abilities by a fixed order of preference (an
+// evolvable one it holds comes first, toward its evolution), and leaves the pause panel. It
+// reads the world only to decide and acts only through taps and the joystick, as a player
+// would. The end-of-run panels are left to their own screens' logic: it lets go of the
+// joystick there and waits.
 #include "app/Autopilot.hpp"
 
 #include "platform/core/World.hpp"
@@ -25,6 +26,7 @@ namespace rw::app {
 namespace {
 
 /// Survival first, then reach and damage; titles not listed come after these, in offer order.
+/// An evolvable ability in play goes before all of them (Rank below).
 constexpr std::array<std::string_view, 16> kPreference = {
     "Vitality",     "Regeneration", "Haste",     "Invulnerability", "Shield",       "Magnet",
     "Intelligence", "FastRecharge", "Satellite", "Spirit",          "ElectricZone", "Blizzard",
@@ -43,6 +45,13 @@ int Rank(std::string_view title) {
         if (kPreference[i] == title) return static_cast<int>(i);
     }
     return static_cast<int>(kPreference.size());
+}
+
+/// An evolvable ability already in play is raised before anything else, the nearest to its
+/// evolution first: one evolved weapon outlasts several weak ones.
+int Rank(const Ability& ability) {
+    if (ability.EvolutionB && ability.Level > 0) return -ability.Level;
+    return Rank(ability.Title);
 }
 
 class Brain final : public AutopilotBrain {
@@ -103,8 +112,7 @@ private:
         std::vector<int> order;
         for (std::size_t i = 0; i < offer.size(); ++i) order.push_back(static_cast<int>(i));
         std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-            return Rank(offer[static_cast<std::size_t>(a)]->Title) <
-                   Rank(offer[static_cast<std::size_t>(b)]->Title);
+            return Rank(*offer[static_cast<std::size_t>(a)]) < Rank(*offer[static_cast<std::size_t>(b)]);
         });
         // A button that cannot be tapped yet (still covered) leaves the next best to try.
         for (const int i : order) {
