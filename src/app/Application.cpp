@@ -83,6 +83,7 @@ public:
     void Key(const std::string& key) override;
     void PointerUp() override;
     std::optional<std::string> EndAd(bool watched) override;
+    bool AdOnScreen() const override { return _ads && _ads->OnScreen().has_value(); }
     void SetAutopilot(bool on) override;
     StateValue State() const override { return _state.Build(_world); }
     std::optional<std::string> Screenshot(const std::string& path) override;
