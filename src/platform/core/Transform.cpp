@@ -153,14 +153,18 @@ Vec3 Transform::InverseTransformPoint(const Vec3& world) const {
 }
 
 void Transform::SetPoseFromPhysics(const Vec2& worldPosition, const Quat* worldRotation) {
-    const Vec3 world(worldPosition, Position().z);
     if (!_parent) {
-        _localPosition = world;
+        _localPosition = Vec3(worldPosition, _localPosition.z);
     } else {
-        // Bodies under a parent that only moves them (the spawner's crowd) spare the inverse.
+        // Bodies under a parent that only moves them (the spawner's crowd) spare the inverse,
+        // and their own world matrix, which the next reader builds anyway.
         const Mat4& parent = _parent->LocalToWorld();
-        _localPosition = TranslationOnly(parent) ? world - Vec3(parent[3])
-                                                 : Vec3(glm::inverse(parent) * glm::vec4(world, 1));
+        if (TranslationOnly(parent)) {
+            _localPosition = Vec3(worldPosition - Vec2(parent[3]), _localPosition.z);
+        } else {
+            const Vec3 world(worldPosition, Position().z);
+            _localPosition = Vec3(glm::inverse(parent) * glm::vec4(world, 1));
+        }
     }
     if (worldRotation) {
         _localRotation =
