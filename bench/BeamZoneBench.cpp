@@ -5,29 +5,17 @@
 // chasing the mage the crowd's own physics dominates the frame; with it standing still (second
 // argument 0) the abilities' work stands out. Budget: the full frame below 8 ms.
 #include "AllocationCounter.hpp"
+#include "MapBench.hpp"
 
 #include "combat/ElectricZone.hpp"
 #include "combat/Projectile.hpp"
-#include "content/Content.hpp"
-#include "platform/anim/AnimationSystem.hpp"
 #include "platform/core/World.hpp"
 #include "platform/input/Input.hpp"
 #include "platform/physics/CircleCollider.hpp"
-#include "platform/physics/PhysicsWorld.hpp"
 #include "platform/physics/Rigidbody.hpp"
-#include "platform/render/Material.hpp"
-#include "platform/render/RenderSystem.hpp"
-#include "platform/render/SpriteLibrary.hpp"
-#include "platform/services/Localization.hpp"
-#include "platform/services/MemoryProgressStore.hpp"
-#include "platform/services/Vibration.hpp"
-#include "platform/ui/UiSystem.hpp"
 #include "progression/Abilities.hpp"
 #include "progression/Ability.hpp"
 #include "run/Enemy.hpp"
-#include "run/EnemySpawner.hpp"
-#include "run/Enemy_2.hpp"
-#include "run/Enemy_3.hpp"
 #include "run/Player.hpp"
 
 #include <benchmark/benchmark.h>
@@ -35,7 +23,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <filesystem>
 #include <string_view>
 
 namespace rw::bench {
@@ -91,21 +78,6 @@ std::string Label(int variant) {
     return "without " + std::string(kBeamZone[variant - kWithoutBeamZone0]);
 }
 
-std::filesystem::path Assets() {
-    return std::filesystem::path(__FILE__).parent_path().parent_path() / "data";
-}
-
-/// A plain chaser of the map to copy: the first kind that is neither a group nor a dasher.
-const GameObject* PlainEnemy(const EnemySpawner& spawner) {
-    for (const EnemySettings& kind : spawner._enemies) {
-        const GameObject* t = kind.Template.Get();
-        if (!t) continue;
-        const Enemy* enemy = t->GetComponent<Enemy>();
-        if (enemy && !dynamic_cast<const Enemy_2*>(enemy) && !dynamic_cast<const Enemy_3*>(enemy)) return t;
-    }
-    return nullptr;
-}
-
 /// Gives the mage `prototype` as the level-up panel does over five picks, evolving with variant 0
 /// (the one that adds strike objects, the most work per frame).
 void TakeToTheTop(World& world, const Ability& prototype, Transform& mage) {
@@ -123,39 +95,14 @@ void TakeToTheTop(World& world, const Ability& prototype, Transform& mage) {
 void LateRunFrame(benchmark::State& state) {
     const int variant = static_cast<int>(state.range(0));
     const bool chasing = state.range(1) != 0;
-    World world;
-    RenderSystem::Install(world);
-    UiSystem::Install(world);
-    Input& input = Input::Install(world);
-    AnimationSystem::Install(world);
-    PhysicsWorld::Install(world);
-    Material::RegisterStandard(world.GetResources());
-    world.Provide(std::make_shared<SpriteLibrary>()).LoadDirectory(Assets() / "sprites");
-    world.Provide(std::make_shared<Localization>(Assets() / "locale"));
-    world.Provide<ProgressStore>(std::make_shared<MemoryProgressStore>());
-    world.Provide(std::make_shared<Vibration>());
-    RegisterContent(world, Assets());
-    if (!world.LoadSceneNow("Map_1")) {
-        state.SkipWithError("Map_1 is not registered");
-        return;
-    }
-    Player* player = world.FindObjectOfType<Player>();
-    const Abilities* panel = world.FindObjectOfType<Abilities>(true);
-    EnemySpawner* spawner = world.FindObjectOfType<EnemySpawner>(true);
-    const GameObject* enemyTemplate = spawner ? PlainEnemy(*spawner) : nullptr;
-    if (!player || !panel || !enemyTemplate) {
-        state.SkipWithError("Map_1 lacks the mage, the level-up panel or a plain enemy kind");
-        return;
-    }
-    // The crowd is made here, not by the waves; and it cannot touch the mage, so nobody dies.
-    spawner->Object().SetActive(false);
-    player->_defaultLayer = player->_invulnerabilityLayer;
-    player->Object().SetLayer(player->_invulnerabilityLayer);
-    player->Value = player->_maxHealth = 1e9f;
-
+    CrowdMap map(state);
+    if (!map.player) return;
+    World& world = map.world;
+    Player* player = map.player;
+    Input& input = *Input::Of(world);
     Transform& mage = player->GetTransform();
     int held = 0;
-    for (const Ref<Ability>& entry : panel->_abilities) {
+    for (const Ref<Ability>& entry : map.panel->_abilities) {
         const Ability* prototype = entry.Get();
         if (!prototype || LeftOut(prototype->Title, variant)) continue;
         TakeToTheTop(world, *prototype, mage);
@@ -169,7 +116,7 @@ void LateRunFrame(benchmark::State& state) {
         const float radius = 2 + 14 * std::sqrt((i + 0.5f) / kEnemies);
         const float angle = 2.39996f * static_cast<float>(i);
         const Vec3 at(centre + radius * Vec2(std::cos(angle), std::sin(angle)), 0);
-        Enemy& enemy = *world.Instantiate(*enemyTemplate, at, IdentityRotation()).GetComponent<Enemy>();
+        Enemy& enemy = *world.Instantiate(*map.enemyTemplate, at, IdentityRotation()).GetComponent<Enemy>();
         enemy.Value = enemy._maxHealth = 1e9f;
         if (!chasing) enemy._speed = 0;
     }

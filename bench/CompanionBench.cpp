@@ -8,36 +8,21 @@
 // "Enemy", but with no Enemy to hurt), so its allocations are the abilities' own and not those
 // of the enemies' hit flashes.
 #include "AllocationCounter.hpp"
+#include "MapBench.hpp"
 
 #include "combat/BlizzardProjectile.hpp"
 #include "combat/Projectile.hpp"
 #include "combat/ThunderstormProjectile.hpp"
-#include "content/Content.hpp"
-#include "platform/anim/AnimationSystem.hpp"
-#include "platform/audio/AudioClip.hpp"
 #include "platform/core/World.hpp"
-#include "platform/input/Input.hpp"
 #include "platform/physics/CircleCollider.hpp"
-#include "platform/physics/PhysicsWorld.hpp"
-#include "platform/render/Material.hpp"
-#include "platform/render/RenderSystem.hpp"
-#include "platform/render/SpriteLibrary.hpp"
-#include "platform/services/Localization.hpp"
-#include "platform/services/MemoryProgressStore.hpp"
-#include "platform/services/Vibration.hpp"
-#include "platform/ui/UiSystem.hpp"
 #include "progression/Abilities.hpp"
 #include "progression/Ability.hpp"
 #include "run/Enemy.hpp"
-#include "run/EnemySpawner.hpp"
-#include "run/Enemy_2.hpp"
-#include "run/Enemy_3.hpp"
 #include "run/Player.hpp"
 
 #include <benchmark/benchmark.h>
 
 #include <cmath>
-#include <filesystem>
 #include <string_view>
 
 namespace rw::bench {
@@ -68,72 +53,15 @@ std::string Label(int variant) {
     return std::string(kFive[variant - 1]) + " alone";
 }
 
-std::filesystem::path Assets() {
-    return std::filesystem::path(__FILE__).parent_path().parent_path() / "data";
-}
-
-/// A plain chaser of the map to copy: the first kind that is neither a group nor a dasher.
-const GameObject* PlainEnemy(const EnemySpawner& spawner) {
-    for (const EnemySettings& kind : spawner._enemies) {
-        const GameObject* t = kind.Template.Get();
-        const Enemy* enemy = t ? t->GetComponent<Enemy>() : nullptr;
-        if (enemy && !dynamic_cast<const Enemy_2*>(enemy) && !dynamic_cast<const Enemy_3*>(enemy)) return t;
-    }
-    return nullptr;
-}
-
 /// Strike objects of the pools, resting or in use.
 std::size_t StrikeObjects(const World& world) {
     return world.FindObjectsOfType<BlizzardProjectile>(true).size() +
            world.FindObjectsOfType<ThunderstormProjectile>(true).size();
 }
 
-/// Map_1 with its mage made untouchable and its waves stopped; null (and the state skipped) when
-/// the content lacks a part.
-struct Map1 {
-    World world;
-    Player* player = nullptr;
-    const Abilities* panel = nullptr;
-    const GameObject* enemyTemplate = nullptr;
-
-    explicit Map1(benchmark::State& state) {
-        RenderSystem::Install(world);
-        UiSystem::Install(world);
-        Input::Install(world);
-        AnimationSystem::Install(world);
-        PhysicsWorld::Install(world);
-        Material::RegisterStandard(world.GetResources());
-        // The game's sounds by name, as the backend registers them: sources then play as in a run
-        // (a source without its clip would take the logging path instead).
-        for (const auto& entry : std::filesystem::directory_iterator(Assets() / "sounds")) {
-            if (entry.path().extension() != ".sound") continue;
-            const std::string name = entry.path().stem().string();
-            world.GetResources().Add<AudioClip>(name, std::make_shared<AudioClip>(AudioClip{name, 0.5f}));
-        }
-        world.Provide(std::make_shared<SpriteLibrary>()).LoadDirectory(Assets() / "sprites");
-        world.Provide(std::make_shared<Localization>(Assets() / "locale"));
-        world.Provide<ProgressStore>(std::make_shared<MemoryProgressStore>());
-        world.Provide(std::make_shared<Vibration>());
-        RegisterContent(world, Assets());
-        if (!world.LoadSceneNow("Map_1")) {
-            state.SkipWithError("Map_1 is not registered");
-            return;
-        }
-        player = world.FindObjectOfType<Player>();
-        panel = world.FindObjectOfType<Abilities>(true);
-        EnemySpawner* spawner = world.FindObjectOfType<EnemySpawner>(true);
-        enemyTemplate = spawner ? PlainEnemy(*spawner) : nullptr;
-        if (!player || !panel || !enemyTemplate) {
-            state.SkipWithError("Map_1 lacks the mage, the level-up panel or a plain enemy kind");
-            player = nullptr;
-            return;
-        }
-        // The crowd is made here, not by the waves; and it cannot touch the mage, so nobody dies.
-        spawner->Object().SetActive(false);
-        player->_defaultLayer = player->_invulnerabilityLayer;
-        player->Object().SetLayer(player->_invulnerabilityLayer);
-        player->Value = player->_maxHealth = 1e9f;
-    }
+/// The crowd's map, with the game's sounds playing as in a run.
+struct Map1 : CrowdMap {
+    explicit Map1(benchmark::State& state) : CrowdMap(state, true) {}
 
     /// Level 4 as the level-up panel makes it: the first pick's copy, then three upgrades.
     int HoldAtLevel4(int variant) {

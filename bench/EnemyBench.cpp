@@ -5,7 +5,9 @@
 //
 // Beside it, in the same run and timed alternately, a raw Box2D world holding the same crowd
 // (same circles, masses and speeds, the mage's body and the spawn circle) is stepped with the
-// same iterations after a plain loop that steers every body at the mage.
+// same iterations after a plain loop that steers every body at the mage. Before each raw step
+// (untimed) the raw crowd follows ours: enemies hidden in ours are switched off, those shown
+// again are put where ours stand, and the mage and the spawn circle are moved to ours.
 // Counters: ours_ms per frame, raw_ms per step, ratio = ours / raw; allocs per frame, all of them
 // and in quiet frames (the mage neither fired, which copies its shot's prototype, nor was hit,
 // which starts its flash sequence); mage_hit_frames, the share of frames with a hit on the mage;
@@ -142,12 +144,18 @@ struct Map1 {
     }
 };
 
-/// The same crowd in a bare Box2D world.
+/// The same crowd in a bare Box2D world: a body for every enemy of the crowd, switched off while
+/// ours is hidden and put where ours stands when ours comes back elsewhere (Mirror, before each
+/// step and not timed). So both steps work on one crowd: enemies that die at the mage and come back on the
+/// ring in ours do so in the raw world too, instead of the raw crowd piling up round the mage.
 struct Raw {
     b2World world{b2Vec2(0, 0)};
+    std::vector<Ref<Enemy>> enemies;  // ours, index for index with bodies
     std::vector<b2Body*> bodies;
     std::vector<float> speeds;
     b2Body* mage = nullptr;
+    b2Body* circle = nullptr;
+    Vec2 circleOffset{0, 0};  // the spawn circle's offset when the raw world was made
 
     b2Body* Add(b2BodyType type, const Vec2& at, const Vec2& offset, float radius, float mass, bool sensor) {
         b2BodyDef def;
@@ -175,26 +183,53 @@ struct Raw {
         return body;
     }
 
+    static bool Shown(const Enemy* enemy) { return enemy && enemy->Object().ActiveInHierarchy(); }
+
     explicit Raw(const Map1& map) {
-        world.SetAllowSleeping(false);
+        world.SetAllowSleeping(false);  // the settings of our physics world
+        world.SetContinuousPhysics(false);
         const Collider& mageCircle = *map.mage->GetComponent<CircleCollider>();
         const Vec2 centre(map.mage->GetTransform().Position());
         mage = Add(b2_dynamicBody, centre, mageCircle.Offset(), mageCircle.WorldRadius(), 1, false);
-        const CircleCollider& circle = *map.spawner->GetComponent<CircleCollider>();
-        Add(b2_staticBody, {0, 0}, circle.Offset(), circle.Radius(), 0, true);
+        const CircleCollider& spawnCircle = *map.spawner->GetComponent<CircleCollider>();
+        circleOffset = spawnCircle.Offset();
+        circle = Add(b2_staticBody, {0, 0}, circleOffset, spawnCircle.Radius(), 0, true);
         for (const Ref<Enemy>& ref : map.crowd) {
             const Enemy* enemy = ref.Get();
-            if (!enemy || !enemy->Object().ActiveInHierarchy()) continue;
+            if (!enemy) continue;
             const Collider& collider = *enemy->GetComponent<CircleCollider>();
-            bodies.push_back(Add(b2_dynamicBody, Vec2(enemy->GetTransform().Position()), collider.Offset(),
-                                 collider.WorldRadius(), enemy->GetComponent<Rigidbody>()->Mass(), false));
+            b2Body* body = Add(b2_dynamicBody, Vec2(enemy->GetTransform().Position()), collider.Offset(),
+                               collider.WorldRadius(), enemy->GetComponent<Rigidbody>()->Mass(), false);
+            body->SetEnabled(Shown(enemy));
+            enemies.push_back(ref);
+            bodies.push_back(body);
             speeds.push_back(enemy->_speed);
         }
+    }
+
+    /// Follows ours: hidden enemies, enemies back on the ring, the mage and the spawn circle.
+    void Mirror(const Map1& map) {
+        // Farther apart than this, ours has died and come back (within one frame, perhaps).
+        constexpr float kBackOnTheRing = 0.5f;
+        for (std::size_t i = 0; i < bodies.size(); ++i) {
+            const Enemy* enemy = enemies[i].Get();
+            const bool shown = Shown(enemy);
+            if (shown != bodies[i]->IsEnabled()) bodies[i]->SetEnabled(shown);
+            if (!shown) continue;
+            const Vec3 at = enemy->GetTransform().Position();
+            const b2Vec2 ours(at.x, at.y);
+            if (b2Distance(ours, bodies[i]->GetPosition()) > kBackOnTheRing) bodies[i]->SetTransform(ours, 0);
+        }
+        const Vec3 at = map.mage->GetTransform().Position();
+        if (mage->GetPosition() != b2Vec2(at.x, at.y)) mage->SetTransform(b2Vec2(at.x, at.y), 0);
+        const Vec2 shift = map.spawner->GetComponent<CircleCollider>()->Offset() - circleOffset;
+        if (circle->GetPosition() != b2Vec2(shift.x, shift.y)) circle->SetTransform(b2Vec2(shift.x, shift.y), 0);
     }
 
     void Step() {
         const b2Vec2 target = mage->GetPosition();
         for (std::size_t i = 0; i < bodies.size(); ++i) {
+            if (!bodies[i]->IsEnabled()) continue;
             const b2Vec2 d = target - bodies[i]->GetPosition();
             const float length = d.Length();
             bodies[i]->SetLinearVelocity(length > 0 ? (speeds[i] / length) * d : b2Vec2(0, 0));
@@ -232,6 +267,7 @@ void Map1FrameWithActiveEnemies(benchmark::State& state) {
             map.world.Frame(kStep);
             made = scope.Count();
         }
+        raw.Mirror(map);
         const auto t1 = Clock::now();
         raw.Step();
         const auto t2 = Clock::now();

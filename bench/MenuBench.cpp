@@ -3,24 +3,18 @@
 // one drawing; and the whole process as a player starts it), and one menu frame while 50 coins
 // fly into the counter (the frame's logic, and the same with the headless drawing).
 #include "AllocationCounter.hpp"
+#include "MapBench.hpp"
 #include "content/Content.hpp"
 #include "endgame/GameOver.hpp"
 #include "meta/Coins.hpp"
 #include "meta/StoreKeys.hpp"
-#include "platform/anim/AnimationSystem.hpp"
-#include "platform/audio/AudioSystem.hpp"
 #include "platform/core/World.hpp"
-#include "platform/input/Input.hpp"
-#include "platform/physics/PhysicsWorld.hpp"
-#include "platform/render/Material.hpp"
-#include "platform/render/RenderSystem.hpp"
 #include "platform/render/SpriteLibrary.hpp"
 #include "platform/sdl/Backend.hpp"
 #include "platform/services/FileAnalytics.hpp"
 #include "platform/services/Localization.hpp"
 #include "platform/services/MemoryProgressStore.hpp"
 #include "platform/services/SqliteProgressStore.hpp"
-#include "platform/ui/UiSystem.hpp"
 
 #include <benchmark/benchmark.h>
 
@@ -35,28 +29,16 @@ namespace {
 
 using namespace rw;
 using rw::bench::AllocationScope;
+using rw::bench::Assets;
+using rw::bench::InstallSystems;
 
 constexpr float kFrame = 1.0f / 60.0f;
-
-std::filesystem::path Assets() {
-    return std::filesystem::path(__FILE__).parent_path().parent_path() / "data";
-}
 
 std::filesystem::path FreshDir(const std::string& name) {
     const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("runewake_bench_" + name);
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     return dir;
-}
-
-void InstallSystems(World& world) {
-    RenderSystem::Install(world);
-    UiSystem::Install(world);
-    Input::Install(world);
-    AudioSystem::Install(world);
-    AnimationSystem::Install(world);
-    PhysicsWorld::Install(world);
-    Material::RegisterStandard(world.GetResources());
 }
 
 std::unique_ptr<sdl::Backend> OpenHeadless() {
@@ -72,7 +54,7 @@ void MenuStartToFirstFrame(benchmark::State& state) {
         const std::filesystem::path data = FreshDir("start");
         state.ResumeTiming();
         World world;
-        InstallSystems(world);
+        InstallSystems(world, true);
         world.Provide(std::make_shared<SpriteLibrary>()).LoadDirectory(Assets() / "sprites");
         const std::unique_ptr<sdl::Backend> backend = OpenHeadless();
         backend->LoadAssets(world);
@@ -126,7 +108,7 @@ struct MenuWithCoins {
     std::unique_ptr<sdl::Backend> backend;
 
     explicit MenuWithCoins(bool draw) {
-        InstallSystems(world);
+        InstallSystems(world, true);
         world.Provide(std::make_shared<SpriteLibrary>()).LoadDirectory(Assets() / "sprites");
         if (draw) {
             backend = OpenHeadless();

@@ -106,6 +106,7 @@ struct Raw {
 
     explicit Raw(const std::vector<b2Vec2>& starts) {
         world.SetAllowSleeping(false);  // as the bridge does
+        world.SetContinuousPhysics(false);
         b2CircleShape shape;
         shape.m_radius = kRadius;
         b2FixtureDef fixture;

@@ -2,29 +2,19 @@
 // (budget 50 µs), and a whole frame of Map_1 with the mage firing at 300 targets in range, at the
 // mage's tuned rate of fire and with a shot every frame.
 #include "AllocationCounter.hpp"
+#include "MapBench.hpp"
 
 #include "combat/Projectile.hpp"
-#include "content/Content.hpp"
-#include "platform/anim/AnimationSystem.hpp"
 #include "platform/core/World.hpp"
-#include "platform/input/Input.hpp"
 #include "platform/physics/CircleCollider.hpp"
 #include "platform/physics/PhysicsWorld.hpp"
 #include "platform/physics/Rigidbody.hpp"
-#include "platform/render/Material.hpp"
-#include "platform/render/RenderSystem.hpp"
-#include "platform/render/SpriteLibrary.hpp"
-#include "platform/services/Localization.hpp"
-#include "platform/services/MemoryProgressStore.hpp"
-#include "platform/services/Vibration.hpp"
-#include "platform/ui/UiSystem.hpp"
 #include "run/Health.hpp"
 #include "run/Player.hpp"
 
 #include <benchmark/benchmark.h>
 
 #include <cmath>
-#include <filesystem>
 
 namespace rw::bench {
 namespace {
@@ -59,33 +49,11 @@ void ClosestEnemyOver1000Colliders(benchmark::State& state) {
 }
 BENCHMARK(ClosestEnemyOver1000Colliders)->Unit(benchmark::kMicrosecond);
 
-/// The game's own data folder, beside this file's folder.
-std::filesystem::path Assets() {
-    return std::filesystem::path(__FILE__).parent_path().parent_path() / "data";
-}
-
 void Map1FrameFiringAt300Targets(benchmark::State& state) {
-    World world;
-    RenderSystem::Install(world);
-    UiSystem::Install(world);
-    Input::Install(world);
-    AnimationSystem::Install(world);
-    PhysicsWorld::Install(world);
-    Material::RegisterStandard(world.GetResources());
-    world.Provide(std::make_shared<SpriteLibrary>()).LoadDirectory(Assets() / "sprites");
-    world.Provide(std::make_shared<Localization>(Assets() / "locale"));
-    world.Provide<ProgressStore>(std::make_shared<MemoryProgressStore>());
-    world.Provide(std::make_shared<Vibration>());
-    RegisterContent(world, Assets());
-    if (!world.LoadSceneNow("Map_1")) {
-        state.SkipWithError("Map_1 is not registered");
-        return;
-    }
-    Player* player = world.FindObjectOfType<Player>();
-    if (!player) {
-        state.SkipWithError("Map_1 has no mage");
-        return;
-    }
+    MapBench map(state);
+    if (!map.player) return;
+    World& world = map.world;
+    Player* player = map.player;
     // Arg 1: a shot every frame, the worst case of the search and the copy.
     if (state.range(0) == 1) player->_rateOfFire = 0;
     const Vec2 centre(player->GetTransform().Position());

@@ -2,6 +2,8 @@
 
 #include "platform/core/World.hpp"
 #include "platform/services/LocalAdsClient.hpp"
+#include "platform/services/Localization.hpp"
+#include "platform/services/LocalizedLabel.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Canvas.hpp"
 #include "platform/ui/Image.hpp"
@@ -9,30 +11,41 @@
 #include "platform/ui/Text.hpp"
 
 #include <cmath>
+#include <optional>
+#include <string>
 
 namespace rw::app {
 namespace {
 
 constexpr int kOverlayOrder = 30000;  // over every canvas of the game
 
-struct Words {
-    const char* title;
-    const char* rewardIn;
-    const char* closesIn;
-    const char* close;
+/// Translation names of the overlay's words, and the English shown when there are no texts.
+struct Phrase {
+    const char* name;
+    const char* english;
 };
+constexpr Phrase kTitle{"Interface_Advertisement", "Advertisement"};
+constexpr Phrase kRewardIn{"Interface_AdCountdown", "Reward in {seconds} s"};
+constexpr Phrase kEndsIn{"Interface_AdEndsIn", "Ends in {seconds} s"};
+constexpr Phrase kClose{"Interface_Close", "Close"};
+constexpr const char* kSecondsToken = "seconds";
 
-const Words& WordsFor(const std::string& language) {
-    static const Words kEnglish{"Advertisement", "Reward in {} s", "Ends in {} s", "Close"};
-    static const Words kGerman{"Werbung", "Belohnung in {} s", "Endet in {} s", "Schließen"};
-    return language == "de" ? kGerman : kEnglish;
-}
-
-std::string WithNumber(const char* pattern, int number) {
-    std::string text = pattern;
-    const auto at = text.find("{}");
-    if (at != std::string::npos) text.replace(at, 2, std::to_string(number));
-    return text;
+/// Shows `phrase` on `object`'s text: through a label that follows the language when the world
+/// has texts, else in English.
+void Say(World& world, GameObject& object, const Phrase& phrase, std::optional<int> seconds = std::nullopt) {
+    if (world.Service<Localization>()) {
+        LocalizedLabel* label = object.GetComponent<LocalizedLabel>();
+        if (!label) label = &object.AddComponent<LocalizedLabel>();
+        label->SetName(phrase.name);
+        if (seconds) label->SetToken(kSecondsToken, *seconds);
+        label->Refresh();
+        return;
+    }
+    std::string text = phrase.english;
+    const std::string placeholder = std::string("{") + kSecondsToken + "}";
+    if (const auto at = text.find(placeholder); seconds && at != std::string::npos)
+        text.replace(at, placeholder.size(), std::to_string(*seconds));
+    object.GetComponent<Text>()->SetText(std::move(text));
 }
 
 GameObject& Element(World& world, const char* name, Transform& parent, Vec2 anchor, Vec2 size, Vec2 offset) {
@@ -43,7 +56,7 @@ GameObject& Element(World& world, const char* name, Transform& parent, Vec2 anch
 
 }  // namespace
 
-AdOverlay::AdOverlay(LocalAdsClient& ads, std::string language) : _ads(ads), _language(std::move(language)) {}
+AdOverlay::AdOverlay(LocalAdsClient& ads) : _ads(ads) {}
 
 bool AdOverlay::Showing() const { return static_cast<bool>(_root); }
 
@@ -55,17 +68,19 @@ void AdOverlay::Sync(World& world) {
         _countdown = nullptr;
         return;
     }
-    if (!_root || _root->IsDestroying()) Build(world, onScreen->rewarded);
+    if (!_root || _root->IsDestroying()) Build(world);
     const int seconds = static_cast<int>(std::ceil(std::max(onScreen->secondsLeft, 0.0f)));
-    if (Text* countdown = _countdown.Get(); countdown && seconds != _shownSeconds) {
-        const Words& words = WordsFor(_language);
-        countdown->SetText(WithNumber(onScreen->rewarded ? words.rewardIn : words.closesIn, seconds));
-        _shownSeconds = seconds;
-    }
+    if (seconds != _shownSeconds) ShowCountdown(world, onScreen->rewarded, seconds);
 }
 
-void AdOverlay::Build(World& world, bool rewarded) {
-    const Words& words = WordsFor(_language);
+void AdOverlay::ShowCountdown(World& world, bool rewarded, int seconds) {
+    GameObject* countdown = _countdown.Get();
+    if (!countdown) return;
+    Say(world, *countdown, rewarded ? kRewardIn : kEndsIn, seconds);
+    _shownSeconds = seconds;
+}
+
+void AdOverlay::Build(World& world) {
     GameObject& root = world.CreateObject("AdOverlay");
     root.AddComponent<RectTransform>([](RectTransform& rect) { rect.Stretch(); });
     root.AddComponent<Canvas>([](Canvas& canvas) { canvas.sortingOrder = kOverlayOrder; });
@@ -82,15 +97,15 @@ void AdOverlay::Build(World& world, bool rewarded) {
     title.AddComponent<Text>([&](Text& text) {
         text.color = Color::White();
         text.fontSize = 44;
-        text.SetText(words.title);
     });
+    Say(world, title, kTitle);
     GameObject& countdown = Element(world, "AdCountdown", top, {0.5f, 0.5f}, {480, 60}, {0, 0});
-    _countdown = countdown.AddComponent<Text>([&](Text& text) {
+    countdown.AddComponent<Text>([&](Text& text) {
         text.color = {0.85f, 0.88f, 1.0f, 1};
         text.fontSize = 30;
     });
-    _shownSeconds = -1;
-    (void)rewarded;
+    _countdown = countdown;
+    _shownSeconds = -1;  // Sync fills it in
 
     GameObject& close = Element(world, "AdCloseButton", top, {1, 1}, {150, 64}, {-90, -56});
     Image& face = close.AddComponent<Image>([](Image& image) { image.color = {0.9f, 0.9f, 0.95f, 1}; });
@@ -103,8 +118,8 @@ void AdOverlay::Build(World& world, bool rewarded) {
     label.AddComponent<Text>([&](Text& text) {
         text.color = {0.1f, 0.1f, 0.15f, 1};
         text.fontSize = 26;
-        text.SetText(words.close);
     });
+    Say(world, label, kClose);
     _root = root;
 }
 

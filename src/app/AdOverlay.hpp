@@ -1,13 +1,13 @@
 // AdOverlay: the local ads client's advertisement on screen, drawn as the topmost interface of
 // the scene — a full-screen panel that blocks everything below, its countdown, and the
 // `AdCloseButton` that ends it early. Made when an advertisement appears, removed when it
-// leaves (or with the scene); `tap AdCloseButton` reaches it like any other button.
+// leaves (or with the scene); `tap AdCloseButton` reaches it like any other button. Its words
+// come from the world's Localization and follow the language as it changes; without one (no
+// data folder) they are English.
 #pragma once
 
 #include "platform/core/Handle.hpp"
 #include "platform/core/WorldSystem.hpp"
-
-#include <string>
 
 namespace rw {
 class GameObject;
@@ -19,7 +19,7 @@ namespace rw::app {
 
 class AdOverlay : public WorldSystem {
 public:
-    AdOverlay(LocalAdsClient& ads, std::string language);
+    explicit AdOverlay(LocalAdsClient& ads);
 
     /// Brings the overlay in line with the client: shown with the right countdown, or gone.
     void Sync(World& world);
@@ -28,12 +28,12 @@ public:
     void OnFrameEnd(World& world) override { Sync(world); }
 
 private:
-    void Build(World& world, bool rewarded);
+    void Build(World& world);
+    void ShowCountdown(World& world, bool rewarded, int seconds);
 
     LocalAdsClient& _ads;
-    std::string _language;
     Ref<GameObject> _root;
-    Ref<Text> _countdown;
+    Ref<GameObject> _countdown;
     int _shownSeconds = -1;
 };
 

@@ -13,8 +13,10 @@
 #include "app/StateFields.hpp"
 #include "app/StateLine.hpp"
 #include "app/TestScene.hpp"
+#include "meta/AudioSettings.hpp"
 #include "meta/SettingsFile.hpp"
 #include "platform/anim/AnimationSystem.hpp"
+#include "platform/audio/AudioMixer.hpp"
 #include "platform/audio/AudioSystem.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/core/World.hpp"
@@ -81,6 +83,7 @@ public:
     void Key(const std::string& key) override;
     void PointerUp() override;
     std::optional<std::string> EndAd(bool watched) override;
+    bool AdOnScreen() const override { return _ads && _ads->OnScreen().has_value(); }
     void SetAutopilot(bool on) override;
     StateValue State() const override { return _state.Build(_world); }
     std::optional<std::string> Screenshot(const std::string& path) override;
@@ -216,8 +219,7 @@ int Game::Start() {
     _world.Provide<AdsClient>(ads);
     _world.Provide<LocalAdsClient>(ads);
     _world.Provide(std::make_shared<Vibration>());
-    const Localization* texts = _world.Service<Localization>();
-    _overlay = std::make_unique<AdOverlay>(*_ads, texts ? texts->Language() : _options.lang);
+    _overlay = std::make_unique<AdOverlay>(*_ads);
     _world.AddSystem(*_overlay);
 
     AddCoreStateFields(_state, [this] { return _overlay && _overlay->Showing(); });
@@ -229,6 +231,9 @@ int Game::Start() {
 
     for (const auto& [key, value] : _options.prefs) _store->Set(key, value);
     for (const std::string& key : unlockKeys) _store->Set(key, 2);
+    // The menu's switches apply themselves when it opens; a run started straight from the
+    // command line must not be louder than the player left the game.
+    if (AudioMixer* mixer = AudioMixer::Of(_world)) AudioSettings::ApplyStored(*_store, *mixer);
 
     _brain = MakeAutopilotBrain();
     SetAutopilot(_options.autopilot);

@@ -1,10 +1,17 @@
 // The built-in player: keeps the mage alive by steering away from the enemies close to it,
-// gathers pick-ups when that is safe, takes abilities by a fixed order of preference, and leaves
-// the pause panel. It reads the world only to decide and acts only through taps and the
-// joystick, as a player would. The end-of-run panels are left to their own screens' logic: it
-// lets go of the joystick there and waits.
+// gathers pick-ups when that is safe, takes abilities by a fixed order of preference (an
+// evolvable one it holds comes first, toward its evolution), and leaves the pause panel. At the
+// end of a run it takes the revival when the advertisement for it is ready and declines
+// otherwise, takes the doubled coins the same way, and leaves the game-over screen for the
+// menu, closing the interstitial on the way; from the menu, once it has settled, it starts the
+// next run. It reads the world only to decide and acts only through taps and the joystick, as a
+// player would.
 #include "app/Autopilot.hpp"
 
+#include "endgame/GameOver.hpp"
+#include "meta/Coins.hpp"
+#include "meta/MenuController.hpp"
+#include "meta/NewAbilityPanel.hpp"
 #include "platform/core/World.hpp"
 #include "progression/Abilities.hpp"
 #include "progression/Ability.hpp"
@@ -25,6 +32,7 @@ namespace rw::app {
 namespace {
 
 /// Survival first, then reach and damage; titles not listed come after these, in offer order.
+/// An evolvable ability in play goes before all of them (Rank below).
 constexpr std::array<std::string_view, 16> kPreference = {
     "Vitality",     "Regeneration", "Haste",     "Invulnerability", "Shield",       "Magnet",
     "Intelligence", "FastRecharge", "Satellite", "Spirit",          "ElectricZone", "Blizzard",
@@ -37,6 +45,14 @@ constexpr float kLookAhead = 1.5f;
 constexpr int kDirections = 16;
 /// Below this share of health, health pick-ups count double.
 constexpr float kHurtShare = 0.6f;
+/// Real seconds an end-of-run screen is given to offer its advertisement (the buttons that
+/// show one are usable only while it is ready) before the player goes on without it; also how
+/// long the result is looked at before leaving.
+constexpr float kAdPatience = 2.5f;
+/// Real seconds the menu is looked at before the next run, and at most how long its coins and
+/// unlocks are waited for.
+constexpr float kMenuGlance = 0.5f;
+constexpr float kMenuPatience = 15.0f;
 
 int Rank(std::string_view title) {
     for (std::size_t i = 0; i < kPreference.size(); ++i) {
@@ -45,19 +61,34 @@ int Rank(std::string_view title) {
     return static_cast<int>(kPreference.size());
 }
 
+/// An evolvable ability already in play is raised before anything else, the nearest to its
+/// evolution first: one evolved weapon outlasts several weak ones.
+int Rank(const Ability& ability) {
+    if (ability.EvolutionB && ability.Level > 0) return -ability.Level;
+    return Rank(ability.Title);
+}
+
 class Brain final : public AutopilotBrain {
 public:
     void Think(const World& world, ScriptActions& actions) override {
-        // In the menu the player starts a run on the map shown; a tap refused while the menu
-        // still animates is simply tried again next frame.
+        const float dt = world.Time().UnscaledDeltaTime();
         if (world.ActiveSceneName() == "Menu") {
-            actions.Tap("PlayButton");
+            InMenu(world, actions, dt);
             return;
         }
-        if (EndOfRunShown(world)) {
+        _menuSeconds = 0;
+        if (const EndOfRun end = EndOfRunShown(world); end.gameOver || end.revival) {
             Let(actions);
+            // A declined offer stays under the game-over screen while it closes.
+            if (end.gameOver) {
+                LeaveGameOver(*end.gameOver, actions, dt);
+            } else {
+                AnswerOffer(actions, dt);
+            }
             return;
         }
+        _offer = {};
+        _ending = {};
         // The pause panel first: it lies over a level-up panel shown when the game was sent away.
         if (const Pause* pause = world.FindObjectOfType<Pause>(true); pause && pause->IsOpen()) {
             Let(actions);
@@ -76,12 +107,80 @@ public:
     void Release(ScriptActions& actions) override { Let(actions); }
 
 private:
-    static bool EndOfRunShown(const World& world) {
+    /// How long nothing has happened on an end-of-run screen, and what has been asked of it.
+    struct EndScreen {
+        float idleSeconds = 0;
+        bool adAsked = false;
+    };
+
+    struct EndOfRun {
+        bool revival = false;
+        const GameOver* gameOver = nullptr;  // the shown game-over screen
+    };
+
+    static EndOfRun EndOfRunShown(const World& world) {
+        EndOfRun end;
         const GameController* controller = world.FindObjectOfType<GameController>(true);
-        if (!controller) return false;
+        if (!controller) return end;
         const GameObject* revival = controller->_revivalPanel.Get();
         const GameObject* gameOver = controller->_gameOverPanel.Get();
-        return (revival && revival->ActiveInHierarchy()) || (gameOver && gameOver->ActiveInHierarchy());
+        end.revival = revival && revival->ActiveInHierarchy();
+        if (gameOver && gameOver->ActiveInHierarchy()) end.gameOver = gameOver->GetComponent<GameOver>();
+        return end;
+    }
+
+    /// The revival offer: the advertisement when its button takes the tap (it does only while
+    /// the advertisement is ready), else, after a moment, the decline. Once the advertisement
+    /// has paid, the panel closes on its own.
+    void AnswerOffer(ScriptActions& actions, float dt) {
+        if (actions.AdOnScreen()) {
+            _offer.idleSeconds = 0;
+            return;
+        }
+        _offer.idleSeconds += dt;
+        if (!_offer.adAsked && !actions.Tap("ReviveButton")) {
+            _offer.adAsked = true;
+            _offer.idleSeconds = 0;
+            return;
+        }
+        if (_offer.idleSeconds >= kAdPatience) actions.Tap("DeclineButton");
+    }
+
+    /// The game-over screen: once its buttons show with the run's payout, the doubled coins when
+    /// their advertisement is ready, then a look at the result and off to the menu.
+    void LeaveGameOver(const GameOver& screen, ScriptActions& actions, float dt) {
+        if (!screen.PaidOut() || actions.AdOnScreen()) {
+            _ending.idleSeconds = 0;
+            return;
+        }
+        _ending.idleSeconds += dt;
+        if (!_ending.adAsked && !actions.Tap("DoubleCoinsButton")) {
+            _ending.adAsked = true;
+            _ending.idleSeconds = 0;
+            return;
+        }
+        if (_ending.idleSeconds >= kAdPatience) actions.Tap("MenuButton");
+    }
+
+    /// The menu after a run: the interstitial is closed, new abilities are acknowledged, and the
+    /// next run starts once the coins have flown in and the map's stars and unlocks are done.
+    void InMenu(const World& world, ScriptActions& actions, float dt) {
+        _menuSeconds += dt;
+        if (actions.AdOnScreen()) {
+            actions.Tap("AdCloseButton");
+            return;
+        }
+        if (const NewAbilityPanel* panel = NewAbilityPanel::Instance(); panel && panel->IsOpen()) {
+            actions.Tap("NewAbilitiesCloseButton");
+            return;
+        }
+        const MenuController* controller = world.FindObjectOfType<MenuController>();
+        const Coins* wallet = Coins::Instance();
+        const bool busy = (controller && controller->IsUnlocking()) || GameOver::Coins > 0 ||
+                          (wallet && wallet->CoinsInFlight() > 0);
+        if (_menuSeconds < kMenuGlance || (busy && _menuSeconds < kMenuPatience)) return;
+        // A tap refused while the menu still animates is simply tried again next frame.
+        actions.Tap("PlayButton");
     }
 
     void Let(ScriptActions& actions) {
@@ -103,8 +202,7 @@ private:
         std::vector<int> order;
         for (std::size_t i = 0; i < offer.size(); ++i) order.push_back(static_cast<int>(i));
         std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-            return Rank(offer[static_cast<std::size_t>(a)]->Title) <
-                   Rank(offer[static_cast<std::size_t>(b)]->Title);
+            return Rank(*offer[static_cast<std::size_t>(a)]) < Rank(*offer[static_cast<std::size_t>(b)]);
         });
         // A button that cannot be tapped yet (still covered) leaves the next best to try.
         for (const int i : order) {
@@ -179,6 +277,9 @@ private:
 
     Vec2 _held{0, 0};
     std::vector<Vec2> _enemies;  // kept so a steady frame allocates nothing
+    EndScreen _offer;
+    EndScreen _ending;
+    float _menuSeconds = 0;
 };
 
 }  // namespace

@@ -1,10 +1,8 @@
 #include "app/Expectation.hpp"
 
-#include <nlohmann/json.hpp>
+#include "app/TextNumbers.hpp"
 
-#include <charconv>
-#include <cmath>
-#include <cstdlib>
+#include <nlohmann/json.hpp>
 
 namespace rw::app {
 namespace {
@@ -24,22 +22,6 @@ bool Compare(const T& a, const T& b, CompareOp op) {
 
 bool IsEquality(CompareOp op) { return op == CompareOp::Equal || op == CompareOp::NotEqual; }
 
-std::optional<std::int64_t> ParseInt(std::string_view text) {
-    std::int64_t value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
-    return value;
-}
-
-std::optional<double> ParseNumber(std::string_view text) {
-    if (text.empty()) return std::nullopt;
-    const std::string copy(text);
-    char* end = nullptr;
-    const double value = std::strtod(copy.c_str(), &end);
-    if (end != copy.c_str() + copy.size() || !std::isfinite(value)) return std::nullopt;
-    return value;
-}
-
 std::string Unquoted(std::string_view text) {
     if (text.size() >= 2 && text.front() == '"' && text.back() == '"') {
         return std::string(text.substr(1, text.size() - 2));
@@ -50,12 +32,12 @@ std::string Unquoted(std::string_view text) {
 Expectation::Outcome CheckNumber(const StateValue& actual, const Expectation& e) {
     Expectation::Outcome outcome{false, actual.ToJson(), {}};
     if (actual.IsInt()) {
-        if (const auto wanted = ParseInt(e.value)) {
+        if (const auto wanted = WholeNumber<std::int64_t>(e.value)) {
             outcome.passed = Compare(actual.AsInt(), *wanted, e.op);
             return outcome;
         }
     }
-    const auto wanted = ParseNumber(e.value);
+    const auto wanted = FiniteNumber(e.value);
     if (!wanted) {
         outcome.problem = "the field is a number but '" + e.value + "' is not";
         return outcome;

@@ -1,8 +1,9 @@
 #include "app/Options.hpp"
 
+#include "app/TextNumbers.hpp"
+
 #include <CLI/CLI.hpp>
 
-#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -19,13 +20,11 @@ std::optional<std::string> RealEnvironment(const char* name) {
 std::optional<std::pair<int, int>> ParseWindowSize(const std::string& text) {
     const auto x = text.find('x');
     if (x == std::string::npos) return std::nullopt;
-    int width = 0, height = 0;
-    const char* begin = text.data();
-    const auto w = std::from_chars(begin, begin + x, width);
-    const auto h = std::from_chars(begin + x + 1, begin + text.size(), height);
-    if (w.ec != std::errc() || w.ptr != begin + x || h.ec != std::errc() || h.ptr != begin + text.size()) {
-        return std::nullopt;
-    }
+    const std::string_view whole(text);
+    const auto w = WholeNumber<int>(whole.substr(0, x));
+    const auto h = WholeNumber<int>(whole.substr(x + 1));
+    if (!w || !h) return std::nullopt;
+    const int width = *w, height = *h;
     if (width < 90 || height < 160 || width > 16384 || height > 16384) return std::nullopt;
     return std::pair{width, height};
 }
@@ -33,12 +32,9 @@ std::optional<std::pair<int, int>> ParseWindowSize(const std::string& text) {
 std::optional<std::pair<std::string, std::int32_t>> ParsePref(const std::string& text) {
     const auto equals = text.find('=');
     if (equals == std::string::npos || equals == 0) return std::nullopt;
-    std::int32_t value = 0;
-    const char* begin = text.data() + equals + 1;
-    const char* end = text.data() + text.size();
-    const auto [ptr, ec] = std::from_chars(begin, end, value);
-    if (ec != std::errc() || ptr != end || begin == end) return std::nullopt;
-    return std::pair{text.substr(0, equals), value};
+    const auto value = WholeNumber<std::int32_t>(std::string_view(text).substr(equals + 1));
+    if (!value) return std::nullopt;
+    return std::pair{text.substr(0, equals), *value};
 }
 
 std::vector<std::string> SplitTitles(const std::string& text) {

@@ -1,9 +1,9 @@
 #include "app/Script.hpp"
 
+#include "app/TextNumbers.hpp"
+
 #include <array>
-#include <charconv>
 #include <cmath>
-#include <cstdlib>
 #include <fstream>
 #include <limits>
 
@@ -28,23 +28,6 @@ std::string_view Word(std::string_view& rest) {
     return word;
 }
 
-std::optional<double> Number(std::string_view text) {
-    if (text.empty()) return std::nullopt;
-    const std::string copy(text);
-    char* end = nullptr;
-    const double value = std::strtod(copy.c_str(), &end);
-    if (end != copy.c_str() + copy.size() || !std::isfinite(value)) return std::nullopt;
-    return value;
-}
-
-template <class Int>
-std::optional<Int> Integer(std::string_view text) {
-    Int value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
-    return value;
-}
-
 bool KnownKey(std::string_view key) {
     static constexpr std::array<std::string_view, 13> kNamed = {
         "Escape", "Space", "Enter", "Tab", "Backspace", "Up", "Down", "Left", "Right", "Shift", "Ctrl", "Alt",
@@ -54,7 +37,7 @@ bool KnownKey(std::string_view key) {
         return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
     }
     if (key.size() >= 2 && key.size() <= 3 && key[0] == 'F') {
-        const auto n = Integer<int>(key.substr(1));
+        const auto n = WholeNumber<int>(key.substr(1));
         return n && *n >= 1 && *n <= 12;
     }
     for (const std::string_view named : kNamed) {
@@ -83,14 +66,14 @@ ParsedLine ParseCommand(std::string_view word, std::string_view rest, ScriptComm
     };
 
     if (word == "wait") {
-        const auto seconds = Number(rest);
+        const auto seconds = FiniteNumber(rest);
         if (!seconds || *seconds < 0) return Error(line, "wait needs a number of seconds (0 or more), got '" + std::string(rest) + "'");
         command.kind = Kind::Wait;
         command.seconds = *seconds;
         return command;
     }
     if (word == "frames") {
-        const auto frames = Integer<std::int64_t>(rest);
+        const auto frames = WholeNumber<std::int64_t>(rest);
         if (!frames || *frames < 0) return Error(line, "frames needs a whole number of frames (0 or more), got '" + std::string(rest) + "'");
         command.kind = Kind::Frames;
         command.frames = *frames;
@@ -98,8 +81,8 @@ ParsedLine ParseCommand(std::string_view word, std::string_view rest, ScriptComm
     }
     if (word == "tap") return oneWord(Kind::Tap, "the name of a button or toggle");
     if (word == "joystick") {
-        const auto x = Number(Word(rest));
-        const auto y = Number(Word(rest));
+        const auto x = FiniteNumber(Word(rest));
+        const auto y = FiniteNumber(Word(rest));
         if (!x || !y || !rest.empty()) return Error(line, "joystick needs two numbers X Y");
         double length = std::hypot(*x, *y);
         const double scale = length > 1 ? 1 / length : 1;
@@ -148,7 +131,7 @@ ParsedLine ParseCommand(std::string_view word, std::string_view rest, ScriptComm
     }
     if (word == "set-pref") {
         const std::string_view key = Word(rest);
-        const auto value = Integer<std::int32_t>(rest);
+        const auto value = WholeNumber<std::int32_t>(rest);
         if (key.empty() || !value) return Error(line, "set-pref needs KEY and a 32-bit integer VALUE");
         command.kind = Kind::SetPref;
         command.name = std::string(key);

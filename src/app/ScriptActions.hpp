@@ -26,6 +26,8 @@ public:
     virtual void PointerUp() = 0;
     /// Ends the advertisement on screen (watched or closed early); an error when none shows.
     virtual std::optional<std::string> EndAd(bool watched) = 0;
+    /// Whether an advertisement covers the screen, as the player sees it.
+    virtual bool AdOnScreen() const = 0;
     virtual void SetAutopilot(bool on) = 0;
     virtual StateValue State() const = 0;
     /// Writes the current frame as a PNG; an error when it cannot.

@@ -1,5 +1,5 @@
 // StateFields: the fields of the state line that every build has — the scene, the frame and
-// the time scale, and the advertisement panel. Later parts of the game add their own providers
+// the time scale, the mixer's levels in decibels ("audio"), and the advertisement panel. Later parts of the game add their own providers
 // next to these (run, player, enemies, abilities, panels, offer, coins, menu).
 #pragma once
 

@@ -1,5 +1,7 @@
 #include "app/StateValue.hpp"
 
+#include "app/TextNumbers.hpp"
+
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -27,13 +29,6 @@ void AppendEscaped(std::string& out, std::string_view text) {
         }
     }
     out += '"';
-}
-
-std::optional<std::size_t> ParseIndex(std::string_view text) {
-    std::size_t index = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), index);
-    if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
-    return index;
 }
 
 }  // namespace
@@ -83,7 +78,7 @@ std::optional<StateValue> StateValue::Lookup(std::string_view path) const {
                 if (!path.empty()) return std::nullopt;
                 return StateValue(static_cast<std::int64_t>(elements.size()));
             }
-            const auto index = ParseIndex(step);
+            const auto index = WholeNumber<std::size_t>(step);
             node = index && *index < elements.size() ? &elements[*index] : nullptr;
         } else {
             node = nullptr;

@@ -1,7 +1,5 @@
 #include "combat/Flamethrower.hpp"
 
-#include "combat/FastRecharge.hpp"
-#include "combat/PrototypeProjectile.hpp"
 #include "platform/audio/AudioSource.hpp"
 #include "platform/core/World.hpp"
 #include "platform/physics/Rigidbody.hpp"
@@ -22,15 +20,11 @@ std::int32_t ShareOf(std::int32_t start, float share) {
 }  // namespace
 
 void Flamethrower::OnCreate() {
-    // 1.
     if (const Transform* parent = GetTransform().Parent())
         _player = parent->Object().GetComponent<Rigidbody>();
-    _audioSource = GetComponent<AudioSource>();
-    // 2.
     _startAmountOfFire = _amountOfFire;
-    _startDamage = _damage;
-    // 3.
-    ShareDamage();
+    // The own audio source, the start damage and the prototype's damage.
+    PrototypeStrike::OnCreate();
 }
 
 void Flamethrower::OnUpdate() {
@@ -44,11 +38,7 @@ void Flamethrower::OnUpdate() {
         }
     }
     // 2.
-    _myTime += world.Time().DeltaTime();
-    if (_myTime >= _cooldown * FastRecharge::Multiplier) {
-        _myTime = 0;
-        StartSequence(Burst());
-    }
+    if (CooldownRanOut()) StartSequence(Burst());
     // 3.
     if (AudioSource* audio = _audioSource.Get()) audio->mute = !running;
 }
@@ -85,8 +75,8 @@ void Flamethrower::PlaceRoots() {
     for (std::size_t i = 0; i < roots.size(); ++i) roots[i]->SetLocalPosition({0, 0, static_cast<float>(i)});
 }
 
-void Flamethrower::ShareDamage() const {
-    if (Projectile* flame = PrototypeProjectile(_projectile.Get())) flame->damage = _damage;
+const GameObject* Flamethrower::StrikePrototype() const {
+    return _projectile.Get();
 }
 
 void Flamethrower::Upgrade() {
@@ -94,19 +84,10 @@ void Flamethrower::Upgrade() {
 }
 
 void Flamethrower::Evolution(int indexEvolution) {
-    switch (indexEvolution) {
-        case 0:
-            _amountOfFire += ShareOf(_startAmountOfFire, 0.5f);
-            break;
-        case 1:
-            _cooldown *= 0.65f;
-            break;
-        case 2:
-            _damage += _startDamage * 0.5f;
-            ShareDamage();
-            break;
-        default:
-            break;
+    if (indexEvolution == 0) {
+        _amountOfFire += ShareOf(_startAmountOfFire, 0.5f);
+    } else {
+        PrototypeStrike::Evolution(indexEvolution);
     }
 }
 

@@ -8,24 +8,20 @@
 // (Abilities) as a child of the mage, whose rigid body it reads.
 #pragma once
 
+#include "combat/PrototypeStrike.hpp"
 #include "platform/core/Handle.hpp"
-#include "progression/Ability.hpp"
 
 #include <cstdint>
 
 namespace rw {
 
-class AudioSource;
 class GameObject;
 class Rigidbody;
 
-class Flamethrower : public Ability {
+/// `_damage` (of each flame) and `_cooldown` (between bursts) are PrototypeStrike's.
+class Flamethrower : public PrototypeStrike {
 public:
     // ---- Scene values ------------------------------------------------------------------
-    /// Damage of each flame.
-    float _damage = 0;
-    /// Seconds between bursts, before FastRecharge::Multiplier.
-    float _cooldown = 1;
     /// Flames per burst.
     std::int32_t _amountOfFire = 0;
     /// Wait after each flame; 0 or less still waits until the next frame.
@@ -44,17 +40,13 @@ public:
     void Evolution(int indexEvolution) override;
 
 private:
+    const GameObject* StrikePrototype() const override;
     Sequence Burst();
     /// Puts every flame root at (0, 0, its sibling index).
     void PlaceRoots();
-    /// The prototype's Projectile takes `_damage`, so every later clone does.
-    void ShareDamage() const;
 
     Ref<Rigidbody> _player;
-    Ref<AudioSource> _audioSource;
-    float _myTime = 0;
     std::int32_t _startAmountOfFire = 0;
-    float _startDamage = 0;
 };
 
 }  // namespace rw

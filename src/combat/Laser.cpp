@@ -1,25 +1,18 @@
 #include "combat/Laser.hpp"
 
-#include "combat/FastRecharge.hpp"
-#include "combat/PrototypeProjectile.hpp"
 #include "platform/audio/AudioSource.hpp"
 #include "platform/core/World.hpp"
 
 namespace rw {
 
 void Laser::OnCreate() {
-    _audioSource = GetComponent<AudioSource>();
     _startNumberOfLasers = _numberOfLasers;
-    _startDamage = _damage;
-    ShareDamage();
+    // The own audio source, the start damage and the prototype's damage.
+    PrototypeStrike::OnCreate();
 }
 
 void Laser::OnUpdate() {
-    _myTime += GetWorld().Time().DeltaTime();
-    if (_myTime >= _cooldown * FastRecharge::Multiplier) {
-        _myTime = 0;
-        StartSequence(Volley());
-    }
+    if (CooldownRanOut()) StartSequence(Volley());
 }
 
 Sequence Laser::Volley() {
@@ -38,8 +31,8 @@ Sequence Laser::Volley() {
     }
 }
 
-void Laser::ShareDamage() const {
-    if (Projectile* beam = PrototypeProjectile(_laser.Get())) beam->damage = _damage;
+const GameObject* Laser::StrikePrototype() const {
+    return _laser.Get();
 }
 
 void Laser::Upgrade() {
@@ -47,19 +40,10 @@ void Laser::Upgrade() {
 }
 
 void Laser::Evolution(int indexEvolution) {
-    switch (indexEvolution) {
-        case 0:
-            _numberOfLasers += 2;
-            break;
-        case 1:
-            _cooldown *= 0.65f;
-            break;
-        case 2:
-            _damage += _startDamage * 0.5f;
-            ShareDamage();
-            break;
-        default:
-            break;
+    if (indexEvolution == 0) {
+        _numberOfLasers += 2;
+    } else {
+        PrototypeStrike::Evolution(indexEvolution);
     }
 }
 

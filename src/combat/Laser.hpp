@@ -5,23 +5,19 @@
 // creation and after each change. Created by the level-up panel (Abilities) as a child of the mage.
 #pragma once
 
+#include "combat/PrototypeStrike.hpp"
 #include "platform/core/Handle.hpp"
-#include "progression/Ability.hpp"
 
 #include <cstdint>
 
 namespace rw {
 
-class AudioSource;
 class GameObject;
 
-class Laser : public Ability {
+/// `_damage` (of each beam) and `_cooldown` (between volleys) are PrototypeStrike's.
+class Laser : public PrototypeStrike {
 public:
     // ---- Scene values ------------------------------------------------------------------
-    /// Damage of each beam.
-    float _damage = 0;
-    /// Seconds between volleys, before FastRecharge::Multiplier.
-    float _cooldown = 1;
     /// Beams per volley.
     std::int32_t _numberOfLasers = 0;
     /// Wait after each beam; 0 or less: the whole volley leaves at once.
@@ -38,14 +34,10 @@ public:
     void Evolution(int indexEvolution) override;
 
 private:
+    const GameObject* StrikePrototype() const override;
     Sequence Volley();
-    /// The prototype's Projectile takes `_damage`, so every later clone does.
-    void ShareDamage() const;
 
-    Ref<AudioSource> _audioSource;
-    float _myTime = 0;
     std::int32_t _startNumberOfLasers = 0;
-    float _startDamage = 0;
 };
 
 }  // namespace rw

@@ -7,19 +7,17 @@
 #include "combat/Projectile_4.hpp"
 #include "combat/PrototypeProjectile.hpp"
 #include "combat/RemovalDelay.hpp"
+#include "content/AbilityPrototypes.hpp"
 #include "content/Art.hpp"
 #include "content/Layers.hpp"
-#include "platform/anim/AnimationPlayer.hpp"
+#include "platform/anim/AnimationClip.hpp"
 #include "platform/audio/AudioSource.hpp"
 #include "platform/core/Random.hpp"
 #include "platform/core/World.hpp"
-#include "platform/physics/CircleCollider.hpp"
-#include "platform/physics/Rigidbody.hpp"
 #include "platform/render/LineRenderer.hpp"
 #include "platform/render/ParticleSystem.hpp"
 #include "platform/render/SpriteRenderer.hpp"
 
-#include <cmath>
 #include <string>
 
 namespace rw::content {
@@ -34,49 +32,21 @@ constexpr int kBeamOrder = 22;
 /// Flicker frames of a flame per second.
 constexpr float kFlameFramesPerSecond = 15;
 
-float Positive(const TuningNode& node, std::string_view field) {
-    const float value = node.Float(field);
-    if (!(value > 0) || !std::isfinite(value)) throw TuningError(node.Where(field) + ": must be above 0");
-    return value;
-}
-
-float NotNegative(const TuningNode& node, std::string_view field) {
-    const float value = node.Float(field);
-    if (!(value >= 0) || !std::isfinite(value))
-        throw TuningError(node.Where(field) + ": must not be below 0");
-    return value;
-}
-
-int Count(const TuningNode& node, std::string_view field, int minimum) {
-    const int value = node.Int(field);
-    if (value < minimum)
-        throw TuningError(node.Where(field) + ": must be at least " + std::to_string(minimum));
-    return value;
-}
-
-Rigidbody& AddKinematicBody(GameObject& object) {
-    return object.AddComponent<Rigidbody>([](Rigidbody& body) { body.SetType(BodyType::Kinematic); });
-}
-
-void AddTrigger(GameObject& object, float radius, Vec2 offset = {0, 0}) {
-    object.AddComponent<CircleCollider>([&](CircleCollider& c) {
-        c.SetRadius(radius);
-        c.SetOffset(offset);
-        c.SetTrigger(true);
-    });
-}
-
-/// The title, icon and evolution flag every ability prototype carries.
-void Name(Ability& ability, std::string title, const World& world, std::string_view icon) {
-    ability.Title = std::move(title);
-    ability.Icon = RequireSprite(world, icon);
-    ability.EvolutionB = true;
-}
-
 /// A clip that fades a renderer out over the last `fadeShare` of `length`.
 AnimationCurve FadeOut(Ref<SpriteRenderer> renderer, float length, float fadeShare) {
     return AnimationCurve({{0, 1}, {length * (1 - fadeShare), 1}, {length, 0}}, [renderer](float alpha) {
         if (SpriteRenderer* r = renderer.Get()) r->color.a = alpha;
+    });
+}
+
+/// What burns in a flame or a beam: it flies at the tuned speed, through every enemy in its way,
+/// until `lifetime` is spent.
+void AddBurningProjectile(GameObject& object, const TuningNode& node, float lifetime,
+                          AudioSource& shotAudio) {
+    object.AddComponent<Projectile_4>([&](Projectile_4& p) {
+        p.speed = Positive(node, "speed");
+        p.delayedDestruction = lifetime;
+        p.audioSourceTemplate = shotAudio;
     });
 }
 
@@ -109,7 +79,7 @@ Ref<ElectricZone> BuildZone(World& world, const TuningNode& node) {
     const float radius = Positive(node, "radius");
     const Color colour = node.Colour("colour");
     const TuningNode outline = node.Child("outline");
-    const int sets = Count(outline, "sets", 1);
+    const int sets = AtLeast(outline, "sets", 1);
     const float scatter = NotNegative(outline, "scatter");
     if (!(scatter < radius))
         throw TuningError(outline.Where("scatter") + ": must stay below the zone's radius");
@@ -133,7 +103,7 @@ Ref<ElectricZone> BuildZone(World& world, const TuningNode& node) {
     });
     // A source of its own: the outlines are the same in every launch, and drawing them takes
     // nothing from the run's random numbers.
-    Random random(static_cast<std::uint64_t>(Count(outline, "seed", 0)));
+    Random random(static_cast<std::uint64_t>(AtLeast(outline, "seed", 0)));
     std::vector<Circle> circles;
     for (int i = 0; i < sets; ++i) circles.push_back(drawCircle.Draw(random));
     line.SetPositions(circles.front().points);  // shown until the first switch
@@ -148,7 +118,7 @@ Ref<ElectricZone> BuildZone(World& world, const TuningNode& node) {
     AddSparks(world, zone, radius, colour);
 
     ElectricZone& ability = zone.AddComponent<ElectricZone>([&](ElectricZone& z) {
-        Name(z, "ElectricZone", world, "icon_electric_zone");
+        Entitle(z, "ElectricZone", world, "icon_electric_zone");
         z.damage = Positive(node, "damage");
         z.attackInterval = Positive(node, "attackInterval");
         z.circles = std::move(circles);
@@ -192,31 +162,20 @@ GameObject& BuildFlame(World& world, const TuningNode& node, AudioSource& shotAu
         if (Transform* t = size.Get()) t->SetLocalScale({scale, scale, 1});
     }));
     burn.AddCurve(FadeOut(look, lifetime, 0.5f));
-    fire.AddComponent<AnimationPlayer>([&](AnimationPlayer& p) {
-        p.playOnEnable = true;
-        p.AddClip(std::move(burn));
-    });
-    fire.AddComponent<Projectile_4>([&](Projectile_4& p) {
-        p.speed = Positive(node, "speed");
-        p.delayedDestruction = lifetime;
-        p.audioSourceTemplate = shotAudio;
-    });
+    PlayWhenShown(fire, std::move(burn));
+    AddBurningProjectile(fire, node, lifetime, shotAudio);
     return root;
 }
 
 Ref<Flamethrower> BuildFlamethrower(World& world, const TuningNode& node, AudioSource& shotAudio) {
     GameObject& flame = BuildFlame(world, node.Child("flame"), shotAudio);
     GameObject& object = world.CreatePrototype(Ability::PrototypeName("Flamethrower"));
-    object.AddComponent<AudioSource>([&](AudioSource& a) {
-        a.clip = FindSound(world, "Flame");
-        a.loop = true;
-        a.group = AudioGroup::Vfx;
-    });
+    AddAbilitySound(world, object, "Flame", true);
     Flamethrower& ability = object.AddComponent<Flamethrower>([&](Flamethrower& f) {
-        Name(f, "Flamethrower", world, "icon_flamethrower");
+        Entitle(f, "Flamethrower", world, "icon_flamethrower");
         f._damage = Positive(node, "_damage");
         f._cooldown = Positive(node, "_cooldown");
-        f._amountOfFire = Count(node, "_amountOfFire", 1);
+        f._amountOfFire = AtLeast(node, "_amountOfFire", 1);
         f._delay = NotNegative(node, "_delay");
         f._randomAngle = NotNegative(node, "_randomAngle");
         f._projectile = flame;
@@ -246,40 +205,25 @@ GameObject& BuildBeam(World& world, const TuningNode& node, AudioSource& shotAud
     });
     AnimationClip fade("Fade", lifetime);
     fade.AddCurve(FadeOut(renderer, lifetime, 0.3f));
-    ray.AddComponent<AnimationPlayer>([&](AnimationPlayer& p) {
-        p.playOnEnable = true;
-        p.AddClip(std::move(fade));
-    });
-    beam.AddComponent<Projectile_4>([&](Projectile_4& p) {
-        p.speed = Positive(node, "speed");
-        p.delayedDestruction = lifetime;
-        p.audioSourceTemplate = shotAudio;
-    });
+    PlayWhenShown(ray, std::move(fade));
+    AddBurningProjectile(beam, node, lifetime, shotAudio);
     return beam;
 }
 
 Ref<Laser> BuildLaser(World& world, const TuningNode& node, AudioSource& shotAudio) {
     GameObject& beam = BuildBeam(world, node.Child("beam"), shotAudio);
     GameObject& object = world.CreatePrototype(Ability::PrototypeName("Laser"));
-    object.AddComponent<AudioSource>([&](AudioSource& a) {
-        a.clip = FindSound(world, "Laser");
-        a.group = AudioGroup::Vfx;
-    });
+    AddAbilitySound(world, object, "Laser");
     Laser& ability = object.AddComponent<Laser>([&](Laser& l) {
-        Name(l, "Laser", world, "icon_laser");
+        Entitle(l, "Laser", world, "icon_laser");
         l._damage = Positive(node, "_damage");
         l._cooldown = Positive(node, "_cooldown");
-        l._numberOfLasers = Count(node, "_numberOfLasers", 1);
+        l._numberOfLasers = AtLeast(node, "_numberOfLasers", 1);
         l._delay = NotNegative(node, "_delay");
         l._laser = beam;
     });
     CheckPrototype(ability);
     return ability;
-}
-
-/// "Flamethrower 'Flamethrower'": how messages name an ability prototype.
-std::string Named(const Ability& ability, std::string_view kind) {
-    return std::string(kind) + " '" + ability.Object().Name() + "'";
 }
 
 void CheckStrike(const Ability& ability, std::string_view kind, const GameObject* prototype,
@@ -294,12 +238,7 @@ void CheckStrike(const Ability& ability, std::string_view kind, const GameObject
 }  // namespace
 
 std::vector<Ref<GameObject>> BeamZoneAbilities::All() const {
-    std::vector<Ref<GameObject>> prototypes;
-    const Ability* abilities[] = {electricZone.Get(), flamethrower.Get(), laser.Get()};
-    for (const Ability* ability : abilities) {
-        if (ability) prototypes.emplace_back(ability->Object());
-    }
-    return prototypes;
+    return PrototypeObjects({electricZone.Get(), flamethrower.Get(), laser.Get()});
 }
 
 void CheckPrototype(const ElectricZone& zone) {
@@ -321,9 +260,7 @@ void CheckPrototype(const Laser& laser) {
 }
 
 BeamZoneAbilities BuildBeamZoneAbilities(World& world, const TuningNode& tuning) {
-    GameObject& audio = world.CreatePrototype("BeamAudio");
-    AudioSource& shotAudio =
-        audio.AddComponent<AudioSource>([](AudioSource& a) { a.group = AudioGroup::Vfx; });
+    AudioSource& shotAudio = CreateShotAudio(world, "BeamAudio");
     BeamZoneAbilities abilities;
     abilities.electricZone = BuildZone(world, tuning.Child("ElectricZone"));
     abilities.flamethrower = BuildFlamethrower(world, tuning.Child("Flamethrower"), shotAudio);

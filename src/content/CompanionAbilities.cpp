@@ -4,17 +4,16 @@
 #include "combat/Satellite.hpp"
 #include "combat/Shield.hpp"
 #include "combat/Spirit.hpp"
+#include "content/AbilityPrototypes.hpp"
 #include "content/Art.hpp"
 #include "content/Layers.hpp"
-#include "platform/anim/AnimationPlayer.hpp"
+#include "platform/anim/AnimationClip.hpp"
 #include "platform/audio/AudioSource.hpp"
 #include "platform/core/World.hpp"
-#include "platform/physics/CircleCollider.hpp"
 #include "platform/physics/Rigidbody.hpp"
 #include "platform/render/ParticleSystem.hpp"
 #include "platform/render/SpriteRenderer.hpp"
 
-#include <cmath>
 #include <string>
 
 namespace rw::content {
@@ -26,31 +25,6 @@ constexpr int kShieldOrder = 12;
 constexpr int kShotOrder = 20;
 constexpr int kShotEffectOrder = 21;
 constexpr Color kSatelliteGlow{0.62f, 0.52f, 1.0f, 0.85f};
-
-float Positive(const TuningNode& node, std::string_view field) {
-    const float value = node.Float(field);
-    if (!(value > 0) || !std::isfinite(value)) throw TuningError(node.Where(field) + ": must be above 0");
-    return value;
-}
-
-float Finite(const TuningNode& node, std::string_view field) {
-    const float value = node.Float(field);
-    if (!std::isfinite(value)) throw TuningError(node.Where(field) + ": must be a finite number");
-    return value;
-}
-
-/// "Shield 'Ability_Shield'": how messages name an ability prototype, whatever its Title says.
-std::string Named(const Ability& ability, std::string_view kind) {
-    return std::string(kind) + " '" + ability.Object().Name() + "'";
-}
-
-/// The title, icon and evolution flag every companion carries.
-template <class T>
-void Name(T& ability, std::string_view title, const World& world, std::string_view icon) {
-    ability.Title = std::string(title);
-    ability.Icon = RequireSprite(world, icon);
-    ability.EvolutionB = true;
-}
 
 /// Loops the frames of `renderer`'s sprite at the sprite's own rate.
 void AnimateFrames(GameObject& object, SpriteRenderer& renderer) {
@@ -64,10 +38,7 @@ void AnimateFrames(GameObject& object, SpriteRenderer& renderer) {
     clip.AddCurve(AnimationCurve(std::move(keys),
                                  IntFieldSetter(Ref<SpriteRenderer>(renderer), &SpriteRenderer::frame),
                                  Interpolation::Constant));
-    object.AddComponent<AnimationPlayer>([&](AnimationPlayer& p) {
-        p.playOnEnable = true;
-        p.AddClip(std::move(clip));
-    });
+    PlayWhenShown(object, std::move(clip));
 }
 
 /// A looping trail of soft motes on a child of `owner`.
@@ -103,15 +74,12 @@ Ref<Satellite> BuildSatellite(World& world, const TuningNode& node) {
     ability.SetLayer(kProjectileLayer);
     // A body of its own: the satellites' contacts come to this ability rather than to the mage's
     // body, and a kinematic body just follows the mage round.
-    ability.AddComponent<Rigidbody>([](Rigidbody& body) { body.SetType(BodyType::Kinematic); });
+    AddKinematicBody(ability);
 
     GameObject& orb = world.CreatePrototype("Satellite", &ability.GetTransform());
     orb.SetLayer(kProjectileLayer);  // touches enemies only, like every shot
     orb.GetTransform().SetLocalPosition({0, radius, 0});
-    orb.AddComponent<CircleCollider>([&](CircleCollider& c) {
-        c.SetRadius(Positive(node, "hitRadius"));
-        c.SetTrigger(true);
-    });
+    AddTrigger(orb, Positive(node, "hitRadius"));
     SpriteRenderer& renderer = orb.AddComponent<SpriteRenderer>([&](SpriteRenderer& r) {
         r.sprite = RequireSprite(world, "satellite");
         r.sortingOrder = kCompanionOrder;
@@ -121,7 +89,7 @@ Ref<Satellite> BuildSatellite(World& world, const TuningNode& node) {
     AddTrail(world, orb, kSatelliteGlow, 36, 0.22f, SimulationSpace::World);
 
     Satellite& satellite = ability.AddComponent<Satellite>([&](Satellite& s) {
-        Name(s, "Satellite", world, "icon_satellite");
+        Entitle(s, "Satellite", world, "icon_satellite");
         s.rotationalSpeed = Finite(node, "rotationalSpeed");
         s.damage = Positive(node, "damage");
     });
@@ -148,7 +116,7 @@ Ref<Shield> BuildShield(World& world, const TuningNode& node) {
         r.sortingOrder = kShieldOrder;
     });
     Shield& shield = ability.AddComponent<Shield>([&](Shield& s) {
-        Name(s, "Shield", world, "icon_shield");
+        Entitle(s, "Shield", world, "icon_shield");
         s.recharge = Positive(node, "recharge");
         s.chargeColors = ReadChargeColors(node);
     });
@@ -176,11 +144,8 @@ GameObject& BuildSpiritShot(World& world, const TuningNode& node, AudioSource& s
     const Color colour = node.Colour("colour");
     GameObject& shot = world.CreatePrototype("SpiritShot");
     shot.SetLayer(kProjectileLayer);
-    shot.AddComponent<Rigidbody>([](Rigidbody& body) { body.SetType(BodyType::Kinematic); });
-    shot.AddComponent<CircleCollider>([&](CircleCollider& c) {
-        c.SetRadius(Positive(node, "radius"));
-        c.SetTrigger(true);
-    });
+    AddKinematicBody(shot);
+    AddTrigger(shot, Positive(node, "radius"));
     SpriteRenderer& renderer = shot.AddComponent<SpriteRenderer>([&](SpriteRenderer& r) {
         r.sprite = RequireSprite(world, "spirit_shot");
         r.sortingOrder = kShotOrder;
@@ -239,7 +204,7 @@ Ref<Spirit> BuildSpirit(World& world, const TuningNode& node, AudioSource& shotA
     AddTrail(world, wisp, Color{0.36f, 0.94f, 0.75f, 0.7f}, 10, 0.14f, SimulationSpace::World);
 
     Spirit& spirit = ability.AddComponent<Spirit>([&](Spirit& s) {
-        Name(s, "Spirit", world, "icon_spirit");
+        Entitle(s, "Spirit", world, "icon_spirit");
         s.rateOfFire = Positive(node, "rateOfFire");
         s.damage = Positive(node, "damage");
         s.detectionRadius = Positive(node, "detectionRadius");
@@ -250,19 +215,10 @@ Ref<Spirit> BuildSpirit(World& world, const TuningNode& node, AudioSource& shotA
     return spirit;
 }
 
-template <class T>
-const Ability* AsAbility(const Ref<T>& ability) {
-    return ability.Get();
-}
-
 }  // namespace
 
 std::vector<Ref<GameObject>> CompanionAbilities::All() const {
-    std::vector<Ref<GameObject>> objects;
-    for (const Ability* ability : {AsAbility(satellite), AsAbility(shield), AsAbility(spirit)}) {
-        if (ability) objects.emplace_back(ability->Object());
-    }
-    return objects;
+    return PrototypeObjects({satellite.Get(), shield.Get(), spirit.Get()});
 }
 
 void CheckPrototype(const Satellite& satellite) {
@@ -319,9 +275,7 @@ void CheckPrototype(const Spirit& spirit) {
 }
 
 CompanionAbilities BuildCompanionAbilities(World& world, const TuningNode& tuning) {
-    GameObject& audio = world.CreatePrototype("CompanionAudio");
-    AudioSource& shotAudio =
-        audio.AddComponent<AudioSource>([](AudioSource& a) { a.group = AudioGroup::Vfx; });
+    AudioSource& shotAudio = CreateShotAudio(world, "CompanionAudio");
     CompanionAbilities abilities;
     abilities.satellite = BuildSatellite(world, tuning.Child("Satellite"));
     abilities.shield = BuildShield(world, tuning.Child("Shield"));

@@ -156,21 +156,12 @@ Ref<AnimationPlayer> AddHealthbar(World& world, GameObject& owner, float y) {
     return player;
 }
 
-void AddWalk(GameObject& enemy, SpriteRenderer& renderer, const std::vector<int>& frames) {
+void AddWalk(SpriteRenderer& renderer, const std::vector<int>& frames) {
     if (frames.size() < 2) return;
-    const float fps = renderer.sprite->framesPerSecond > 0 ? renderer.sprite->framesPerSecond : 8;
-    const float step = 1 / fps;
-    std::vector<Keyframe> keys;
-    for (std::size_t i = 0; i < frames.size(); ++i)
-        keys.push_back({static_cast<float>(i) * step, static_cast<float>(frames[i])});
-    AnimationClip walk("Walk", static_cast<float>(frames.size()) * step, WrapMode::Loop);
-    walk.AddCurve(AnimationCurve(std::move(keys),
-                                 IntFieldSetter(Ref<SpriteRenderer>(renderer), &SpriteRenderer::frame),
-                                 Interpolation::Constant));
-    enemy.AddComponent<AnimationPlayer>([&](AnimationPlayer& p) {
-        p.playOnEnable = true;
-        p.AddClip(std::move(walk));
-    });
+    // Drawn from the game clock: thousands of walking enemies cost nothing between draws.
+    renderer.flipbook = frames;
+    renderer.flipbookFps = renderer.sprite->framesPerSecond > 0 ? renderer.sprite->framesPerSecond : 8;
+    renderer.frame = frames.front();
 }
 
 template <class T>
@@ -204,7 +195,7 @@ GameObject& BuildTemplate(World& world, const EnemyTemplateSettings& t, const st
         r.sprite = RequireSprite(world, t.sprite);
         r.sortingOrder = kEnemyOrder;
     });
-    AddWalk(enemy, renderer, t.walk);
+    AddWalk(renderer, t.walk);
     // The death effect comes first among the children: a group's members follow it.
     const Ref<ParticleSystem> death = AddDeathEffect(world, enemy, t);
     const float top = renderer.sprite->Frame(0).height / renderer.sprite->pixelsPerUnit * 0.5f;

@@ -8,6 +8,7 @@
 #include "combat/Magnet.hpp"
 #include "combat/Regeneration.hpp"
 #include "combat/Vitality.hpp"
+#include "content/AbilityPrototypes.hpp"
 #include "content/Art.hpp"
 #include "content/InterfaceKit.hpp"
 #include "content/Layers.hpp"
@@ -57,11 +58,9 @@ std::string IconName(std::string_view title) {
 template <class T, class Configure>
 GameObject& Passive(World& world, std::string_view title, Configure&& configure) {
     GameObject& prototype = world.CreatePrototype(Ability::PrototypeName(title));
-    const SpritePtr icon = RequireSprite(world, IconName(title));
     prototype.AddComponent<T>([&](T& ability) {
-        ability.Title = std::string(title);
-        ability.Icon = icon;
-        ability.EvolutionB = false;  // passives keep the base Evolution: their fifth pick upgrades
+        // Passives keep the base Evolution: their fifth pick upgrades.
+        Entitle(ability, title, world, IconName(title), false);
         configure(ability);
     });
     return prototype;

@@ -1,6 +1,7 @@
 #include "content/Prototypes.hpp"
 
 #include "combat/Projectile_1.hpp"
+#include "content/AbilityPrototypes.hpp"
 #include "content/Art.hpp"
 #include "content/Layers.hpp"
 #include "platform/anim/AnimationPlayer.hpp"
@@ -124,11 +125,8 @@ GameObject& BuildShot(World& world, const MageSettings& mage, std::size_t index,
     const ShotSettings& shot = mage.projectile;
     GameObject& bolt = world.CreatePrototype("Shot_" + std::to_string(index));
     bolt.SetLayer(kProjectileLayer);
-    bolt.AddComponent<Rigidbody>([](Rigidbody& body) { body.SetType(BodyType::Kinematic); });
-    bolt.AddComponent<CircleCollider>([&](CircleCollider& c) {
-        c.SetRadius(shot.radius);
-        c.SetTrigger(true);
-    });
+    AddKinematicBody(bolt);
+    AddTrigger(bolt, shot.radius);
     SpriteRenderer& renderer = bolt.AddComponent<SpriteRenderer>([&](SpriteRenderer& r) {
         r.sprite = RequireSprite(world, shot.sprite);
         r.sortingOrder = kEffectOrder;
@@ -226,8 +224,7 @@ GameObject& BuildMage(World& world, const MageSettings& settings, std::size_t in
 
 PrototypeSet BuildPrototypes(World& world, const std::vector<MageSettings>& mages) {
     PrototypeSet set;
-    GameObject& audio = world.CreatePrototype("ShotAudio");
-    AudioSource& shotAudio = audio.AddComponent<AudioSource>([](AudioSource& a) { a.group = AudioGroup::Vfx; });
+    AudioSource& shotAudio = CreateShotAudio(world, "ShotAudio");
     for (std::size_t i = 0; i < mages.size(); ++i) {
         GameObject& shot = BuildShot(world, mages[i], i, shotAudio);
         set.mages.emplace_back(BuildMage(world, mages[i], i, shot));

@@ -4,6 +4,7 @@
 #include "combat/BlizzardProjectile.hpp"
 #include "combat/Thunderstorm.hpp"
 #include "combat/ThunderstormProjectile.hpp"
+#include "content/AbilityPrototypes.hpp"
 #include "content/Art.hpp"
 #include "platform/audio/AudioSource.hpp"
 #include "platform/core/World.hpp"
@@ -11,7 +12,6 @@
 #include "platform/render/ParticleSystem.hpp"
 #include "platform/render/SpriteRenderer.hpp"
 
-#include <cmath>
 #include <string>
 
 namespace rw::content {
@@ -24,37 +24,12 @@ constexpr int kStrikeEffectOrder = 25;
 constexpr Color kIceColour{0.62f, 0.88f, 1.0f, 1};
 constexpr Color kSparkColour{1.0f, 0.93f, 0.55f, 1};
 
-float Positive(const TuningNode& node, std::string_view field) {
-    const float value = node.Float(field);
-    if (!(value > 0) || !std::isfinite(value)) throw TuningError(node.Where(field) + ": must be above 0");
-    return value;
-}
-
-int AtLeast(const TuningNode& node, std::string_view field, int minimum) {
-    const int value = node.Int(field);
-    if (value < minimum)
-        throw TuningError(node.Where(field) + ": must be at least " + std::to_string(minimum));
-    return value;
-}
-
 Shaking ReadShaking(const TuningNode& node, std::string_view field) {
     const std::vector<float> values = node.Floats(field);
     if (values.size() != 4) {
         throw TuningError(node.Where(field) + ": expected [magnitude, roughness, fadeInTime, fadeOutTime]");
     }
     return {values[0], values[1], values[2], values[3]};
-}
-
-/// "Blizzard 'Ability_Blizzard'": how messages name an ability prototype, whatever its Title says.
-std::string Named(const Ability& ability, std::string_view kind) {
-    return std::string(kind) + " '" + ability.Object().Name() + "'";
-}
-
-template <class T>
-void Name(T& ability, std::string_view title, const World& world, std::string_view icon) {
-    ability.Title = std::string(title);
-    ability.Icon = RequireSprite(world, icon);
-    ability.EvolutionB = true;
 }
 
 /// A one-off burst of `count` particles; played by code, never on being shown.
@@ -90,10 +65,7 @@ ParticleSystem& AddBurst(World& world, GameObject& object, std::string_view spri
 Ref<Blizzard> BuildBlizzard(World& world, const TuningNode& node) {
     const TuningNode ice = node.Child("projectile");
     GameObject& ability = world.CreatePrototype(Ability::PrototypeName("Blizzard"));
-    ability.AddComponent<AudioSource>([&](AudioSource& a) {
-        a.clip = FindSound(world, "IceImpact");
-        a.group = AudioGroup::Vfx;
-    });
+    AddAbilitySound(world, ability, "IceImpact");
 
     // Child 0: the impact effect every projectile of the pool shares. It lies apart from the
     // projectiles because a projectile hides itself in the frame it lands.
@@ -137,7 +109,7 @@ Ref<Blizzard> BuildBlizzard(World& world, const TuningNode& node) {
     });
 
     Blizzard& blizzard = ability.AddComponent<Blizzard>([&](Blizzard& b) {
-        Name(b, "Blizzard", world, "icon_blizzard");
+        Entitle(b, "Blizzard", world, "icon_blizzard");
         b.cooldown = Positive(node, "cooldown");
         b.radius = Positive(node, "radius");
         b.numberOfBlizzard = AtLeast(node, "numberOfBlizzard", 3);
@@ -151,10 +123,7 @@ Ref<Blizzard> BuildBlizzard(World& world, const TuningNode& node) {
 Ref<Thunderstorm> BuildThunderstorm(World& world, const TuningNode& node) {
     const TuningNode look = node.Child("bolt");
     GameObject& ability = world.CreatePrototype(Ability::PrototypeName("Thunderstorm"));
-    ability.AddComponent<AudioSource>([&](AudioSource& a) {
-        a.clip = FindSound(world, "Thunder");
-        a.group = AudioGroup::Vfx;
-    });
+    AddAbilitySound(world, ability, "Thunder");
 
     // Child 0: the template, itself the first bolt of the pool, with its sparks on its first child.
     const float height = Positive(look, "_height");
@@ -179,7 +148,7 @@ Ref<Thunderstorm> BuildThunderstorm(World& world, const TuningNode& node) {
     });
 
     Thunderstorm& thunderstorm = ability.AddComponent<Thunderstorm>([&](Thunderstorm& t) {
-        Name(t, "Thunderstorm", world, "icon_thunderstorm");
+        Entitle(t, "Thunderstorm", world, "icon_thunderstorm");
         t._damage = Positive(node, "_damage");
         t._cooldown = Positive(node, "_cooldown");
         t._radius = Positive(node, "_radius");
@@ -189,19 +158,10 @@ Ref<Thunderstorm> BuildThunderstorm(World& world, const TuningNode& node) {
     return thunderstorm;
 }
 
-template <class T>
-const Ability* AsAbility(const Ref<T>& ability) {
-    return ability.Get();
-}
-
 }  // namespace
 
 std::vector<Ref<GameObject>> SkyStrikeAbilities::All() const {
-    std::vector<Ref<GameObject>> objects;
-    for (const Ability* ability : {AsAbility(blizzard), AsAbility(thunderstorm)}) {
-        if (ability) objects.emplace_back(ability->Object());
-    }
-    return objects;
+    return PrototypeObjects({blizzard.Get(), thunderstorm.Get()});
 }
 
 void CheckPrototype(const Blizzard& blizzard) {

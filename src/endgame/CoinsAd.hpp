@@ -4,41 +4,24 @@
 // up, so one showing of the screen pays the doubled coins at most once.
 #pragma once
 
-#include "endgame/RewardedAdSlot.hpp"
-#include "platform/core/Behaviour.hpp"
+#include "endgame/RewardedAdPlace.hpp"
 #include "platform/core/Handle.hpp"
-
-#include <string>
 
 namespace rw {
 
-class Button;
 class GameOver;
 
-class CoinsAd : public Behaviour {
+/// `rewardedUnitId` (the unit for doubled coins) and `_button` (the doubled-coins button) are
+/// RewardedAdPlace's.
+class CoinsAd : public RewardedAdPlace {
 public:
-    /// The rewarded ad unit identifier for doubled coins, from the build's advertisement
-    /// configuration; empty disables the place.
-    std::string rewardedUnitId;
-    /// The doubled-coins button: usable only while the advertisement is ready (may be empty).
-    Ref<Button> _button;
-
     /// Finds the scene's GameOver, hidden or not.
     void OnCreate() override;
     /// Creates and loads the advertisement and attaches the reward.
     void OnStart() override;
-    /// Detaches the reward; it is not attached again.
-    void OnDisable() override;
-    /// Keeps the doubled-coins button usable exactly while the advertisement is ready.
-    void OnUpdate() override;
-
-    /// Shows the advertisement if it has loaded; otherwise the press is lost.
-    void ShowAd();
-    bool IsReady() const { return rewardedAd.IsLoaded(); }
 
 private:
     Ref<GameOver> _gameOver;
-    RewardedAdSlot rewardedAd;
 };
 
 }  // namespace rw

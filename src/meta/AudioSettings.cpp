@@ -33,6 +33,11 @@ void AudioSettings::OnCreate() {
     }
 }
 
+void AudioSettings::ApplyStored(const ProgressStore& store, AudioMixer& mixer) {
+    mixer.SetFloat(kVfxParameter, store.Get(StoreKeys::kVfx, 1) == 0 ? kMuted : kFull);
+    mixer.SetFloat(kMusicParameter, store.Get(StoreKeys::kMusic, 1) == 0 ? kMuted : kFull);
+}
+
 void AudioSettings::VFX(bool state) {
     if (AudioMixer* mixer = Mixer()) mixer->SetFloat(kVfxParameter, state ? kMuted : kFull);
     if (ProgressStore* store = GetWorld().Service<ProgressStore>())

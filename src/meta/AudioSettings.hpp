@@ -1,6 +1,8 @@
 // AudioSettings: the two mute switches of the settings panel. Each drives one volume of the
 // game's mixer ("VFX" for sound effects, "Music") and is remembered in the progress store. A
 // switch that is on means the sound is off. The toggles' value changes call VFX and Music.
+// The application calls ApplyStored once at start, so a run begun without the menu is as
+// quiet as the player left it.
 #pragma once
 
 #include "platform/core/Behaviour.hpp"
@@ -9,6 +11,7 @@
 namespace rw {
 
 class AudioMixer;
+class ProgressStore;
 class Toggle;
 
 class AudioSettings : public Behaviour {
@@ -31,6 +34,9 @@ public:
 
     void VFX(bool state);
     void Music(bool state);
+
+    /// Sets both mixer levels from the stored switches ("VFX" and "Music"; absent means on).
+    static void ApplyStored(const ProgressStore& store, AudioMixer& mixer);
 
 private:
     AudioMixer* Mixer();

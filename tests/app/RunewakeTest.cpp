@@ -99,7 +99,8 @@ TEST_F(Runewake, StateAndPrefsAnswerOnStandardOutput) {
                             "frames 2\nstate\npref Coins\npref Nothing\nset-pref Gold -4\npref Gold\n");
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out,
-              "{\"scene\":\"Test\",\"frame\":2,\"timeScale\":1,\"panels\":{\"ad\":false},\"test\":{\"taps\":0}}\n"
+              "{\"scene\":\"Test\",\"frame\":2,\"timeScale\":1,\"audio\":{\"vfx\":0,\"music\":0},"
+              "\"panels\":{\"ad\":false},\"test\":{\"taps\":0}}\n"
               "Coins=120\nNothing absent\nGold=-4\n");
     EXPECT_TRUE(fs::exists(dir / "data" / "progress.db"));
 }

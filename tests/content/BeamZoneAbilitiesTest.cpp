@@ -6,40 +6,25 @@
 #include "combat/Laser.hpp"
 #include "combat/Projectile.hpp"
 #include "combat/RemovalDelay.hpp"
+#include "content/ContentScene.hpp"
 #include "platform/core/World.hpp"
-#include "platform/render/SpriteLibrary.hpp"
+#include "platform/services/TempDir.hpp"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <functional>
-#include <sstream>
+#include <string>
 
 namespace rw::content {
 namespace {
 
-const std::filesystem::path kData = std::filesystem::path(RUNEWAKE_SOURCE_DIR) / "data";
+using test::ErrorOf;
+using test::kData;
+using test::ReadFile;
 
-std::string Read(const std::filesystem::path& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-std::string ErrorOf(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const TuningError& error) {
-        return error.what();
-    }
-    return "no error";
-}
-
+/// A bare world with the game's art: the builders need nothing more.
 struct ContentWorld {
     World world;
-    ContentWorld() { world.Provide(std::make_shared<SpriteLibrary>()).LoadDirectory(kData / "sprites"); }
+    ContentWorld() { test::ProvideSprites(world); }
 };
 
 TEST(BeamZoneAbilities, BuildsTheThreeAbilitiesFromTheGamesTuning) {
@@ -110,7 +95,7 @@ TEST(BeamZoneAbilities, TheSameOutlinesInEveryLaunch) {
 }
 
 TEST(BeamZoneAbilities, BadTuningIsRefusedNamingTheFieldOrThePrototype) {
-    const std::string tuning = Read(kData / "tuning" / "beam_zone.json");
+    const std::string tuning = ReadFile(kData / "tuning" / "beam_zone.json");
     struct Case {
         std::string from, to, expected;
     };

@@ -4,46 +4,20 @@
 #include "combat/Satellite.hpp"
 #include "combat/Shield.hpp"
 #include "combat/Spirit.hpp"
-#include "content/Layers.hpp"
-#include "platform/render/SpriteLibrary.hpp"
-#include "run/EnemyScene.hpp"
+#include "content/ContentScene.hpp"
+#include "platform/services/TempDir.hpp"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <functional>
-#include <sstream>
+#include <string>
 
 namespace rw::content {
 namespace {
 
-const std::filesystem::path kData = std::filesystem::path(RUNEWAKE_SOURCE_DIR) / "data";
-
-std::string Read(const std::filesystem::path& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-std::string ErrorOf(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const TuningError& error) {
-        return error.what();
-    }
-    return "no error";
-}
-
-/// A run's scene with the game's art and collision matrix, for the game's own prototypes.
-struct ContentScene : test::EnemyScene {
-    ContentScene() {
-        world.Provide(std::make_shared<SpriteLibrary>()).LoadDirectory(kData / "sprites");
-        ApplyCollisionMatrix(physics);
-        MainCamera();
-    }
-};
+using test::ContentScene;
+using test::ErrorOf;
+using test::kData;
+using test::ReadFile;
 
 TEST(CompanionAbilities, BuildsTheThreeFromTheGamesTuningUnderTheirStoreNames) {
     ContentScene scene;
@@ -121,7 +95,7 @@ TEST(CompanionAbilities, APrototypeMissingWhatItsAbilityNeedsIsRefusedNamingBoth
 }
 
 TEST(CompanionAbilities, TuningWithoutAColourForEveryChargeCountIsRefusedAtBuilding) {
-    std::string text = Read(kData / "tuning" / "companions.json");
+    std::string text = ReadFile(kData / "tuning" / "companions.json");
     const std::string last = ", \"3\": ";
     const std::size_t at = text.find(last);
     ASSERT_NE(at, std::string::npos);

@@ -3,20 +3,15 @@
 // the maps, mages and unlock lists the tuning gives.
 #include "content/Content.hpp"
 
+#include "content/ContentScene.hpp"
+
 #include "meta/AbilityCollection.hpp"
 #include "meta/AbilityList.hpp"
 #include "meta/MenuController.hpp"
 #include "meta/Shop.hpp"
 #include "meta/StoreKeys.hpp"
-#include "platform/anim/AnimationSystem.hpp"
 #include "platform/audio/AudioMixer.hpp"
-#include "platform/audio/AudioSystem.hpp"
 #include "platform/core/World.hpp"
-#include "platform/input/Input.hpp"
-#include "platform/physics/PhysicsWorld.hpp"
-#include "platform/render/Material.hpp"
-#include "platform/render/RenderSystem.hpp"
-#include "platform/render/SpriteLibrary.hpp"
 #include "platform/render/SpriteRenderer.hpp"
 #include "platform/services/Localization.hpp"
 #include "platform/services/LocalizedLabel.hpp"
@@ -37,8 +32,6 @@ namespace rw::test {
 namespace {
 
 using ::testing::UnorderedElementsAreArray;
-
-const std::filesystem::path kData = std::filesystem::path(RUNEWAKE_SOURCE_DIR) / "data";
 
 /// The store on disk, remembering which keys the game wrote.
 class RecordingStore final : public ProgressStore {
@@ -63,16 +56,7 @@ struct MenuWorld {
     Localization* texts = nullptr;
 
     MenuWorld() {
-        RenderSystem::Install(world);
-        UiSystem::Install(world);
-        Input::Install(world);
-        AudioSystem::Install(world);
-        AnimationSystem::Install(world);
-        PhysicsWorld::Install(world);
-        Material::RegisterStandard(world.GetResources());
-        world.Provide(std::make_shared<SpriteLibrary>()).LoadDirectory(kData / "sprites");
-        texts = &world.Provide(std::make_shared<Localization>(kData / "locale"));
-        world.Provide<ProgressStore>(store);
+        texts = &ProvideGame(world, store);
         RegisterContent(world, kData);
         world.LoadSceneNow("Menu");
         world.RunFrames(2);

@@ -2,19 +2,12 @@
 // every shown text uses, the vignette pulse of a level-up, and the pick-ups round the mage.
 #include "content/Content.hpp"
 
+#include "content/ContentScene.hpp"
 #include "content/ProgressionContent.hpp"
 
 #include "meta/StoreKeys.hpp"
-#include "platform/anim/AnimationSystem.hpp"
-#include "platform/audio/AudioSystem.hpp"
 #include "platform/core/World.hpp"
-#include "platform/input/Input.hpp"
-#include "platform/physics/PhysicsWorld.hpp"
-#include "platform/render/Material.hpp"
-#include "platform/render/RenderSystem.hpp"
-#include "platform/render/SpriteLibrary.hpp"
 #include "platform/render/Vignette.hpp"
-#include "platform/services/Localization.hpp"
 #include "platform/services/LocalizedLabel.hpp"
 #include "platform/services/MemoryProgressStore.hpp"
 #include "platform/ui/UiSystem.hpp"
@@ -36,23 +29,12 @@
 namespace rw::test {
 namespace {
 
-const std::filesystem::path kData = std::filesystem::path(RUNEWAKE_SOURCE_DIR) / "data";
-
 struct ContentWorld {
     World world;
     std::shared_ptr<MemoryProgressStore> store = std::make_shared<MemoryProgressStore>();
 
     ContentWorld() {
-        RenderSystem::Install(world);
-        UiSystem::Install(world);
-        Input::Install(world);
-        AudioSystem::Install(world);
-        AnimationSystem::Install(world);
-        PhysicsWorld::Install(world);
-        Material::RegisterStandard(world.GetResources());
-        world.Provide(std::make_shared<SpriteLibrary>()).LoadDirectory(kData / "sprites");
-        world.Provide(std::make_shared<Localization>(kData / "locale"));
-        world.Provide<ProgressStore>(store);
+        ProvideGame(world, store);
         store->Set(StoreKeys::kMaxLevel, 30);
         RegisterContent(world, kData);
     }

@@ -4,37 +4,20 @@
 #include "combat/BlizzardProjectile.hpp"
 #include "combat/Thunderstorm.hpp"
 #include "combat/ThunderstormProjectile.hpp"
-#include "content/Layers.hpp"
+#include "content/ContentScene.hpp"
 #include "platform/audio/AudioSource.hpp"
 #include "platform/render/LineRenderer.hpp"
-#include "platform/render/SpriteLibrary.hpp"
-#include "run/EnemyScene.hpp"
 
 #include <gtest/gtest.h>
 
-#include <functional>
+#include <string>
 
 namespace rw::content {
 namespace {
 
-const std::filesystem::path kData = std::filesystem::path(RUNEWAKE_SOURCE_DIR) / "data";
-
-std::string ErrorOf(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const TuningError& error) {
-        return error.what();
-    }
-    return "no error";
-}
-
-struct ContentScene : test::EnemyScene {
-    ContentScene() {
-        world.Provide(std::make_shared<SpriteLibrary>()).LoadDirectory(kData / "sprites");
-        ApplyCollisionMatrix(physics);
-        MainCamera();
-    }
-};
+using test::ContentScene;
+using test::ErrorOf;
+using test::kData;
 
 TEST(SkyStrikeAbilities, BuildsTheTwoFromTheGamesTuningWithTheirPoolsLaidOut) {
     ContentScene scene;

@@ -1,18 +1,13 @@
 #include "content/Tuning.hpp"
 
+#include "content/ContentScene.hpp"
+
 #include <gtest/gtest.h>
 
 namespace rw::content {
 namespace {
 
-std::string ErrorOf(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const TuningError& error) {
-        return error.what();
-    }
-    return "no error";
-}
+using test::ErrorOf;
 
 TEST(Tuning, ReadsTypedFieldsAndNestedLists) {
     const TuningNode root = TuningFile::Parse(R"({

@@ -1,7 +1,7 @@
 // The menu on the real program. The first-launch scenario (tests/scenarios/MenuFirstLaunchRun.script):
 // what the script cannot see — the order of the reports in the analytics outbox, and that the
-// coins the menu flies in are exactly the payout of the run. And the language the settings
-// choose, remembered from one start to the next.
+// coins the menu flies in are exactly the payout of the run. And what the settings choose —
+// the language, the muted sound — remembered from one start to the next.
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -90,6 +90,24 @@ TEST(MenuScenarioTest, TheLanguageChosenInTheSettingsSpeaksAtTheNextStartUnlessL
     EXPECT_EQ(RunProgram(dir, "--lang en", "frames 1\nexpect menu.language == en\nquit\n"), 0);
     // --lang chose for one start only; the remembered choice stands.
     EXPECT_EQ(RunProgram(dir, "", "frames 1\nexpect menu.language == de\nquit\n"), 0);
+}
+
+TEST(MenuScenarioTest, SoundMutedInTheSettingsStaysMutedInARunStartedStraightOnAMap) {
+    const fs::path dir = fs::path(testing::TempDir()) / "runewake_menu_muted";
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const std::string settings = "frames 1\ntap SettingsButton\nframes 20\n";
+    ASSERT_EQ(RunProgram(dir, "", settings + "tap VfxToggle\nquit\n"), 0);
+    // No menu on the way: the stored switches alone decide, from the first frame on.
+    EXPECT_EQ(RunProgram(dir, "--scene Map_1 --seed 1",
+                         "expect audio.vfx == -80\nexpect audio.music == 0\n"
+                         "wait 1\nexpect audio.vfx == -80\nquit\n"),
+              0)
+        << std::ifstream(dir / "out.txt").rdbuf();
+    ASSERT_EQ(RunProgram(dir, "", settings + "tap VfxToggle\ntap MusicToggle\nquit\n"), 0);
+    EXPECT_EQ(RunProgram(dir, "--scene Map_2 --seed 1", "expect audio.vfx == 0\nexpect audio.music == -80\nquit\n"),
+              0)
+        << std::ifstream(dir / "out.txt").rdbuf();
 }
 
 }  // namespace

@@ -264,6 +264,17 @@ private:
         GameObject& o = Element(name, parent, anchor, {60, 40});
         return o.AddComponent<Button>([&](Button& b) { b.onClick.AddListener(action); });
     }
+    /// A button in the corner of `panel` that hides it; the panel starts hidden.
+    void CloseButton(const std::string& name, GameObject& panel) {
+        Ref<GameObject> panelRef = panel;
+        MakeButton(name, panel.GetTransform(), {0.9f, 0.9f}, [panelRef] { panelRef->SetActive(false); });
+        panel.SetActive(false);
+    }
+    /// A player holding one empty clip: the behaviours play it, and here it has nothing to move.
+    static AnimationPlayer& AddClip(GameObject& object, const std::string& clip, float seconds) {
+        return object.AddComponent<AnimationPlayer>(
+            [&](AnimationPlayer& p) { p.AddClip(AnimationClip(clip, seconds)); });
+    }
     AbilitySlot& Row(const std::string& name, Transform& parent) {
         GameObject& row = Element(name, parent);
         Element("Icon", row.GetTransform()).AddComponent<Image>();
@@ -284,20 +295,17 @@ private:
         // The collection button first among the canvas's children, beneath the panels.
         GameObject& collectionButton = Element("CollectionButton", canvas, {0.2f, 0.1f}, {80, 60});
         GameObject& badge = Element("Badge", collectionButton.GetTransform());
-        badge.AddComponent<AnimationPlayer>(
-            [](AnimationPlayer& p) { p.AddClip(AnimationClip("Badge", 0.3f)); });
+        AddClip(badge, "Badge", 0.3f);
         Text& indicator = TextElement("Indicator", badge.GetTransform());
 
         // The wallet.
         GameObject& hud = Element("Hud", canvas, {0.5f, 0.5f}, {540, 960});
         GameObject& counter = Element("Counter", hud.GetTransform(), {0.2f, 0.95f}, {120, 50});
         Text& coinsText = counter.AddComponent<Text>();
-        AnimationPlayer& coinsPop = counter.AddComponent<AnimationPlayer>(
-            [](AnimationPlayer& p) { p.AddClip(AnimationClip("Pop", 0.2f)); });
+        AnimationPlayer& coinsPop = AddClip(counter, "Pop", 0.2f);
         GameObject& received = Element("Received", hud.GetTransform(), {0.2f, 0.9f});
         Text& receivedText = received.AddComponent<Text>();
-        AnimationPlayer& receivedPop = received.AddComponent<AnimationPlayer>(
-            [](AnimationPlayer& p) { p.AddClip(AnimationClip("Received", 1)); });
+        AnimationPlayer& receivedPop = AddClip(received, "Received", 1);
         GameObject& walletObject = Element("Wallet", hud.GetTransform());
         walletObject.AddComponent<AudioSource>([](AudioSource& a) {
             a.clip = std::make_shared<AudioClip>(AudioClip{"Coin", 0.1f});
@@ -319,8 +327,7 @@ private:
         for (int i = 0; i < 3; ++i) {
             GameObject& slot = Element("StarSlot" + std::to_string(i), card.GetTransform());
             GameObject& star = Element("Star" + std::to_string(i), slot.GetTransform());
-            star.AddComponent<AnimationPlayer>(
-                [](AnimationPlayer& p) { p.AddClip(AnimationClip("Pop", 0.3f)); });
+            AddClip(star, "Pop", 0.3f);
             stars.emplace_back(star);
             starTexts.emplace_back(TextElement("StarText" + std::to_string(i), slot.GetTransform()));
         }
@@ -370,10 +377,7 @@ private:
         list.AddComponent<AbilityList>([&](AbilityList& l) { l._abilities = all; });
         LocalizedLabel& cap = Label("Cap", panel.GetTransform(), "Cap");
         Text& quantity = TextElement("Quantity", panel.GetTransform());
-        Ref<GameObject> panelRef = panel;
-        MakeButton("CollectionCloseButton", panel.GetTransform(), {0.9f, 0.9f},
-                   [panelRef] { panelRef->SetActive(false); });
-        panel.SetActive(false);
+        CloseButton("CollectionCloseButton", panel);
         GameObject& collectionObject = world.CreateObject("AbilityCollection");
         AbilityCollection& collection =
             collectionObject.AddComponent<AbilityCollection>([&](AbilityCollection& c) {
@@ -472,9 +476,7 @@ private:
         shop._buttonBuy = buy;
         Ref<GameObject> shopPanelRef = shopPanel;
         MakeButton("ShopButton", canvas, {0.8f, 0.1f}, [shopPanelRef] { shopPanelRef->SetActive(true); });
-        MakeButton("ShopCloseButton", shopPanel.GetTransform(), {0.9f, 0.9f},
-                   [shopPanelRef] { shopPanelRef->SetActive(false); });
-        shopPanel.SetActive(false);
+        CloseButton("ShopCloseButton", shopPanel);
 
         // The audio switches.
         GameObject& settings = Element("SettingsPanel", canvas, {0.5f, 0.5f}, {400, 400});

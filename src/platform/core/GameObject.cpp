@@ -14,7 +14,12 @@ GameObject::~GameObject() = default;
 // Pool blocks are aligned as plain operator new aligns.
 static_assert(alignof(GameObject) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__);
 
-void GameObject::SetLayer(int layer) { _layer = std::clamp(layer, 0, 31); }
+void GameObject::SetLayer(int layer) {
+    const int clamped = std::clamp(layer, 0, 31);
+    if (clamped == _layer) return;
+    _layer = clamped;
+    ++_layerChanges;
+}
 
 void GameObject::SetActive(bool active) {
     if (_activeSelf == active) return;

@@ -8,6 +8,7 @@
 #include "platform/core/MemoryPool.hpp"
 #include "platform/core/Transform.hpp"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -37,6 +38,9 @@ public:
     /// Physics layer, 0..31; other values are clamped.
     int Layer() const { return _layer; }
     void SetLayer(int layer);
+    /// Counts the layer changes of all objects (main thread only): a system that keeps copies of
+    /// layers (the physics world) rereads them only when this has moved.
+    static std::uint64_t LayerChanges() { return _layerChanges; }
 
     /// The object's own flag.
     bool ActiveSelf() const { return _activeSelf; }
@@ -161,6 +165,7 @@ private:
     std::string _name;
     std::string _tag = "Untagged";
     int _layer = 0;
+    static inline std::uint64_t _layerChanges = 0;
     bool _activeSelf = true;
     bool _activeInHierarchy = false;
     bool _prototype = false;

@@ -15,6 +15,11 @@ Vec3 SafeDivide(const Vec3& a, const Vec3& b) {
     return {div(a.x, b.x), div(a.y, b.y), div(a.z, b.z)};
 }
 
+/// Only moves: no turn, no scale (a crowd's spawner, most parents of a run).
+bool TranslationOnly(const Mat4& m) {
+    return m[0] == glm::vec4(1, 0, 0, 0) && m[1] == glm::vec4(0, 1, 0, 0) && m[2] == glm::vec4(0, 0, 1, 0);
+}
+
 }  // namespace
 
 Transform& Transform::Root() {
@@ -96,9 +101,25 @@ void Transform::SetLocalScale(const Vec3& scale) {
 
 const Mat4& Transform::LocalToWorld() const {
     if (_worldDirty) {
-        Mat4 local = glm::translate(Mat4(1), _localPosition) * glm::mat4_cast(_localRotation) *
-                     glm::scale(Mat4(1), _localScale);
-        _localToWorld = _parent ? _parent->LocalToWorld() * local : local;
+        // Translation * rotation * scale, built column by column: thousands of moving objects
+        // ask for this every frame, and three full matrix products cost several times as much.
+        const glm::mat3 turn = glm::mat3_cast(_localRotation);
+        Mat4 local;
+        local[0] = glm::vec4(turn[0] * _localScale.x, 0);
+        local[1] = glm::vec4(turn[1] * _localScale.y, 0);
+        local[2] = glm::vec4(turn[2] * _localScale.z, 0);
+        local[3] = glm::vec4(_localPosition, 1);
+        if (!_parent) {
+            _localToWorld = local;
+        } else {
+            const Mat4& parent = _parent->LocalToWorld();
+            if (TranslationOnly(parent)) {
+                local[3] += glm::vec4(Vec3(parent[3]), 0);
+                _localToWorld = local;
+            } else {
+                _localToWorld = parent * local;
+            }
+        }
         _worldDirty = false;
     }
     return _localToWorld;
@@ -132,16 +153,18 @@ Vec3 Transform::InverseTransformPoint(const Vec3& world) const {
 }
 
 void Transform::SetPoseFromPhysics(const Vec2& worldPosition, const Quat* worldRotation) {
-    const Vec3 world(worldPosition, Position().z);
     if (!_parent) {
-        _localPosition = world;
+        _localPosition = Vec3(worldPosition, _localPosition.z);
     } else {
-        // Bodies under a parent that only moves them (the spawner's crowd) spare the inverse.
+        // Bodies under a parent that only moves them (the spawner's crowd) spare the inverse,
+        // and their own world matrix, which the next reader builds anyway.
         const Mat4& parent = _parent->LocalToWorld();
-        const bool translationOnly = parent[0] == glm::vec4(1, 0, 0, 0) && parent[1] == glm::vec4(0, 1, 0, 0) &&
-                                     parent[2] == glm::vec4(0, 0, 1, 0);
-        _localPosition = translationOnly ? world - Vec3(parent[3])
-                                         : Vec3(glm::inverse(parent) * glm::vec4(world, 1));
+        if (TranslationOnly(parent)) {
+            _localPosition = Vec3(worldPosition - Vec2(parent[3]), _localPosition.z);
+        } else {
+            const Vec3 world(worldPosition, Position().z);
+            _localPosition = Vec3(glm::inverse(parent) * glm::vec4(world, 1));
+        }
     }
     if (worldRotation) {
         _localRotation =

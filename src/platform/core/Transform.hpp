@@ -84,15 +84,17 @@ private:
     void DetachFromParent();
     void AttachTo(Transform* parent, int index);
 
+    // What physics writes each step for a crowd (parent, version, children, position, dirty
+    // flag) shares the first cache line; the cached world matrix follows.
     GameObject* _object;
     Transform* _parent = nullptr;
+    std::uint64_t _poseVersion = 1;
     std::vector<Transform*> _children;
     Vec3 _localPosition{0, 0, 0};
+    mutable bool _worldDirty = true;
     Quat _localRotation{1, 0, 0, 0};
     Vec3 _localScale{1, 1, 1};
     mutable Mat4 _localToWorld{1};
-    mutable bool _worldDirty = true;
-    std::uint64_t _poseVersion = 1;
 };
 
 }  // namespace rw

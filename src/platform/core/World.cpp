@@ -615,6 +615,12 @@ void World::Frame(float dt) {
     _inFrame = false;
 }
 
+namespace {
+// Crowds of behaviours lie all over memory: each is fetched this many calls ahead of its own,
+// so the loads overlap instead of stalling one call after the other.
+constexpr std::size_t kFetchAhead = 4;
+}  // namespace
+
 void World::RunFixedSteps() {
     constexpr double kStep = GameClock::kFixedDeltaTime;
     _clock._fixedAccumulator += _clock._deltaTime;
@@ -624,6 +630,7 @@ void World::RunFixedSteps() {
         _clock._inFixedStep = true;
         const std::size_t count = _fixedUpdaters.size();
         for (std::size_t i = 0; i < count; ++i) {
+            if (i + kFetchAhead < count) __builtin_prefetch(_fixedUpdaters[i + kFetchAhead]);
             Component* c = _fixedUpdaters[i];
             if (c && c->_live && c->_started) c->OnFixedUpdate();
         }
@@ -636,6 +643,7 @@ void World::RunFixedSteps() {
 void World::RunUpdates() {
     const std::size_t count = _updaters.size();
     for (std::size_t i = 0; i < count; ++i) {
+        if (i + kFetchAhead < count) __builtin_prefetch(_updaters[i + kFetchAhead]);
         Component* c = _updaters[i];
         if (c && c->_live && c->_started) c->OnUpdate();
     }

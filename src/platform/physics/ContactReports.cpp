@@ -15,8 +15,8 @@ std::uint32_t SlotOf(b2Fixture* fixture) {
     return static_cast<std::uint32_t>(fixture->GetUserData().pointer - 1);
 }
 
-bool IsSensorPair(b2Contact* contact) {
-    return contact->GetFixtureA()->IsSensor() || contact->GetFixtureB()->IsSensor();
+bool IsTriggerPair(const b2Contact* contact) {
+    return physics_detail::IsTrigger(*contact->GetFixtureA()) || physics_detail::IsTrigger(*contact->GetFixtureB());
 }
 
 bool ByPair(const Report& a, const Report& b) {
@@ -67,12 +67,17 @@ bool PhysicsWorld::Impl::ShouldCollide(b2Fixture* a, b2Fixture* b) {
 
 void PhysicsWorld::Impl::BeginContact(b2Contact* contact) {
     if (suppressed) return;
-    Record(contact, IsSensorPair(contact) ? ReportKind::TriggerBegin : ReportKind::CollisionBegin);
+    Record(contact, IsTriggerPair(contact) ? ReportKind::TriggerBegin : ReportKind::CollisionBegin);
+}
+
+void PhysicsWorld::Impl::PreSolve(b2Contact* contact, const b2Manifold*) {
+    // Box2D enables every contact again before it calls this, so the pair never pushes.
+    if (IsTriggerPair(contact)) contact->SetEnabled(false);
 }
 
 void PhysicsWorld::Impl::EndContact(b2Contact* contact) {
     // Solid pairs report only their begin.
-    if (suppressed || !IsSensorPair(contact)) return;
+    if (suppressed || !IsTriggerPair(contact)) return;
     const std::uint32_t a = SlotOf(contact->GetFixtureA());
     const std::uint32_t b = SlotOf(contact->GetFixtureB());
     // A pair that ends before its begin was delivered is never reported at all.

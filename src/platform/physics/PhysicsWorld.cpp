@@ -13,50 +13,88 @@ bool ValidLayer(int layer) {
     return layer >= 0 && layer < kLayerCount;
 }
 
-/// Collects the colliders whose circle overlaps a query circle.
-class OverlapQuery final : public b2QueryCallback {
+/// Collects the fixtures whose broad-phase boxes meet the query box.
+class BoxQuery final : public b2QueryCallback {
 public:
-    using Found = std::vector<std::pair<std::uint64_t, Collider*>>;
-
-    OverlapQuery(const PhysicsWorld::Impl& impl, const Vec2& center, float radius, LayerMask mask, Found* all)
-        : _impl(impl), _center(center.x, center.y), _radius(radius), _mask(mask), _all(all) {}
-
+    explicit BoxQuery(std::vector<b2Fixture*>& found) : _found(found) {}
     bool ReportFixture(b2Fixture* fixture) override {
-        const auto& slot = _impl.colliders[fixture->GetUserData().pointer - 1];
-        if (!slot.collider || (_mask & MaskOf(slot.object->Layer())) == 0) return true;
-        const auto* circle = static_cast<const b2CircleShape*>(fixture->GetShape());
-        const b2Vec2 center = b2Mul(fixture->GetBody()->GetTransform(), circle->m_p);
-        const float reach = _radius + circle->m_radius;
-        if (b2DistanceSquared(center, _center) > reach * reach) return true;
-        if (_all) {
-            // The creation index goes with the collider, so ordering reads no collider again.
-            _all->emplace_back(slot.collider->CreationIndex(), slot.collider);
-        } else if (!_first || slot.collider->CreationIndex() < _first->CreationIndex()) {
-            _first = slot.collider;
-        }
+        _found.push_back(fixture);
         return true;
     }
 
-    Collider* First() const { return _first; }
+private:
+    std::vector<b2Fixture*>& _found;
+};
+
+/// The circle test of the queries, on a fixture the broad phase named.
+const physics_detail::ColliderSlot* Overlapping(const PhysicsWorld::Impl& impl, b2Fixture& fixture,
+                                                const b2Vec2& center, float radius, LayerMask mask) {
+    const auto& slot = impl.colliders[fixture.GetUserData().pointer - 1];
+    // The slot's copies of the layer (fresh: see RefreshLayers) and of the fixture's circle
+    // spare a visit to every object and shape.
+    if (!slot.collider || (mask & MaskOf(slot.layer)) == 0) return nullptr;
+    const b2Vec2 at = b2Mul(fixture.GetBody()->GetTransform(), slot.built.center);
+    const float reach = radius + slot.built.radius;
+    return b2DistanceSquared(at, center) <= reach * reach ? &slot : nullptr;
+}
+
+/// Stops at the first overlapping collider, whichever it is.
+class AnyQuery final : public b2QueryCallback {
+public:
+    AnyQuery(const PhysicsWorld::Impl& impl, const Vec2& center, float radius, LayerMask mask)
+        : _impl(impl), _center(center.x, center.y), _radius(radius), _mask(mask) {}
+    bool ReportFixture(b2Fixture* fixture) override {
+        found = Overlapping(_impl, *fixture, _center, _radius, _mask) != nullptr;
+        return !found;
+    }
+    bool found = false;
 
 private:
     const PhysicsWorld::Impl& _impl;
     b2Vec2 _center;
     float _radius;
     LayerMask _mask;
-    Found* _all;
-    Collider* _first = nullptr;
 };
-
-bool ValidQuery(const Vec2& center, float radius) {
-    return std::isfinite(center.x) && std::isfinite(center.y) && std::isfinite(radius) && radius >= 0;
-}
 
 b2AABB BoxAround(const Vec2& center, float radius) {
     b2AABB box;
     box.lowerBound.Set(center.x - radius, center.y - radius);
     box.upperBound.Set(center.x + radius, center.y + radius);
     return box;
+}
+
+/// Calls `accept(creationIndex, collider)` for each collider whose circle overlaps the query
+/// circle and whose layer is in `mask`, in no particular order.
+template <class Accept>
+void OverlapCircles(PhysicsWorld::Impl& impl, const Vec2& center, float radius, LayerMask mask,
+                    Accept&& accept) {
+    // 1. The broad phase names the candidates.
+    std::vector<b2Fixture*>& candidates = impl.fixtureScratch;
+    candidates.clear();
+    BoxQuery boxes(candidates);
+    impl.world.QueryAABB(&boxes, BoxAround(center, radius));
+
+    // 2. A wide query waits on memory, not arithmetic: each candidate's fixture is fetched a few
+    // candidates ahead, its slot and body a few after that, so the loads overlap.
+    constexpr std::size_t kFixtureAhead = 8;
+    constexpr std::size_t kSlotAhead = 4;
+    const std::size_t count = candidates.size();
+    const b2Vec2 origin(center.x, center.y);
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i + kFixtureAhead < count) __builtin_prefetch(candidates[i + kFixtureAhead]);
+        if (i + kSlotAhead < count) {
+            b2Fixture* next = candidates[i + kSlotAhead];
+            __builtin_prefetch(&impl.colliders[next->GetUserData().pointer - 1]);
+            __builtin_prefetch(&next->GetBody()->GetTransform());
+        }
+        if (const auto* slot = Overlapping(impl, *candidates[i], origin, radius, mask)) {
+            accept(slot->creationIndex, slot->collider);
+        }
+    }
+}
+
+bool ValidQuery(const Vec2& center, float radius) {
+    return std::isfinite(center.x) && std::isfinite(center.y) && std::isfinite(radius) && radius >= 0;
 }
 
 }  // namespace
@@ -85,6 +123,7 @@ void PhysicsWorld::SetLayersInteract(int a, int b, bool interact) {
         rows[static_cast<std::size_t>(b)] &= ~MaskOf(a);
     }
     // Pairs on those layers are looked at again in the next step (ending or beginning there).
+    _impl->RefreshLayers();
     for (std::uint32_t index : _impl->liveColliders) {
         auto& slot = _impl->colliders[index];
         if (slot.layer == a || slot.layer == b) _impl->Refilter(slot);
@@ -104,19 +143,36 @@ LayerMask PhysicsWorld::InteractionMask(int layer) const {
 
 Collider* PhysicsWorld::OverlapCircle(const Vec2& center, float radius, LayerMask mask) const {
     if (!ValidQuery(center, radius) || mask == 0) return nullptr;
-    OverlapQuery query(*_impl, center, radius, mask, nullptr);
+    _impl->RefreshLayers();
+    Collider* first = nullptr;
+    std::uint64_t firstIndex = 0;
+    OverlapCircles(*_impl, center, radius, mask, [&](std::uint64_t index, Collider* collider) {
+        if (!first || index < firstIndex) {
+            first = collider;
+            firstIndex = index;
+        }
+    });
+    return first;
+}
+
+bool PhysicsWorld::AnyOverlap(const Vec2& center, float radius, LayerMask mask) const {
+    if (!ValidQuery(center, radius) || mask == 0) return false;
+    _impl->RefreshLayers();
+    AnyQuery query(*_impl, center, radius, mask);
     _impl->world.QueryAABB(&query, BoxAround(center, radius));
-    return query.First();
+    return query.found;
 }
 
 std::size_t PhysicsWorld::OverlapCircleAll(const Vec2& center, float radius, LayerMask mask,
                                            std::vector<Collider*>& results) const {
     results.clear();
     if (!ValidQuery(center, radius) || mask == 0) return 0;
-    OverlapQuery::Found& found = _impl->queryScratch;
+    _impl->RefreshLayers();
+    // The creation index goes with the collider, so ordering reads no collider again.
+    auto& found = _impl->queryScratch;
     found.clear();
-    OverlapQuery query(*_impl, center, radius, mask, &found);
-    _impl->world.QueryAABB(&query, BoxAround(center, radius));
+    OverlapCircles(*_impl, center, radius, mask,
+                   [&](std::uint64_t index, Collider* collider) { found.emplace_back(index, collider); });
     std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     results.reserve(found.size());
     for (const auto& entry : found) results.push_back(entry.second);

@@ -8,6 +8,8 @@
 //   (b) Box2D steps with kVelocityIterations and kPositionIterations;
 //   (c) moving bodies write their positions back to their objects;
 //   (d) the step's contact reports are delivered.
+// Steps are discrete (no continuous collision: the field has no walls, and fast shots are
+// triggers). A trigger pair never pushes either side, whatever the bodies.
 // Contact reports: trigger begin and end where at least one collider is a trigger, collision
 // begin where both are solid. Each goes first to the side whose collider was created first, then
 // to the other; reports of one step are ordered by the creation order of the two colliders
@@ -77,9 +79,7 @@ public:
     /// nothing.
     Collider* OverlapCircle(const Vec2& center, float radius, LayerMask mask = kAllLayers) const;
     /// Whether any collider overlaps, as above.
-    bool AnyOverlap(const Vec2& center, float radius, LayerMask mask = kAllLayers) const {
-        return OverlapCircle(center, radius, mask) != nullptr;
-    }
+    bool AnyOverlap(const Vec2& center, float radius, LayerMask mask = kAllLayers) const;
     /// Every such collider, in creation order, into `results` (cleared first; its storage is
     /// reused, so a kept vector allocates nothing). Returns the count. The pointers are valid
     /// until the end of the frame at most.

@@ -65,6 +65,10 @@ PhysicsWorld::Impl::Impl(PhysicsWorld& owner_) : owner(owner_) {
     // Triggers must notice bodies that stand still (a sleeping mage beside a pick-up), and the
     // game's crowds never rest anyway.
     world.SetAllowSleeping(false);
+    // Discrete steps: continuous collision only keeps a fast body from passing through a static
+    // or kinematic solid, and a top-down field has no walls; its fast shots are triggers. Left
+    // on, it would weigh every trigger pair of a static pick-up against the moving mage.
+    world.SetContinuousPhysics(false);
     bodies.reserve(1024);
     liveBodies.reserve(1024);
     colliders.reserve(1024);
@@ -233,6 +237,7 @@ void PhysicsWorld::Impl::RegisterCollider(Collider& collider) {
     slot.incarnation = incarnation;
     slot.collider = &collider;
     slot.object = &collider.Object();
+    slot.creationIndex = collider.CreationIndex();
     slot.layer = slot.object->Layer();
     slot.denseIndex = static_cast<std::uint32_t>(liveColliders.size());
     liveColliders.push_back(index);
@@ -334,12 +339,17 @@ void PhysicsWorld::Impl::CreateFixture(std::uint32_t index, std::uint32_t bodyIn
     def.shape = &shape;
     def.density = 0;   // the Rigidbody sets the mass
     def.friction = 0;  // top-down: crowds slide past each other
-    def.isSensor = slot.collider->_trigger;
+    // A trigger is no Box2D sensor: sensors are tested with Box2D's general overlap test every
+    // step, which costs several times the circle test solid pairs get, and a spawn circle holds
+    // thousands of pairs. Its pairs are solid ones that PreSolve switches off, step by step.
+    def.isSensor = false;
+    def.filter.categoryBits = slot.collider->_trigger ? physics_detail::kTriggerCategory
+                                                      : physics_detail::kSolidCategory;
     def.userData.pointer = index + 1;
     slot.fixture = body.body->CreateFixture(&def);
     slot.body = bodyIndex;
     slot.built = circle;
-    slot.builtTrigger = def.isSensor;
+    slot.builtTrigger = slot.collider->_trigger;
     ++slot.incarnation;
     slot.prevOnBody = kNone;
     slot.nextOnBody = body.firstCollider;
@@ -394,16 +404,25 @@ void PhysicsWorld::Impl::Detach(ColliderSlot& slot) {
 
 // ---- Pose sync ------------------------------------------------------------------------------
 
+void PhysicsWorld::Impl::RefreshLayers() {
+    if (seenLayerChanges == GameObject::LayerChanges()) return;
+    seenLayerChanges = GameObject::LayerChanges();
+    for (std::size_t i = 0; i < liveColliders.size(); ++i) {
+        ColliderSlot& slot = colliders[liveColliders[i]];
+        if (slot.object->Layer() == slot.layer) continue;
+        slot.layer = slot.object->Layer();
+        Refilter(slot);
+    }
+}
+
 void PhysicsWorld::Impl::SyncIn() {
-    // 1. Colliders: a moved object may have a new parent, scale or offset relative to its body.
+    // 1. Colliders: a moved object may have a new parent, scale or offset relative to its body,
+    // and any object may have changed its layer.
+    RefreshLayers();
     for (std::size_t i = 0; i < liveColliders.size(); ++i) {
         const std::uint32_t index = liveColliders[i];
-        ColliderSlot& slot = colliders[index];
-        if (slot.object->GetTransform().PoseVersion() != slot.seenVersion) {
+        if (colliders[index].object->GetTransform().PoseVersion() != colliders[index].seenVersion) {
             Refresh(index);
-        } else if (slot.object->Layer() != slot.layer) {
-            slot.layer = slot.object->Layer();
-            Refilter(slot);
         }
     }
     // 2. Bodies whose object was moved by anything but physics are moved there.
@@ -421,12 +440,29 @@ void PhysicsWorld::Impl::SyncIn() {
 }
 
 void PhysicsWorld::Impl::WriteBack() {
-    for (std::uint32_t index : liveBodies) {
-        BodySlot& slot = bodies[index];
+    // A crowd's bodies and objects lie all over memory: each is fetched a few bodies ahead, so
+    // the loads overlap instead of waiting one after the other.
+    // Writing a pose also marks the object's children, so their transforms come a step later.
+    constexpr std::size_t kAhead = 8;
+    constexpr std::size_t kChildrenAhead = 4;
+    const std::size_t count = liveBodies.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i + kAhead < count) {
+            const BodySlot& next = bodies[liveBodies[i + kAhead]];
+            __builtin_prefetch(next.body);
+            __builtin_prefetch(next.transform);
+        }
+        if (i + kChildrenAhead < count) {
+            for (const Transform* child : bodies[liveBodies[i + kChildrenAhead]].transform->Children()) {
+                __builtin_prefetch(child);
+            }
+        }
+        BodySlot& slot = bodies[liveBodies[i]];
         if (!slot.rigidbody || slot.body->GetType() == b2_staticBody) continue;
         const b2Vec2 position = slot.body->GetPosition();
         const float angle = slot.body->GetAngle();
-        const bool turned = !slot.rigidbody->_fixedRotation && angle != slot.lastAngle;
+        // The body knows whether it turns (SetFixedRotation keeps both the same).
+        const bool turned = !slot.body->IsFixedRotation() && angle != slot.lastAngle;
         if (position == slot.lastPosition && !turned) continue;
         slot.lastPosition = position;
         slot.lastAngle = angle;

@@ -28,6 +28,15 @@ namespace physics_detail {
 
 inline constexpr std::uint32_t kNone = 0xffffffffu;
 
+/// Box2D filter categories of our fixtures. Pairs are filtered by layer (Impl::ShouldCollide);
+/// the category only tells a trigger's fixture from a solid one's where Box2D hands us fixtures.
+inline constexpr std::uint16_t kSolidCategory = 0x0001;
+inline constexpr std::uint16_t kTriggerCategory = 0x0002;
+
+inline bool IsTrigger(const b2Fixture& fixture) {
+    return (fixture.GetFilterData().categoryBits & kTriggerCategory) != 0;
+}
+
 /// One Box2D body: a Rigidbody's, or the own static body of a collider that has none.
 struct BodySlot {
     b2Body* body = nullptr;
@@ -48,14 +57,16 @@ struct Circle {
 
 /// One registered collider, with or without a fixture.
 struct ColliderSlot {
+    // What queries read comes first, so a query touches one cache line of the slot.
     Collider* collider = nullptr;
+    std::uint64_t creationIndex = 0;  // the collider's, read without touching it
+    int layer = 0;                    // the object's, as of Impl::seenLayerChanges
+    Circle built;                     // geometry of the fixture, in its body's frame
     GameObject* object = nullptr;
     b2Fixture* fixture = nullptr;
     std::uint32_t body = kNone;  // body slot of the fixture
     bool ownsBody = false;       // that body is the collider's own static body
     bool builtTrigger = false;
-    Circle built;  // geometry of the fixture
-    int layer = 0;
     std::uint64_t seenVersion = 0;  // the object's PoseVersion when last refreshed
     std::uint32_t incarnation = 0;  // bumped for every fixture made; never reset
     std::uint32_t nextOnBody = kNone;
@@ -88,6 +99,7 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
 
     /// What an overlap query found, with creation indices; kept so queries allocate nothing.
     std::vector<std::pair<std::uint64_t, Collider*>> queryScratch;
+    std::vector<b2Fixture*> fixtureScratch;
 
     explicit Impl(PhysicsWorld& owner);
     ~Impl() override;
@@ -105,12 +117,17 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
     static Rigidbody* NearestBody(const GameObject& object);
 
     // Pose sync (PhysicsWorldImpl.cpp).
+    /// Rereads the layers of all colliders when any object's layer has changed since they were
+    /// read (before each step and each query, so both see every layer as it is now).
+    void RefreshLayers();
     void SyncIn();
     void WriteBack();
 
     // Contacts (ContactReports.cpp).
     void BeginContact(b2Contact* contact) override;
     void EndContact(b2Contact* contact) override;
+    /// Switches off the push of every pair with a trigger in it, for this step.
+    void PreSolve(b2Contact* contact, const b2Manifold* oldManifold) override;
     bool ShouldCollide(b2Fixture* a, b2Fixture* b) override;
     void Flush();
 
@@ -140,6 +157,8 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
     std::vector<ColliderSlot> colliders;
     std::vector<std::uint32_t> freeColliders;
     std::vector<std::uint32_t> liveColliders;
+
+    std::uint64_t seenLayerChanges = 0;  // GameObject::LayerChanges() when the slots' layers were read
 
     std::vector<Report> reports;
     std::size_t cursor = 0;  // first report not yet delivered

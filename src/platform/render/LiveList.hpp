@@ -95,7 +95,10 @@ public:
     void ForEach(F&& visit) {
         if (_walking == 0) Compact();
         ++_walking;
+        // Members lie all over memory: each is fetched a few visits ahead of its own.
+        constexpr std::size_t kAhead = 4;
         for (std::size_t i = 0; i < _entries.size(); ++i) {
+            if (i + kAhead < _entries.size()) __builtin_prefetch(_entries[i + kAhead].item);
             if (T* item = _entries[i].item) visit(*item);
         }
         if (--_walking == 0) Compact();

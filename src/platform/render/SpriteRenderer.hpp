@@ -12,6 +12,8 @@
 #include "platform/render/Material.hpp"
 #include "platform/render/Sprite.hpp"
 
+#include <vector>
+
 namespace rw {
 
 enum class SpriteDrawMode {
@@ -24,6 +26,12 @@ public:
     SpritePtr sprite;
     /// Frame of the sprite to show, wrapped into range.
     int frame = 0;
+    /// A looping cycle of frames (an enemy's walk): when not empty, the frame shown is
+    /// flipbook[k], k counting flipbookFps steps of scaled game time since the renderer was last
+    /// enabled, and `frame` is not used. Worked out when the renderer is drawn, so a crowd's walk
+    /// costs nothing in frames that draw nothing, and stands still while the run is paused.
+    std::vector<int> flipbook;
+    float flipbookFps = 8;
     Color color = Color::White();
     /// Mirrored left-right (sprites face right).
     bool flipX = false;
@@ -36,6 +44,8 @@ public:
 
     /// Whether the backend should draw it: enabled, on an active object, with a sprite.
     bool Visible() const { return IsActiveAndEnabled() && sprite != nullptr; }
+    /// The frame to draw now: `frame`, or the flipbook's frame of this moment.
+    int ShownFrame() const;
     /// The frame rectangle to draw (empty without a sprite).
     PixelRect CurrentFrame() const;
     /// Joining order in the render list, for stable draw order.
@@ -46,6 +56,7 @@ public:
 
 private:
     LiveSlot _slot;
+    double _flipbookStart = 0;  // scaled game time when last enabled
 };
 
 }  // namespace rw

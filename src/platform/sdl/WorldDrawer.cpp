@@ -159,11 +159,11 @@ void WorldDrawer::DrawSprite(const SpriteRenderer& renderer) {
     const Mat4& toWorld = renderer.GetTransform().LocalToWorld();
     if (renderer.drawMode == SpriteDrawMode::Tiled) {
         AtlasRegion region;
-        if (FrameRegion(sprite, renderer.frame, false, region)) DrawTiled(renderer, region, ToSdl(renderer.color));
+        if (FrameRegion(sprite, renderer.ShownFrame(), false, region)) DrawTiled(renderer, region, ToSdl(renderer.color));
         return;
     }
     const Vec2 min = -sprite.pivot * size;
-    Shaded(toWorld, min, min + size, sprite, renderer.frame, renderer.color, renderer.material.get(), renderer.flipX,
+    Shaded(toWorld, min, min + size, sprite, renderer.ShownFrame(), renderer.color, renderer.material.get(), renderer.flipX,
            renderer.flipY);
 }
 

@@ -12,6 +12,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <vector>
 
 namespace rw {
 namespace {
@@ -122,6 +124,21 @@ bool SearchTopmost(GameObject& object, const Frame& frame, HitSearch& search) {
     return true;
 }
 
+/// The topmost object taking the pointer at `screenPoint`, searched from the front canvas back;
+/// nothing when the point is over no such object.
+std::optional<HitSearch> SearchCanvases(const std::vector<const Canvas*>& canvases, const Vec2& screenSize,
+                                        const Vec2& screenPoint) {
+    for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
+        const Canvas& canvas = **it;
+        const float k = canvas.ScaleFactor(screenSize);
+        HitSearch search;
+        search.canvasPoint = {screenPoint.x / k, (screenSize.y - screenPoint.y) / k};
+        GameObject& root = canvas.Object();
+        if (SearchTopmost(root, RootFrame(root, screenSize, k), search)) return search;
+    }
+    return std::nullopt;
+}
+
 template <class Visit>
 void VisitDrawOrder(const GameObject& object, const Frame& frame, Visit& visit) {
     visit(object, frame);
@@ -196,31 +213,13 @@ std::vector<const Canvas*>& UiSystem::SortedCanvases() const {
 }
 
 GameObject* UiSystem::TopmostAt(const Vec2& screenPoint) const {
-    const auto& canvases = SortedCanvases();
-    for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
-        const Canvas& canvas = **it;
-        const float k = canvas.ScaleFactor(_screenSize);
-        HitSearch search;
-        search.canvasPoint = {screenPoint.x / k, (_screenSize.y - screenPoint.y) / k};
-        GameObject& root = canvas.Object();
-        if (SearchTopmost(root, RootFrame(root, _screenSize, k), search)) return search.object;
-    }
-    return nullptr;
+    const std::optional<HitSearch> hit = SearchCanvases(SortedCanvases(), _screenSize, screenPoint);
+    return hit ? hit->object : nullptr;
 }
 
 Selectable* UiSystem::HitTest(const Vec2& screenPoint) const {
-    const auto& canvases = SortedCanvases();
-    for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
-        const Canvas& canvas = **it;
-        const float k = canvas.ScaleFactor(_screenSize);
-        HitSearch search;
-        search.canvasPoint = {screenPoint.x / k, (_screenSize.y - screenPoint.y) / k};
-        GameObject& root = canvas.Object();
-        if (SearchTopmost(root, RootFrame(root, _screenSize, k), search)) {
-            return search.usable ? search.selectable : nullptr;
-        }
-    }
-    return nullptr;
+    const std::optional<HitSearch> hit = SearchCanvases(SortedCanvases(), _screenSize, screenPoint);
+    return hit && hit->usable ? hit->selectable : nullptr;
 }
 
 TapResult UiSystem::Tap(std::string_view objectName) {
@@ -279,16 +278,21 @@ void UiSystem::CollectDrawList(std::vector<DrawItem>& out) const {
         auto visit = [&](const GameObject& object, const Frame& frame) {
             const auto* rect = object.GetComponent<RectTransform>();
             if (!rect) return;
+            // Where the element lands on screen, the same for its images and its texts.
+            const auto placed = [&] {
+                DrawItem item;
+                const Placement p = PlacementOf(frame, _screenSize, k);
+                item.screenRect = p.screenRect;
+                item.alpha = p.alpha;
+                item.scale = p.scale;
+                return item;
+            };
             for (const auto& component : object.Components()) {
                 const Component* c = component.get();
                 if (!c->Enabled()) continue;
                 if (const auto* image = dynamic_cast<const Image*>(c)) {
-                    DrawItem item;
+                    DrawItem item = placed();
                     item.image = image;
-                    const Placement p = PlacementOf(frame, _screenSize, k);
-                    item.screenRect = p.screenRect;
-                    item.alpha = p.alpha;
-                    item.scale = p.scale;
                     const auto* selectable = object.GetComponent<Selectable>();
                     if (selectable &&
                         (!selectable->targetGraphic || selectable->targetGraphic.Get() == image)) {
@@ -296,12 +300,8 @@ void UiSystem::CollectDrawList(std::vector<DrawItem>& out) const {
                     }
                     out.push_back(item);
                 } else if (const auto* text = dynamic_cast<const Text*>(c)) {
-                    DrawItem item;
+                    DrawItem item = placed();
                     item.text = text;
-                    const Placement p = PlacementOf(frame, _screenSize, k);
-                    item.screenRect = p.screenRect;
-                    item.alpha = p.alpha;
-                    item.scale = p.scale;
                     out.push_back(item);
                 }
             }

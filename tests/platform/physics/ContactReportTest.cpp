@@ -1,4 +1,4 @@
-// The contact rules the Parts lean on (spec Parts 2.1, 2.2, 3.1, 4.1, 5.2, 5.4, 8.1).
+// The contact rules the game leans on: shots, satellites, zones, spawn circles, pick-ups, the mage.
 #include "PhysicsScene.hpp"
 
 #include <gmock/gmock.h>
@@ -298,6 +298,20 @@ TEST(ContactReports, StaticAndKinematicCollidersNeverTouchEachOther) {
     s.AddLog(still);
     s.Step(3);
     EXPECT_THAT(s.journal, IsEmpty());
+}
+
+TEST(ContactReports, ATriggerOnAMovingBodyPushesNothingWhileASolidBodyCrossesIt) {
+    PhysicsScene s;
+    // The pick-ups' circle rides a dynamic body; a solid enemy runs through it and out again.
+    GameObject& circle = s.Actor("circle", {0, 0}, 1, true);
+    GameObject& enemy = s.Actor("enemy", {-1.5f, 0}, 0.25f);
+    enemy.GetComponent<Rigidbody>()->SetVelocity({5, 0});
+    s.Step(30);  // 0.6 s: from x = -1.5 to x = 1.5
+    EXPECT_NEAR(PhysicsScene::Position(enemy).x, 1.5f, 1e-4f);
+    EXPECT_NEAR(PhysicsScene::Position(enemy).y, 0, 1e-6f);
+    EXPECT_NEAR(PhysicsScene::Position(circle).x, 0, 1e-6f);
+    EXPECT_THAT(s.Heard("circle"), ElementsAre("trigger-begin:enemy", "trigger-end:enemy"));
+    EXPECT_THAT(s.Heard("enemy"), ElementsAre("trigger-begin:circle", "trigger-end:circle"));
 }
 
 /// Hides the other side (the enemy's own Death hides itself; a pick-up moves itself away).

@@ -1,5 +1,5 @@
-// Overlap-circle queries (Parts 1.3, 3.1, 5.2, 5.3): exactly the overlapping colliders, by mask,
-// in creation order.
+// Overlap-circle queries (the mage's aim, spirits, thunderstorms, spawn places): exactly the
+// overlapping colliders, by mask, in creation order.
 #include "PhysicsScene.hpp"
 
 #include <gmock/gmock.h>

@@ -99,6 +99,34 @@ public:
     void OnCreate() override { found = Vignette::OfMainCamera(GetWorld()); }
 };
 
+TEST_F(RenderStateTest, AFlipbookCyclesWithGameTimeHoldsWhilePausedAndStartsOverWhenShown) {
+    SpriteRenderer& walker = SpriteAt("walker", {0, 0, 0});
+    walker.frame = 7;
+    walker.flipbook = {2, 0, 5};
+    walker.flipbookFps = 4;  // a quarter second a frame
+    auto shownAfter = [&](float seconds) {
+        world.RunFrames(static_cast<int>(std::lround(seconds / 0.05f)), 0.05f);
+        return walker.ShownFrame();
+    };
+    EXPECT_EQ(walker.ShownFrame(), 2);
+    EXPECT_EQ(shownAfter(0.3f), 0);
+    EXPECT_EQ(shownAfter(0.25f), 5);
+    EXPECT_EQ(shownAfter(0.25f), 2);  // round again after three frames
+    world.SetTimeScale(0);
+    EXPECT_EQ(shownAfter(1.0f), 2);
+    world.SetTimeScale(1);
+    EXPECT_EQ(shownAfter(0.25f), 0);
+    walker.Object().SetActive(false);
+    walker.Object().SetActive(true);
+    EXPECT_EQ(walker.ShownFrame(), 2);
+    // Without a cycle (or with no speed) the frame is the renderer's own.
+    walker.flipbookFps = 0;
+    EXPECT_EQ(walker.ShownFrame(), 7);
+    walker.flipbookFps = 4;
+    walker.flipbook.clear();
+    EXPECT_EQ(walker.ShownFrame(), 7);
+}
+
 TEST_F(RenderStateTest, TheMainCameraIsFoundDuringTheScenesCreationSteps) {
     TakesTheVignette* mage = nullptr;
     world.RegisterScene("Map_1", 1, [&](World& w) {

@@ -1,0 +1,40 @@
+// The mages' tuning against the maps' cameras: the mage fires only at what the player can see.
+#include "content/MageSettings.hpp"
+#include "content/MapSettings.hpp"
+#include "platform/core/GameClock.hpp"
+#include "platform/render/Camera.hpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+namespace rw::content {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(MageSettings, EveryMageFiresOnlyAtEnemiesInsideTheNarrowestViewOfEveryMap) {
+    const fs::path tuning = fs::path(RUNEWAKE_SOURCE_DIR) / "data" / "tuning";
+    const std::vector<MageSettings> mages = MageSettings::ReadAll(TuningFile::Load(tuning / "mages.json"));
+    // The phone held upright: the view is narrowest from side to side.
+    const float aspect = Camera().aspect;
+    int maps = 0;
+    for (int n = 1; fs::exists(tuning / ("map_" + std::to_string(n) + ".json")); ++n, ++maps) {
+        const MapSettings map =
+            MapSettings::Read(TuningFile::Load(tuning / ("map_" + std::to_string(n) + ".json")), n);
+        const float halfWidth = map.cameraSize * aspect;
+        for (const MageSettings& mage : mages) {
+            // The camera closes its share of the gap each physics step, so it trails a mage
+            // running at full speed by this much, and the view ahead of the mage shrinks by it.
+            const float trail =
+                mage.Speed * GameClock::kFixedDeltaTime * (1 - map.cameraSpeed) / map.cameraSpeed;
+            EXPECT_LE(mage._detectionRadius + trail, halfWidth)
+                << mage.name << " on map " << n << ": the view ahead reaches " << halfWidth - trail;
+        }
+    }
+    EXPECT_GE(maps, 3);
+}
+
+}  // namespace
+}  // namespace rw::content
