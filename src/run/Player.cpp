@@ -30,6 +30,8 @@ constexpr float kVignetteShare = 0.2f;
 
 void Player::OnCreate() {
     Health::OnCreate();
+    // Room for the thickest crowd in the detection circle, so aiming never grows the list mid-run.
+    _inRange.reserve(512);
     World& world = GetWorld();
     _rigidbody = GetComponent<Rigidbody>();
     _animator = GetComponent<Animator>();

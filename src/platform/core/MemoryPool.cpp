@@ -54,6 +54,7 @@ void* MemoryPool::Take(std::size_t size) {
         --_kept;
         return block;
     }
+    ++_made;
     return ::operator new(SizeOfClass(index));
 }
 
@@ -91,6 +92,8 @@ void MemoryPool::Free(void* block, std::size_t size) noexcept {
     }
     tPool.pool.Give(block, size);
 }
+
+std::size_t MemoryPool::Grown() noexcept { return kRecycles && !tClosed ? tPool.pool.Made() : 0; }
 
 void MemoryPool::Trim() noexcept {
     if (kRecycles && !tClosed) tPool.pool.Release();

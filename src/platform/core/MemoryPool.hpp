@@ -39,6 +39,9 @@ public:
     /// a big crowd's memory does not stay reserved for the next scene).
     static void Trim() noexcept;
 
+    /// Blocks this thread's pool has had to take from the heap so far (its high-water growth).
+    static std::size_t Grown() noexcept;
+
     /// The size a request of `size` bytes really takes: its class (at most an eighth more above
     /// 128 bytes).
     static std::size_t ClassSize(std::size_t size);
@@ -57,6 +60,8 @@ public:
     void Release() noexcept;
     /// Blocks kept for reuse.
     std::size_t Kept() const { return _kept; }
+    /// Blocks taken from the heap because none of their class was kept.
+    std::size_t Made() const { return _made; }
 
 private:
     struct FreeBlock {
@@ -71,6 +76,7 @@ private:
 
     std::array<FreeBlock*, kClasses> _heads{};
     std::size_t _kept = 0;
+    std::size_t _made = 0;
 };
 
 }  // namespace rw

@@ -174,7 +174,8 @@ std::size_t PhysicsWorld::OverlapCircleAll(const Vec2& center, float radius, Lay
     OverlapCircles(*_impl, center, radius, mask,
                    [&](std::uint64_t index, Collider* collider) { found.emplace_back(index, collider); });
     std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    results.reserve(found.size());
+    // Grown by doubling, not to the exact count: a crowd that thickens a few colliders at a
+    // time would otherwise make the caller's list move on every new high.
     for (const auto& entry : found) results.push_back(entry.second);
     return results.size();
 }

@@ -60,6 +60,8 @@ bool SameCircle(const physics_detail::Circle& a, const physics_detail::Circle& b
 
 PhysicsWorld::Impl::Impl(PhysicsWorld& owner_) : owner(owner_) {
     interacts.fill(kAllLayers);
+    // A mage's detection circle in a thick crowd holds a few hundred colliders.
+    queryScratch.reserve(512);
     world.SetContactListener(this);
     world.SetContactFilter(this);
     // Triggers must notice bodies that stand still (a sleeping mage beside a pick-up), and the

@@ -19,7 +19,8 @@ public:
     void SetRumble(Rumble rumble) { _rumble = std::move(rumble); }
     bool HasRumble() const { return static_cast<bool>(_rumble); }
 
-    /// Durations asked for while no rumble was set, oldest first.
+    Vibration() { _recorded.reserve(kMaxRecorded); }
+
     /// How many recorded requests are kept; older ones give way.
     static constexpr std::size_t kMaxRecorded = 256;
     /// The latest requests made without a rumble, oldest first.

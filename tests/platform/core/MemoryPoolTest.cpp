@@ -39,8 +39,10 @@ TEST(MemoryPool, GivenBlockIsTakenAgainOnlyForItsOwnClass) {
     void* other = pool.Take(100);  // another class: a new block
     EXPECT_NE(other, block);
     EXPECT_EQ(pool.Kept(), 1u);
+    EXPECT_EQ(pool.Made(), 2u);
     EXPECT_EQ(pool.Take(48), block);  // same class as 40
     EXPECT_EQ(pool.Kept(), 0u);
+    EXPECT_EQ(pool.Made(), 2u);  // reuse is not growth
 
     // Last given, first taken: the block a destroyed copy left is the next copy's.
     std::vector<void*> blocks{pool.Take(48), pool.Take(48)};
