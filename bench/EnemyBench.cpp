@@ -9,8 +9,8 @@
 // (untimed) the raw crowd follows ours: enemies hidden in ours are switched off, those shown
 // again are put where ours stand, and the mage and the spawn circle are moved to ours.
 // Counters: ours_ms per frame, raw_ms per step, ratio = ours / raw; allocs per frame, all of them
-// and in quiet frames (the mage neither fired, which copies its shot's prototype, nor was hit,
-// which starts its flash sequence); mage_hit_frames, the share of frames with a hit on the mage;
+// and in steady frames (those in which neither the spawner had to make an enemy nor the engine's
+// memory pool a block: growing_frames counts the others); mage_hit_frames, the share of frames with a hit on the mage;
 // bytes of heap per pooled enemy (its objects, components, Box2D body and fixture, pool entry);
 // active and pooled enemies at the end.
 #include "AllocationCounter.hpp"
@@ -19,6 +19,7 @@
 #include "platform/anim/AnimationSystem.hpp"
 #include "platform/audio/AudioClip.hpp"
 #include "platform/audio/AudioSystem.hpp"
+#include "platform/core/MemoryPool.hpp"
 #include "platform/core/World.hpp"
 #include "platform/input/Input.hpp"
 #include "platform/physics/CircleCollider.hpp"
@@ -49,7 +50,7 @@ namespace rw::bench {
 namespace {
 
 constexpr float kStep = GameClock::kFixedDeltaTime;
-constexpr int kWarmUpFrames = 150;
+constexpr int kWarmUpFrames = 600;  // the crowd reaches the mage: hits, kills and death effects have all happened
 // Far more than any crowd takes in a run of the benchmark, and still exact in a float, so every
 // hit shows.
 constexpr float kMageHealth = 1e6f;
@@ -257,9 +258,10 @@ void Map1FrameWithActiveEnemies(benchmark::State& state) {
 
     using Clock = std::chrono::steady_clock;
     double oursSeconds = 0, rawSeconds = 0;
-    std::uint64_t allocations = 0, quietAllocations = 0, quietFrames = 0, hits = 0;
+    std::uint64_t allocations = 0, steadyAllocations = 0, steadyFrames = 0, hits = 0;
     for (auto _ : state) {
-        const float timer = map.mage->_myTime;
+        const int pooled = map.spawner->PooledCount();
+        const std::size_t grown = MemoryPool::Grown();
         const auto t0 = Clock::now();
         std::uint64_t made = 0;
         {
@@ -267,25 +269,26 @@ void Map1FrameWithActiveEnemies(benchmark::State& state) {
             map.world.Frame(kStep);
             made = scope.Count();
         }
-        raw.Mirror(map);
         const auto t1 = Clock::now();
-        raw.Step();
+        raw.Mirror(map);
         const auto t2 = Clock::now();
+        raw.Step();
+        const auto t3 = Clock::now();
         allocations += made;
-        // The mage's shot is a fresh copy of its prototype, as every projectile is, and each hit
-        // on the mage starts its flash sequence; the other frames are the enemies' own.
-        const bool fired = map.mage->_myTime < timer;
+        // A frame in which the spawner had to make a new enemy (none of its pool could be reused)
+        // or more copies were alive at once than ever before grows a pool; every other frame
+        // should reuse what earlier ones gave back.
+        if (map.spawner->PooledCount() == pooled && MemoryPool::Grown() == grown) {
+            steadyAllocations += made;
+            ++steadyFrames;
+        }
         const bool hit = map.mage->Value < kMageHealth;
         hits += hit ? 1 : 0;
         map.mage->Value = kMageHealth;
-        if (!fired && !hit) {
-            quietAllocations += made;
-            ++quietFrames;
-        }
         map.TopUp(count);
         const double ours = std::chrono::duration<double>(t1 - t0).count();
         oursSeconds += ours;
-        rawSeconds += std::chrono::duration<double>(t2 - t1).count();
+        rawSeconds += std::chrono::duration<double>(t3 - t2).count();
         state.SetIterationTime(ours);
     }
     const double frames = static_cast<double>(state.iterations());
@@ -293,8 +296,9 @@ void Map1FrameWithActiveEnemies(benchmark::State& state) {
     state.counters["raw_ms"] = rawSeconds * 1e3 / frames;
     state.counters["ratio"] = oursSeconds / rawSeconds;
     state.counters["allocs/frame"] = static_cast<double>(allocations) / frames;
-    state.counters["allocs/quiet_frame"] =
-        quietFrames ? static_cast<double>(quietAllocations) / quietFrames : 0;
+    state.counters["allocs/steady_frame"] =
+        steadyFrames ? static_cast<double>(steadyAllocations) / steadyFrames : 0;
+    state.counters["growing_frames"] = frames - static_cast<double>(steadyFrames);
     state.counters["mage_hit_frames"] = static_cast<double>(hits) / frames;
     state.counters["bytes/enemy"] = bytesPerEnemy;
     state.counters["active"] = map.spawner->ActiveCount();
