@@ -7,6 +7,7 @@
 #include "platform/core/Behaviour.hpp"
 #include "platform/core/Handle.hpp"
 #include "platform/core/Math.hpp"
+#include "platform/core/PoolAllocator.hpp"
 #include "platform/render/Shaking.hpp"
 
 #include <vector>
@@ -53,7 +54,7 @@ private:
     /// Set at impact, so one fall makes one impact.
     bool _locking = false;
     // Query scratch, kept so that an impact allocates nothing; empty between uses.
-    std::vector<Collider*> _hits;
+    PooledVector<Collider*> _hits;
 };
 
 }  // namespace rw

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "combat/Projectile.hpp"
+#include "platform/core/PoolAllocator.hpp"
 #include "platform/physics/Layers.hpp"
 
 #include <vector>
@@ -20,8 +21,9 @@ public:
     void Attack(Health& health) override;
 
 private:
-    // Query scratch, kept so a blast allocates nothing; empty between uses.
-    std::vector<Collider*> _found;
+    // Query scratch, empty between uses. Every shot is a fresh copy that starts without storage,
+    // so it comes from the memory pool, where spent shots left theirs.
+    PooledVector<Collider*> _found;
 };
 
 }  // namespace rw

@@ -9,6 +9,7 @@
 
 #include "combat/SpiritPositions.hpp"
 #include "platform/core/Handle.hpp"
+#include "platform/core/PoolAllocator.hpp"
 #include "progression/Ability.hpp"
 
 #include <vector>
@@ -62,7 +63,7 @@ private:
     void ApplyLayout();
 
     // Query scratch, kept so that shooting allocates nothing; empty between uses.
-    std::vector<Collider*> _inRange;
+    PooledVector<Collider*> _inRange;
 };
 
 }  // namespace rw

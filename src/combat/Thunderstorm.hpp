@@ -7,6 +7,7 @@
 #pragma once
 
 #include "platform/core/Handle.hpp"
+#include "platform/core/PoolAllocator.hpp"
 #include "platform/render/Shaking.hpp"
 #include "progression/Ability.hpp"
 
@@ -58,7 +59,7 @@ private:
     /// _damage at creation.
     float _startDamage = 0;
     // Query scratch, kept so that a volley allocates nothing; empty between uses.
-    std::vector<Collider*> _inRange;
+    PooledVector<Collider*> _inRange;
 };
 
 }  // namespace rw

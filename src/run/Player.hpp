@@ -7,6 +7,7 @@
 #pragma once
 
 #include "platform/core/Math.hpp"
+#include "platform/core/PoolAllocator.hpp"
 #include "run/Health.hpp"
 
 #include <vector>
@@ -91,7 +92,7 @@ private:
     void GameOver();
 
     // Query scratch, kept so shooting allocates nothing; empty between uses, so copies share nothing.
-    std::vector<Collider*> _inRange;
+    PooledVector<Collider*> _inRange;
 };
 
 }  // namespace rw

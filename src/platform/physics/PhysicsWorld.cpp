@@ -164,7 +164,7 @@ bool PhysicsWorld::AnyOverlap(const Vec2& center, float radius, LayerMask mask) 
 }
 
 std::size_t PhysicsWorld::OverlapCircleAll(const Vec2& center, float radius, LayerMask mask,
-                                           std::vector<Collider*>& results) const {
+                                           PooledVector<Collider*>& results) const {
     results.clear();
     if (!ValidQuery(center, radius) || mask == 0) return 0;
     _impl->RefreshLayers();
@@ -182,9 +182,9 @@ std::size_t PhysicsWorld::OverlapCircleAll(const Vec2& center, float radius, Lay
 
 std::vector<Collider*> PhysicsWorld::OverlapCircleAll(const Vec2& center, float radius,
                                                       LayerMask mask) const {
-    std::vector<Collider*> results;
-    OverlapCircleAll(center, radius, mask, results);
-    return results;
+    PooledVector<Collider*> found;
+    OverlapCircleAll(center, radius, mask, found);
+    return {found.begin(), found.end()};
 }
 
 void PhysicsWorld::SyncTransforms() {

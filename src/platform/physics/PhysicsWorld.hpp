@@ -35,6 +35,7 @@
 #pragma once
 
 #include "platform/core/Math.hpp"
+#include "platform/core/PoolAllocator.hpp"
 #include "platform/core/WorldSystem.hpp"
 #include "platform/physics/Layers.hpp"
 
@@ -81,10 +82,11 @@ public:
     /// Whether any collider overlaps, as above.
     bool AnyOverlap(const Vec2& center, float radius, LayerMask mask = kAllLayers) const;
     /// Every such collider, in creation order, into `results` (cleared first; its storage is
-    /// reused, so a kept vector allocates nothing). Returns the count. The pointers are valid
-    /// until the end of the frame at most.
+    /// reused, so a kept list allocates nothing, and a list of a destroyed shot goes back to the
+    /// memory pool for the next shot). Returns the count. The pointers are valid until the end
+    /// of the frame at most.
     std::size_t OverlapCircleAll(const Vec2& center, float radius, LayerMask mask,
-                                 std::vector<Collider*>& results) const;
+                                 PooledVector<Collider*>& results) const;
     std::vector<Collider*> OverlapCircleAll(const Vec2& center, float radius,
                                             LayerMask mask = kAllLayers) const;
 

@@ -168,7 +168,7 @@ TEST(ContactReports, SatellitesOnAKinematicBodyUnderTheMageFollowItAndReportToTh
     EXPECT_NEAR(mageX, 6 - 0.8f, 0.5f);
     // The satellites really are where the mage carried them.
     EXPECT_NEAR(up.GetComponent<Collider>()->WorldCenter().x, mageX, 1e-4f);
-    std::vector<Collider*> found;
+    PooledVector<Collider*> found;
     s.physics.SyncTransforms();  // the kinematic body follows the mage's last move at once
     s.physics.OverlapCircleAll({mageX, -2}, 0.01f, kAllLayers, found);
     EXPECT_THAT(found, ElementsAre(down.GetComponent<Collider>()));

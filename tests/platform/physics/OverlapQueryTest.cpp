@@ -39,12 +39,12 @@ TEST(OverlapQueries, AllReturnsEveryColliderWhoseCircleOverlapsAndNoneOther) {
         all.push_back(&PhysicsScene::AddCircle(object, size(random), i % 3 == 0, {0.1f, -0.2f}));
     }
 
-    std::vector<Collider*> found;
+    PooledVector<Collider*> found;
     for (int q = 0; q < 200; ++q) {
         const Vec2 center(coordinate(random), coordinate(random));
         const float radius = q == 0 ? 0.0f : size(random) * 3;
         const LayerMask mask = q % 3 == 0 ? kAllLayers : MaskOf(6);
-        std::vector<Collider*> expected;
+        PooledVector<Collider*> expected;
         for (Collider* c : all) {
             if ((mask & MaskOf(c->Object().Layer())) == 0) continue;
             if (glm::distance(c->WorldCenter(), center) <= radius + c->WorldRadius()) expected.push_back(c);
@@ -92,14 +92,14 @@ TEST(OverlapQueries, FollowTheMaskAndSkipHiddenOrDisabledColliders) {
 
 TEST(OverlapQueries, ResultsAreInCreationOrderAndReuseTheCallersStorage) {
     PhysicsScene s;
-    std::vector<Collider*> made;
+    PooledVector<Collider*> made;
     for (int i = 0; i < 10; ++i) {
         // Created far from each other's Box2D order: alternate sides, bodies and not.
         GameObject& object = s.Object("c" + std::to_string(i), {i % 2 == 0 ? -0.1f * i : 0.1f * i, 0});
         if (i % 3 == 0) PhysicsScene::AddBody(object);
         made.push_back(&PhysicsScene::AddCircle(object, 0.2f));
     }
-    std::vector<Collider*> found;
+    PooledVector<Collider*> found;
     found.reserve(64);
     const auto* storage = found.data();
     s.physics.OverlapCircleAll({0, 0}, 5, kAllLayers, found);
