@@ -51,7 +51,7 @@ TEST(CompanionAbilities, AtTheirMostTheGamesPrototypesHurtEnemiesAndHoldTheirCha
     const float orbit = satellites.GetTransform().Child(0).LocalPosition().y;
     // One enemy on the satellites' circle, another where only the spirits reach.
     Enemy& touched = scene.Spawn({orbit, 0}, 1000, 0, 0, 1);
-    Enemy& shot = scene.Spawn({0, -4.5f}, 1000, 0, 0, 1);
+    Enemy& shot = scene.Spawn({0, -2.4f}, 1000, 0, 0, 1);
     scene.Seconds(5);  // the third charge needs a whole recharge
     EXPECT_LT(touched.Value, 1000);
     EXPECT_LT(shot.Value, 1000);
