@@ -3,6 +3,22 @@
 #include <bit>
 #include <new>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define RW_POOL_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define RW_POOL_ASAN 1
+#endif
+#endif
+#if defined(RW_POOL_ASAN)
+#include <sanitizer/asan_interface.h>
+#define RW_POISON(block, size) ASAN_POISON_MEMORY_REGION(block, size)
+#define RW_UNPOISON(block, size) ASAN_UNPOISON_MEMORY_REGION(block, size)
+#else
+#define RW_POISON(block, size) ((void)(block), (void)(size))
+#define RW_UNPOISON(block, size) ((void)(block), (void)(size))
+#endif
+
 namespace rw {
 namespace {
 
@@ -50,6 +66,7 @@ void* MemoryPool::Take(std::size_t size) {
     if (size > kLargest) return ::operator new(size);
     const std::size_t index = ClassOf(size);
     if (FreeBlock* block = _heads[index]) {
+        RW_UNPOISON(block, SizeOfClass(index));
         _heads[index] = block->next;
         --_kept;
         return block;
@@ -66,12 +83,15 @@ void MemoryPool::Give(void* block, std::size_t size) noexcept {
     }
     const std::size_t index = ClassOf(size);
     _heads[index] = ::new (block) FreeBlock{_heads[index]};
+    RW_POISON(block, SizeOfClass(index));
     ++_kept;
 }
 
 void MemoryPool::Release() noexcept {
-    for (FreeBlock*& head : _heads) {
+    for (std::size_t index = 0; index < kClasses; ++index) {
+        FreeBlock*& head = _heads[index];
         while (head) {
+            RW_UNPOISON(head, SizeOfClass(index));
             FreeBlock* next = head->next;
             ::operator delete(head);
             head = next;
@@ -81,22 +101,22 @@ void MemoryPool::Release() noexcept {
 }
 
 void* MemoryPool::Allocate(std::size_t size) {
-    if (!kRecycles || tClosed) return ::operator new(size);
+    if (tClosed) return ::operator new(size);
     return tPool.pool.Take(size);
 }
 
 void MemoryPool::Free(void* block, std::size_t size) noexcept {
-    if (!kRecycles || tClosed) {
+    if (tClosed) {
         ::operator delete(block);
         return;
     }
     tPool.pool.Give(block, size);
 }
 
-std::size_t MemoryPool::Grown() noexcept { return kRecycles && !tClosed ? tPool.pool.Made() : 0; }
+std::size_t MemoryPool::Grown() noexcept { return tClosed ? 0 : tPool.pool.Made(); }
 
 void MemoryPool::Trim() noexcept {
-    if (kRecycles && !tClosed) tPool.pool.Release();
+    if (!tClosed) tPool.pool.Release();
 }
 
 }  // namespace rw

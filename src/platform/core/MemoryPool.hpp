@@ -4,9 +4,10 @@
 // of its class, so a warmed-up game makes and ends copies without touching the heap.
 //
 // Allocate/Free use the calling thread's pool; a block may be freed on another thread than the
-// one that made it (it then joins that thread's lists). Under AddressSanitizer nothing is kept:
-// every block goes back to the heap, so a use after free is still caught. Blocks larger than
-// kLargest always come from the heap.
+// one that made it (it then joins that thread's lists). Under AddressSanitizer kept blocks are
+// poisoned, so a use after free is still caught until the block is handed out again, and the
+// tests run the same recycling the game does. Blocks larger than kLargest always come from the
+// heap.
 #pragma once
 
 #include <array>
@@ -16,18 +17,6 @@ namespace rw {
 
 class MemoryPool {
 public:
-#if defined(__SANITIZE_ADDRESS__)
-    static constexpr bool kRecycles = false;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-    static constexpr bool kRecycles = false;
-#else
-    static constexpr bool kRecycles = true;
-#endif
-#else
-    static constexpr bool kRecycles = true;
-#endif
-
     /// Requests above this size are not kept.
     static constexpr std::size_t kLargest = 64 * 1024;
 

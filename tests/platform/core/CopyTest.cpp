@@ -130,9 +130,7 @@ TEST_F(CopyFixture, CopyInRecycledMemoryIsFreshAndOldReferencesStayEmpty) {
 
     Weapon& second = world.Instantiate(weapon);
     GameObject& copy = second.Object();
-    if constexpr (MemoryPool::kRecycles) {
-        EXPECT_EQ(&copy, firstAddress);  // the same memory again
-    }
+    EXPECT_EQ(&copy, firstAddress);  // the same memory again
     EXPECT_FALSE(oldWeapon);
     EXPECT_FALSE(oldMuzzle);
     EXPECT_FALSE(oldChild);

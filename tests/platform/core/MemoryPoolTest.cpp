@@ -67,5 +67,23 @@ TEST(MemoryPool, LargeBlocksGoBackToTheHeap) {
     EXPECT_EQ(pool.Kept(), 0u);
 }
 
+// The suite runs under AddressSanitizer with the pool recycling as in the game, so a block kept
+// for reuse must still trap a stale pointer.
+TEST(MemoryPoolDeathTest, AKeptBlockTrapsAUseAfterFreeUnderTheSanitizer) {
+#if defined(__SANITIZE_ADDRESS__)
+    MemoryPool pool;
+    auto* block = static_cast<volatile char*>(pool.Take(64));
+    pool.Give(const_cast<char*>(block), 64);
+    EXPECT_DEATH(block[8] = 1, "use-after-poison");
+    // Handed out again, it is usable as a whole.
+    auto* again = static_cast<char*>(pool.Take(64));
+    std::memset(again, 0, MemoryPool::ClassSize(64));
+    pool.Give(again, 64);
+    pool.Release();
+#else
+    GTEST_SKIP() << "only an AddressSanitizer build poisons kept blocks";
+#endif
+}
+
 }  // namespace
 }  // namespace rw::test
