@@ -71,7 +71,7 @@ Sequence Flamethrower::Burst() {
 }
 
 void Flamethrower::PlaceRoots() {
-    const std::vector<Transform*>& roots = GetTransform().Children();
+    const auto& roots = GetTransform().Children();
     for (std::size_t i = 0; i < roots.size(); ++i) roots[i]->SetLocalPosition({0, 0, static_cast<float>(i)});
 }
 

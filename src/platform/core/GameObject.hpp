@@ -6,6 +6,7 @@
 #include "platform/core/Component.hpp"
 #include "platform/core/Handle.hpp"
 #include "platform/core/MemoryPool.hpp"
+#include "platform/core/PoolAllocator.hpp"
 #include "platform/core/Transform.hpp"
 
 #include <cstdint>
@@ -19,6 +20,9 @@
 namespace rw {
 
 class World;
+
+/// An object's components; their storage is recycled, as copies come and go all the time.
+using ComponentList = PooledVector<std::unique_ptr<Component>>;
 
 class GameObject {
 public:
@@ -118,7 +122,7 @@ public:
         return nullptr;
     }
 
-    const std::vector<std::unique_ptr<Component>>& Components() const { return _components; }
+    const ComponentList& Components() const { return _components; }
 
 private:
     friend class World;
@@ -174,7 +178,7 @@ private:
     std::uint64_t _order = 0;
     std::size_t _listIndex = 0;  // place in the world's scene or prototype list
     Transform _transform;
-    std::vector<std::unique_ptr<Component>> _components;
+    ComponentList _components;
 };
 
 template <class T>

@@ -63,7 +63,10 @@ std::size_t MemoryPool::ClassSize(std::size_t size) {
 }
 
 void* MemoryPool::Take(std::size_t size) {
-    if (size > kLargest) return ::operator new(size);
+    if (size > kLargest) {
+        ++_made;
+        return ::operator new(size);
+    }
     const std::size_t index = ClassOf(size);
     if (FreeBlock* block = _heads[index]) {
         RW_UNPOISON(block, SizeOfClass(index));

@@ -49,7 +49,7 @@ public:
     void Release() noexcept;
     /// Blocks kept for reuse.
     std::size_t Kept() const { return _kept; }
-    /// Blocks taken from the heap because none of their class was kept.
+    /// Blocks taken from the heap: none of their class was kept, or they are too large to keep.
     std::size_t Made() const { return _made; }
 
 private:

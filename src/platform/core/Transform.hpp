@@ -5,6 +5,7 @@
 #pragma once
 
 #include "platform/core/Math.hpp"
+#include "platform/core/PoolAllocator.hpp"
 
 #include <cstdint>
 #include <vector>
@@ -12,6 +13,10 @@
 namespace rw {
 
 class GameObject;
+class Transform;
+
+/// A transform's children; their storage is recycled, as copies come and go all the time.
+using ChildList = PooledVector<Transform*>;
 
 class Transform {
 public:
@@ -26,7 +31,7 @@ public:
     void SetParent(Transform* parent, bool keepWorldPose = true);
     int ChildCount() const { return static_cast<int>(_children.size()); }
     Transform& Child(int index) const { return *_children.at(static_cast<std::size_t>(index)); }
-    const std::vector<Transform*>& Children() const { return _children; }
+    const ChildList& Children() const { return _children; }
     int SiblingIndex() const;
     void SetSiblingIndex(int index);
     void SetAsFirstSibling() { SetSiblingIndex(0); }
@@ -89,7 +94,7 @@ private:
     GameObject* _object;
     Transform* _parent = nullptr;
     std::uint64_t _poseVersion = 1;
-    std::vector<Transform*> _children;
+    ChildList _children;
     Vec3 _localPosition{0, 0, 0};
     mutable bool _worldDirty = true;
     Quat _localRotation{1, 0, 0, 0};

@@ -38,8 +38,6 @@ World::World() {
     _dyingScratch.reserve(256);
     _sequences.reserve(1024);
     _invocations.reserve(1024);
-    _spareComponentLists.reserve(256);
-    _spareChildLists.reserve(256);
 }
 
 World::~World() {
@@ -97,7 +95,7 @@ GameObject& World::CloneTree(const GameObject& original, Transform* parent, deta
     t._localScale = original._transform._localScale;
     remap.AddObject(original._handle, copy._handle);
     pairs.emplace_back(&original, &copy);
-    TakeSpare(_spareChildLists, t._children, original._transform._children.size());
+    t._children.reserve(original._transform._children.size());
     for (const Transform* child : original._transform.Children()) {
         CloneTree(child->Object(), &t, remap, pairs);
     }
@@ -127,7 +125,7 @@ GameObject& World::Clone(const GameObject& original, Transform* parent, const Ve
         RemapScope scope(scratch.remap);
         std::size_t next = 0;
         for (const auto& [from, to] : scratch.pairs) {
-            TakeSpare(_spareComponentLists, to->_components, from->_components.size());
+            to->_components.reserve(from->_components.size());
             for (const auto& component : from->_components) {
                 std::unique_ptr<Component> copy = component->_cloner(*component);
                 Component& c = *copy;
@@ -386,42 +384,8 @@ void World::ReleaseObject(GameObject& object) {
     detail::HandleTable::Objects().Release(object._handle);
     object._destroyed = true;
     _needsCompact = true;
-    if (!object._prototype) {
-        // The components go first to last, as they would with the object.
-        object._components.clear();
-        KeepSpare(_spareComponentLists, object._components);
-        object._transform._children.clear();
-        KeepSpare(_spareChildLists, object._transform._children);
-    }
     auto& list = object._prototype ? _prototypes : _sceneObjects;
     list[object._listIndex].reset();
-}
-
-template <class List>
-void World::KeepSpare(std::vector<List>& spares, List& list) {
-    if (list.capacity() == 0 || spares.size() >= kMaxSpareLists) return;
-    spares.push_back(std::move(list));
-}
-
-template <class List>
-void World::TakeSpare(std::vector<List>& spares, List& list, std::size_t needed) {
-    if (needed <= list.capacity()) return;
-    if (list.empty() && !spares.empty()) {
-        // Among the latest few a list that is large enough, so copies of different sizes soon
-        // stop reallocating each other's lists.
-        std::size_t pick = spares.size() - 1;
-        const std::size_t stop = spares.size() > kSpareSearch ? spares.size() - kSpareSearch : 0;
-        for (std::size_t i = spares.size(); i-- > stop;) {
-            if (spares[i].capacity() >= needed) {
-                pick = i;
-                break;
-            }
-        }
-        list = std::move(spares[pick]);
-        if (pick != spares.size() - 1) spares[pick] = std::move(spares.back());
-        spares.pop_back();
-    }
-    list.reserve(needed);
 }
 
 void World::Compact() {
@@ -561,8 +525,6 @@ void World::UnloadScene() {
     std::erase_if(_sequences, [](const SequenceEntry& e) { return !e.root; });
     std::erase_if(_invocations, [](const Invocation& i) { return !i.target; });
     // What the old scene's copies kept for reuse is not held for a scene that may need none of it.
-    _spareComponentLists.clear();
-    _spareChildLists.clear();
     MemoryPool::Trim();
 }
 

@@ -207,10 +207,6 @@ private:
         std::vector<std::pair<const GameObject*, GameObject*>> pairs;
         std::vector<Handle> handles;
     };
-    using ComponentList = std::vector<std::unique_ptr<Component>>;
-    using ChildList = std::vector<Transform*>;
-    static constexpr std::size_t kMaxSpareLists = 1024;
-    static constexpr std::size_t kSpareSearch = 8;
 
     template <class T>
     static std::size_t TypeSlot() {
@@ -243,10 +239,6 @@ private:
     void DestroyNow(GameObject& object);
     void DestroyComponentNow(Component& component);
     void ReleaseObject(GameObject& object);
-    template <class List>
-    void KeepSpare(std::vector<List>& spares, List& list);
-    template <class List>
-    static void TakeSpare(std::vector<List>& spares, List& list, std::size_t needed);
     void UnloadScene();
     bool BuildScene(const SceneEntry& entry);
     const SceneEntry* FindScene(std::string_view name) const;
@@ -292,10 +284,6 @@ private:
     std::vector<SequenceEntry> _sequences;
     std::vector<Invocation> _invocations;
     CloneScratch _cloneScratch;
-    // Emptied component and child lists of destroyed objects, with their storage, for the next
-    // copies (a shot's lists are the size of the next shot's).
-    std::vector<ComponentList> _spareComponentLists;
-    std::vector<ChildList> _spareChildLists;
     std::uint64_t _nextOrder = 1;
     std::uint32_t _nextSequenceId = 1;
     bool _inFrame = false;

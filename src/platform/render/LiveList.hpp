@@ -10,9 +10,10 @@
 // and a crowd leaving at once costs little.
 #pragma once
 
+#include "platform/core/PoolAllocator.hpp"
+
 #include <cstdint>
 #include <utility>
-#include <vector>
 
 namespace rw {
 
@@ -136,7 +137,7 @@ private:
         _entries.resize(out);
     }
 
-    std::vector<Entry> _entries;
+    PooledVector<Entry> _entries;  // from the pool, so its growth shows in MemoryPool::Grown
     std::size_t _count = 0;
     int _walking = 0;
 };

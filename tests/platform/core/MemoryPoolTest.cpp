@@ -65,6 +65,7 @@ TEST(MemoryPool, LargeBlocksGoBackToTheHeap) {
     std::memset(block, 0, large);
     pool.Give(block, large);
     EXPECT_EQ(pool.Kept(), 0u);
+    EXPECT_EQ(pool.Made(), 1u);  // still growth: it came from the heap
 }
 
 // The suite runs under AddressSanitizer with the pool recycling as in the game, so a block kept
