@@ -1,5 +1,7 @@
 #include "AllocationCounter.hpp"
 
+#include "platform/core/MemoryPool.hpp"
+
 #include <atomic>
 #include <cstdlib>
 #include <new>
@@ -24,6 +26,33 @@ void* AllocateAligned(std::size_t size, std::align_val_t align) {
 
 namespace rw::bench {
 std::uint64_t AllocationCount() { return gAllocations.load(std::memory_order_relaxed); }
+
+void FrameAllocations::BeginFrame() {
+    _before = AllocationCount();
+    _grown = MemoryPool::Grown();
+}
+
+std::uint64_t FrameAllocations::EndFrame(bool grewElsewhere) {
+    const std::uint64_t made = AllocationCount() - _before;
+    ++_frames;
+    _all += made;
+    _allocating += made != 0 ? 1 : 0;
+    if (!grewElsewhere && MemoryPool::Grown() == _grown) {
+        ++_steadyFrames;
+        _steady += made;
+    }
+    return made;
+}
+
+void FrameAllocations::Report(benchmark::State& state) const {
+    const auto ratio = [](std::uint64_t part, std::uint64_t whole) {
+        return whole ? static_cast<double>(part) / static_cast<double>(whole) : 0.0;
+    };
+    state.counters["allocations/frame"] = ratio(_all, _frames);
+    state.counters["allocatingFrames%"] = 100 * ratio(_allocating, _frames);
+    state.counters["allocs/steady_frame"] = ratio(_steady, _steadyFrames);
+    state.counters["growing_frames"] = static_cast<double>(_frames - _steadyFrames);
+}
 }  // namespace rw::bench
 
 void* operator new(std::size_t size) { return Allocate(size); }

@@ -9,7 +9,6 @@
 
 #include "combat/ElectricZone.hpp"
 #include "combat/Projectile.hpp"
-#include "platform/core/MemoryPool.hpp"
 #include "platform/core/World.hpp"
 #include "platform/input/Input.hpp"
 #include "platform/physics/CircleCollider.hpp"
@@ -130,23 +129,13 @@ void LateRunFrame(benchmark::State& state) {
     };
     for (int i = 0; i < kWarmUpFrames; ++i) walk();
 
-    std::uint64_t frames = 0, steadyFrames = 0, steadyAllocations = 0;
-    AllocationScope allocations;
+    FrameAllocations allocations;
     for (auto _ : state) {
-        const std::uint64_t before = AllocationCount();
-        const std::size_t grown = MemoryPool::Grown();
+        allocations.BeginFrame();
         walk();
-        // Frames in which the memory pool had to make a block (more copies alive than ever
-        // before) are growth; the others should reuse what spent copies gave back.
-        if (MemoryPool::Grown() == grown) {
-            steadyAllocations += AllocationCount() - before;
-            ++steadyFrames;
-        }
-        ++frames;
+        allocations.EndFrame();
     }
-    state.counters["allocations/frame"] = frames ? static_cast<double>(allocations.Count()) / frames : 0;
-    state.counters["allocs/steady_frame"] =
-        steadyFrames ? static_cast<double>(steadyAllocations) / static_cast<double>(steadyFrames) : 0;
+    allocations.Report(state);
     state.counters["abilities"] = held;
     int active = 0;
     for (const Enemy* enemy : world.FindObjectsOfType<Enemy>())

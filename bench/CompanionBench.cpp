@@ -13,7 +13,6 @@
 #include "combat/BlizzardProjectile.hpp"
 #include "combat/Projectile.hpp"
 #include "combat/ThunderstormProjectile.hpp"
-#include "platform/core/MemoryPool.hpp"
 #include "platform/core/World.hpp"
 #include "platform/physics/CircleCollider.hpp"
 #include "progression/Abilities.hpp"
@@ -88,34 +87,15 @@ struct Map1 : CrowdMap {
     }
 };
 
-/// Runs the timed frames and reports the allocations per frame, the share of frames that
-/// allocate at all, and the allocations of steady frames: those in which the engine's memory
-/// pool did not have to make a block because more copies or longer lists were alive than ever
-/// before (growing_frames counts the others).
+/// Runs the timed frames and reports their allocations (see FrameAllocations).
 void TimeFrames(benchmark::State& state, World& world) {
-    std::uint64_t frames = 0;
-    std::uint64_t allocatingFrames = 0;
-    std::uint64_t steadyFrames = 0;
-    std::uint64_t steadyAllocations = 0;
-    AllocationScope allocations;
+    FrameAllocations allocations;
     for (auto _ : state) {
-        const std::uint64_t before = AllocationCount();
-        const std::size_t grown = MemoryPool::Grown();
+        allocations.BeginFrame();
         world.Frame(kFrame);
-        const std::uint64_t made = AllocationCount() - before;
-        allocatingFrames += made != 0 ? 1 : 0;
-        if (MemoryPool::Grown() == grown) {
-            steadyAllocations += made;
-            ++steadyFrames;
-        }
-        ++frames;
+        allocations.EndFrame();
     }
-    const double count = static_cast<double>(frames);
-    state.counters["allocations/frame"] = frames ? static_cast<double>(allocations.Count()) / count : 0;
-    state.counters["allocatingFrames%"] = frames ? 100.0 * static_cast<double>(allocatingFrames) / count : 0;
-    state.counters["allocs/steady_frame"] =
-        steadyFrames ? static_cast<double>(steadyAllocations) / static_cast<double>(steadyFrames) : 0;
-    state.counters["growing_frames"] = count - static_cast<double>(steadyFrames);
+    allocations.Report(state);
 }
 
 void CompanionAndSkyStrikeFrame(benchmark::State& state) {

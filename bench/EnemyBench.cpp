@@ -8,9 +8,10 @@
 // same iterations after a plain loop that steers every body at the mage. Before each raw step
 // (untimed) the raw crowd follows ours: enemies hidden in ours are switched off, those shown
 // again are put where ours stand, and the mage and the spawn circle are moved to ours.
-// Counters: ours_ms per frame, raw_ms per step, ratio = ours / raw; allocs per frame, all of them
-// and in steady frames (those in which neither the spawner had to make an enemy nor the engine's
-// memory pool a block: growing_frames counts the others); mage_hit_frames, the share of frames with a hit on the mage;
+// Counters: ours_ms per frame, raw_ms per step, ratio = ours / raw; allocations per frame, all of
+// them and in steady frames (those in which neither the spawner had to make an enemy nor the
+// engine's memory pool a block: growing_frames counts the others); mage_hit_frames, the share of
+// frames with a hit on the mage;
 // bytes of heap per pooled enemy (its objects, components, Box2D body and fixture, pool entry);
 // active and pooled enemies at the end.
 #include "AllocationCounter.hpp"
@@ -19,7 +20,6 @@
 #include "platform/anim/AnimationSystem.hpp"
 #include "platform/audio/AudioClip.hpp"
 #include "platform/audio/AudioSystem.hpp"
-#include "platform/core/MemoryPool.hpp"
 #include "platform/core/World.hpp"
 #include "platform/input/Input.hpp"
 #include "platform/physics/CircleCollider.hpp"
@@ -50,7 +50,8 @@ namespace rw::bench {
 namespace {
 
 constexpr float kStep = GameClock::kFixedDeltaTime;
-constexpr int kWarmUpFrames = 600;  // the crowd reaches the mage: hits, kills and death effects have all happened
+// Long enough for the crowd to reach the mage: hits, kills and death effects have all happened.
+constexpr int kWarmUpFrames = 600;
 // Far more than any crowd takes in a run of the benchmark, and still exact in a float, so every
 // hit shows.
 constexpr float kMageHealth = 1e6f;
@@ -258,30 +259,21 @@ void Map1FrameWithActiveEnemies(benchmark::State& state) {
 
     using Clock = std::chrono::steady_clock;
     double oursSeconds = 0, rawSeconds = 0;
-    std::uint64_t allocations = 0, steadyAllocations = 0, steadyFrames = 0, hits = 0;
+    std::uint64_t hits = 0;
+    FrameAllocations allocations;
     for (auto _ : state) {
         const int pooled = map.spawner->PooledCount();
-        const std::size_t grown = MemoryPool::Grown();
         const auto t0 = Clock::now();
-        std::uint64_t made = 0;
-        {
-            AllocationScope scope;
-            map.world.Frame(kStep);
-            made = scope.Count();
-        }
+        allocations.BeginFrame();
+        map.world.Frame(kStep);
+        // A frame in which the spawner had to make a new enemy (none of its pool could be
+        // reused) grows a pool too.
+        allocations.EndFrame(map.spawner->PooledCount() != pooled);
         const auto t1 = Clock::now();
         raw.Mirror(map);
         const auto t2 = Clock::now();
         raw.Step();
         const auto t3 = Clock::now();
-        allocations += made;
-        // A frame in which the spawner had to make a new enemy (none of its pool could be reused)
-        // or more copies were alive at once than ever before grows a pool; every other frame
-        // should reuse what earlier ones gave back.
-        if (map.spawner->PooledCount() == pooled && MemoryPool::Grown() == grown) {
-            steadyAllocations += made;
-            ++steadyFrames;
-        }
         const bool hit = map.mage->Value < kMageHealth;
         hits += hit ? 1 : 0;
         map.mage->Value = kMageHealth;
@@ -295,10 +287,7 @@ void Map1FrameWithActiveEnemies(benchmark::State& state) {
     state.counters["ours_ms"] = oursSeconds * 1e3 / frames;
     state.counters["raw_ms"] = rawSeconds * 1e3 / frames;
     state.counters["ratio"] = oursSeconds / rawSeconds;
-    state.counters["allocs/frame"] = static_cast<double>(allocations) / frames;
-    state.counters["allocs/steady_frame"] =
-        steadyFrames ? static_cast<double>(steadyAllocations) / steadyFrames : 0;
-    state.counters["growing_frames"] = frames - static_cast<double>(steadyFrames);
+    allocations.Report(state);
     state.counters["mage_hit_frames"] = static_cast<double>(hits) / frames;
     state.counters["bytes/enemy"] = bytesPerEnemy;
     state.counters["active"] = map.spawner->ActiveCount();
