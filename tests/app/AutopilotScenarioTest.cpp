@@ -2,14 +2,13 @@
 // on the real program: what the script cannot see — that the doubled coins were in the store
 // before it left the game-over screen and nothing was lost on the way to the next run, and
 // that the run was reported once, and the menu had done its awards, before the next one began.
+#include "app/ScenarioProgram.hpp"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <sys/wait.h>
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -18,30 +17,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::vector<nlohmann::json> JsonLines(const fs::path& path) {
-    std::ifstream file(path);
-    std::vector<nlohmann::json> lines;
-    for (std::string line; std::getline(file, line);) {
-        if (!line.empty() && line.front() == '{') lines.push_back(nlohmann::json::parse(line));
-    }
-    return lines;
-}
-
 TEST(AutopilotScenarioTest, LeavesTheGameOverScreenOnlyWithBothPayoutsStoredAndStartsTheNextRun) {
-    const fs::path script =
-        fs::path(RUNEWAKE_SOURCE_DIR) / "tests" / "scenarios" / "AutopilotLeavesTheEndOfRun.script";
-    std::ifstream head(script);
-    std::string first;
-    std::getline(head, first);
-    const std::string args = first.substr(std::string("#args:").size());
-    const fs::path dir = fs::path(testing::TempDir()) / "runewake_autopilot_end_of_run";
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    const std::string command = "'" + std::string(RUNEWAKE_BINARY) + "' --headless --data-dir '" +
-                                (dir / "data").string() + "' " + args + " --script '" + script.string() +
-                                "' >'" + (dir / "out.txt").string() + "'";
-    const int raw = std::system(command.c_str());
-    ASSERT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << "the scenario failed";
+    const fs::path dir = FreshFolder("runewake_autopilot_end_of_run");
+    ASSERT_TRUE(RunScenarioProgram("AutopilotLeavesTheEndOfRun", dir)) << "the scenario failed";
 
     const std::vector<nlohmann::json> states = JsonLines(dir / "out.txt");
     ASSERT_EQ(states.size(), 3u);

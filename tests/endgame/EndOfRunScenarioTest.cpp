@@ -1,14 +1,12 @@
 // The end-of-run scenario (tests/scenarios/EndOfRunReviveAndDoubleCoins.script) run on the real
 // program: what the script cannot see — the run's report in the analytics outbox and the exact
 // sums the two payouts put in the store.
+#include "app/ScenarioProgram.hpp"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <sys/wait.h>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 namespace rw::test {
@@ -16,34 +14,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string FirstLine(const fs::path& path) {
-    std::ifstream file(path);
-    std::string line;
-    std::getline(file, line);
-    return line;
-}
-
-std::vector<nlohmann::json> JsonLines(const fs::path& path) {
-    std::ifstream file(path);
-    std::vector<nlohmann::json> lines;
-    for (std::string line; std::getline(file, line);) {
-        if (!line.empty()) lines.push_back(nlohmann::json::parse(line));
-    }
-    return lines;
-}
-
 TEST(EndOfRunScenarioTest, OneReportAndTheFirstPayoutPlusTheDoubledOneInTheStore) {
-    const fs::path script =
-        fs::path(RUNEWAKE_SOURCE_DIR) / "tests" / "scenarios" / "EndOfRunReviveAndDoubleCoins.script";
-    const std::string args = FirstLine(script).substr(std::string("#args:").size());
-    const fs::path dir = fs::path(testing::TempDir()) / "runewake_end_of_run";
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    const std::string command = "'" + std::string(RUNEWAKE_BINARY) + "' --headless --data-dir '" +
-                                (dir / "data").string() + "' " + args + " --script '" + script.string() +
-                                "' >'" + (dir / "out.txt").string() + "'";
-    const int raw = std::system(command.c_str());
-    ASSERT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << "the scenario failed";
+    const fs::path dir = FreshFolder("runewake_end_of_run");
+    ASSERT_TRUE(RunScenarioProgram("EndOfRunReviveAndDoubleCoins", dir)) << "the scenario failed";
 
     const std::vector<nlohmann::json> states = JsonLines(dir / "out.txt");
     ASSERT_EQ(states.size(), 1u);

@@ -2,6 +2,8 @@
 // what the script cannot see — the order of the reports in the analytics outbox, and that the
 // coins the menu flies in are exactly the payout of the run. And what the settings choose —
 // the language, the muted sound — remembered from one start to the next.
+#include "app/ScenarioProgram.hpp"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -17,30 +19,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::vector<nlohmann::json> JsonLines(const fs::path& path) {
-    std::ifstream file(path);
-    std::vector<nlohmann::json> lines;
-    for (std::string line; std::getline(file, line);) {
-        if (!line.empty() && line.front() == '{') lines.push_back(nlohmann::json::parse(line));
-    }
-    return lines;
-}
-
 TEST(MenuScenarioTest, TheRunIsReportedBetweenItsStartAndItsEndAndItsPayoutFliesIntoTheCounter) {
-    const fs::path script =
-        fs::path(RUNEWAKE_SOURCE_DIR) / "tests" / "scenarios" / "MenuFirstLaunchRun.script";
-    std::ifstream head(script);
-    std::string first;
-    std::getline(head, first);
-    const std::string args = first.substr(std::string("#args:").size());
-    const fs::path dir = fs::path(testing::TempDir()) / "runewake_menu_first_launch";
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    const std::string command = "cd '" + dir.string() + "' && '" + std::string(RUNEWAKE_BINARY) +
-                                "' --headless --data-dir '" + (dir / "data").string() + "' " + args +
-                                " --script '" + script.string() + "' >'" + (dir / "out.txt").string() + "'";
-    const int raw = std::system(command.c_str());
-    ASSERT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << "the scenario failed";
+    const fs::path dir = FreshFolder("runewake_menu_first_launch");
+    ASSERT_TRUE(RunScenarioProgram("MenuFirstLaunchRun", dir)) << "the scenario failed";
 
     const std::vector<nlohmann::json> states = JsonLines(dir / "out.txt");
     ASSERT_EQ(states.size(), 3u);
@@ -82,9 +63,7 @@ int RunProgram(const fs::path& dir, const std::string& args, const std::string& 
 }
 
 TEST(MenuScenarioTest, TheLanguageChosenInTheSettingsSpeaksAtTheNextStartUnlessLangSaysOtherwise) {
-    const fs::path dir = fs::path(testing::TempDir()) / "runewake_menu_language";
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    const fs::path dir = FreshFolder("runewake_menu_language");
     ASSERT_EQ(RunProgram(dir, "", "frames 1\ntap SettingsButton\nframes 20\ntap LanguageGerman\nquit\n"), 0);
     EXPECT_EQ(RunProgram(dir, "", "frames 1\nexpect menu.language == de\nquit\n"), 0);
     EXPECT_EQ(RunProgram(dir, "--lang en", "frames 1\nexpect menu.language == en\nquit\n"), 0);
@@ -93,9 +72,7 @@ TEST(MenuScenarioTest, TheLanguageChosenInTheSettingsSpeaksAtTheNextStartUnlessL
 }
 
 TEST(MenuScenarioTest, SoundMutedInTheSettingsStaysMutedInARunStartedStraightOnAMap) {
-    const fs::path dir = fs::path(testing::TempDir()) / "runewake_menu_muted";
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    const fs::path dir = FreshFolder("runewake_menu_muted");
     const std::string settings = "frames 1\ntap SettingsButton\nframes 20\n";
     ASSERT_EQ(RunProgram(dir, "", settings + "tap VfxToggle\nquit\n"), 0);
     // No menu on the way: the stored switches alone decide, from the first frame on.

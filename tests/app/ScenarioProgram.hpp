@@ -1,0 +1,53 @@
+// Runs a scenario script of tests/scenarios on the real program, for the tests that check what
+// a script cannot see (the analytics outbox, exact sums in the store) after it ran.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <sys/wait.h>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace rw::test {
+
+/// The JSON lines of a file (state lines in the program's output, analytics events); other
+/// lines are skipped.
+inline std::vector<nlohmann::json> JsonLines(const std::filesystem::path& path) {
+    std::ifstream file(path);
+    std::vector<nlohmann::json> lines;
+    for (std::string line; std::getline(file, line);) {
+        if (!line.empty() && line.front() == '{') lines.push_back(nlohmann::json::parse(line));
+    }
+    return lines;
+}
+
+/// An empty folder `name` in the test's temporary directory.
+inline std::filesystem::path FreshFolder(const std::string& name) {
+    const std::filesystem::path dir = std::filesystem::path(testing::TempDir()) / name;
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
+/// Runs tests/scenarios/`script`.script headless with the options of its "#args:" line, from
+/// `dir` (its working directory), with `dir`/data as the data folder and the output in
+/// `dir`/out.txt. True when the program exited with 0.
+inline bool RunScenarioProgram(const std::string& script, const std::filesystem::path& dir) {
+    const std::filesystem::path file =
+        std::filesystem::path(RUNEWAKE_SOURCE_DIR) / "tests" / "scenarios" / (script + ".script");
+    std::ifstream head(file);
+    std::string first;
+    std::getline(head, first);
+    const std::string args = first.substr(std::string("#args:").size());
+    const std::string command = "cd '" + dir.string() + "' && '" + std::string(RUNEWAKE_BINARY) +
+                                "' --headless --data-dir '" + (dir / "data").string() + "' " + args +
+                                " --script '" + file.string() + "' >'" + (dir / "out.txt").string() + "'";
+    const int raw = std::system(command.c_str());
+    return WIFEXITED(raw) && WEXITSTATUS(raw) == 0;
+}
+
+}  // namespace rw::test
