@@ -79,11 +79,14 @@ public:
         _menuSeconds = 0;
         if (const EndOfRun end = EndOfRunShown(world); end.gameOver || end.revival) {
             Let(actions);
-            // A declined offer stays under the game-over screen while it closes.
+            // A declined offer stays under the game-over screen while it closes. The game-over
+            // screen is answered once its buttons show with the run's payout: the doubled coins,
+            // then a look at the result and off to the menu. The revival offer: the
+            // advertisement, else the decline; once the advertisement has paid, it closes itself.
             if (end.gameOver) {
-                LeaveGameOver(*end.gameOver, actions, dt);
+                _ending.Answer(actions, dt, end.gameOver->PaidOut(), "DoubleCoinsButton", "MenuButton");
             } else {
-                AnswerOffer(actions, dt);
+                _offer.Answer(actions, dt, true, "ReviveButton", "DeclineButton");
             }
             return;
         }
@@ -107,10 +110,29 @@ public:
     void Release(ScriptActions& actions) override { Let(actions); }
 
 private:
-    /// How long nothing has happened on an end-of-run screen, and what has been asked of it.
+    /// An end-of-run screen with an advertisement button: how long nothing has happened on it,
+    /// and whether the advertisement was asked for.
     struct EndScreen {
         float idleSeconds = 0;
         bool adAsked = false;
+
+        /// Waits while the screen is not `ready` or an advertisement shows; taps `adButton` once
+        /// (it takes the tap only while its advertisement is ready), else, after a moment,
+        /// `otherwise`.
+        void Answer(ScriptActions& actions, float dt, bool ready, const std::string& adButton,
+                    const std::string& otherwise) {
+            if (!ready || actions.AdOnScreen()) {
+                idleSeconds = 0;
+                return;
+            }
+            idleSeconds += dt;
+            if (!adAsked && !actions.Tap(adButton)) {
+                adAsked = true;
+                idleSeconds = 0;
+                return;
+            }
+            if (idleSeconds >= kAdPatience) actions.Tap(otherwise);
+        }
     };
 
     struct EndOfRun {
@@ -127,39 +149,6 @@ private:
         end.revival = revival && revival->ActiveInHierarchy();
         if (gameOver && gameOver->ActiveInHierarchy()) end.gameOver = gameOver->GetComponent<GameOver>();
         return end;
-    }
-
-    /// The revival offer: the advertisement when its button takes the tap (it does only while
-    /// the advertisement is ready), else, after a moment, the decline. Once the advertisement
-    /// has paid, the panel closes on its own.
-    void AnswerOffer(ScriptActions& actions, float dt) {
-        if (actions.AdOnScreen()) {
-            _offer.idleSeconds = 0;
-            return;
-        }
-        _offer.idleSeconds += dt;
-        if (!_offer.adAsked && !actions.Tap("ReviveButton")) {
-            _offer.adAsked = true;
-            _offer.idleSeconds = 0;
-            return;
-        }
-        if (_offer.idleSeconds >= kAdPatience) actions.Tap("DeclineButton");
-    }
-
-    /// The game-over screen: once its buttons show with the run's payout, the doubled coins when
-    /// their advertisement is ready, then a look at the result and off to the menu.
-    void LeaveGameOver(const GameOver& screen, ScriptActions& actions, float dt) {
-        if (!screen.PaidOut() || actions.AdOnScreen()) {
-            _ending.idleSeconds = 0;
-            return;
-        }
-        _ending.idleSeconds += dt;
-        if (!_ending.adAsked && !actions.Tap("DoubleCoinsButton")) {
-            _ending.adAsked = true;
-            _ending.idleSeconds = 0;
-            return;
-        }
-        if (_ending.idleSeconds >= kAdPatience) actions.Tap("MenuButton");
     }
 
     /// The menu after a run: the interstitial is closed, new abilities are acknowledged, and the
