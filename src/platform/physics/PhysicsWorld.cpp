@@ -180,11 +180,11 @@ std::size_t PhysicsWorld::OverlapCircleAll(const Vec2& center, float radius, Lay
     return results.size();
 }
 
-std::vector<Collider*> PhysicsWorld::OverlapCircleAll(const Vec2& center, float radius,
-                                                      LayerMask mask) const {
+PooledVector<Collider*> PhysicsWorld::OverlapCircleAll(const Vec2& center, float radius,
+                                                       LayerMask mask) const {
     PooledVector<Collider*> found;
     OverlapCircleAll(center, radius, mask, found);
-    return {found.begin(), found.end()};
+    return found;
 }
 
 void PhysicsWorld::SyncTransforms() {

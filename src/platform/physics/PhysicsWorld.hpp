@@ -87,8 +87,8 @@ public:
     /// of the frame at most.
     std::size_t OverlapCircleAll(const Vec2& center, float radius, LayerMask mask,
                                  PooledVector<Collider*>& results) const;
-    std::vector<Collider*> OverlapCircleAll(const Vec2& center, float radius,
-                                            LayerMask mask = kAllLayers) const;
+    PooledVector<Collider*> OverlapCircleAll(const Vec2& center, float radius,
+                                             LayerMask mask = kAllLayers) const;
 
     /// Brings every body and collider up to the objects' current poses now, as the next step
     /// would (pending reports caused by it are delivered at once).
