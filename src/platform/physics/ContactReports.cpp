@@ -60,6 +60,7 @@ void DeliverSide(ReportKind kind, const Ref<Collider>& self, const Ref<GameObjec
 }  // namespace
 
 bool PhysicsWorld::Impl::ShouldCollide(b2Fixture* a, b2Fixture* b) {
+    if (IsTrackedPair(*a, *b)) return false;
     const int layerA = colliders[SlotOf(a)].layer;
     const int layerB = colliders[SlotOf(b)].layer;
     return (interacts[static_cast<std::size_t>(layerA)] & MaskOf(layerB)) != 0;
@@ -78,16 +79,21 @@ void PhysicsWorld::Impl::PreSolve(b2Contact* contact, const b2Manifold*) {
 void PhysicsWorld::Impl::EndContact(b2Contact* contact) {
     // Solid pairs report only their begin.
     if (suppressed || !IsTriggerPair(contact)) return;
-    const std::uint32_t a = SlotOf(contact->GetFixtureA());
-    const std::uint32_t b = SlotOf(contact->GetFixtureB());
+    RecordTriggerEnd(SlotOf(contact->GetFixtureA()), SlotOf(contact->GetFixtureB()));
+}
+
+void PhysicsWorld::Impl::RecordTriggerEnd(std::uint32_t a, std::uint32_t b) {
+    if (suppressed) return;
     // A pair that ends before its begin was delivered is never reported at all.
     if (CancelPendingBegin(a, colliders[a].incarnation, b, colliders[b].incarnation)) return;
-    Record(contact, ReportKind::TriggerEnd);
+    Record(a, b, ReportKind::TriggerEnd);
 }
 
 void PhysicsWorld::Impl::Record(b2Contact* contact, ReportKind kind) {
-    std::uint32_t a = SlotOf(contact->GetFixtureA());
-    std::uint32_t b = SlotOf(contact->GetFixtureB());
+    Record(SlotOf(contact->GetFixtureA()), SlotOf(contact->GetFixtureB()), kind);
+}
+
+void PhysicsWorld::Impl::Record(std::uint32_t a, std::uint32_t b, ReportKind kind) {
     if (!colliders[a].collider || !colliders[b].collider) return;
     if (colliders[b].collider->CreationIndex() < colliders[a].collider->CreationIndex()) std::swap(a, b);
     auto bodyObject = [&](const ColliderSlot& slot) -> Ref<GameObject> {

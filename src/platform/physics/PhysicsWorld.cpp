@@ -128,6 +128,9 @@ void PhysicsWorld::SetLayersInteract(int a, int b, bool interact) {
         auto& slot = _impl->colliders[index];
         if (slot.layer == a || slot.layer == b) _impl->Refilter(slot);
     }
+    for (std::uint32_t index : _impl->movingTriggers) {
+        if (!_impl->MayLoosen(_impl->colliders[index])) _impl->Tighten(_impl->colliders[index]);
+    }
 }
 
 bool PhysicsWorld::LayersInteract(int a, int b) const {
@@ -205,7 +208,7 @@ int PhysicsWorld::ColliderCount() const {
 }
 
 int PhysicsWorld::TouchingContactCount() const {
-    int count = 0;
+    int count = static_cast<int>(_impl->trackedTouching);
     for (const b2Contact* c = _impl->world.GetContactList(); c; c = c->GetNext()) {
         if (c->IsTouching()) ++count;
     }
@@ -224,6 +227,7 @@ void PhysicsWorld::OnFixedStep(World&, float dt) {
     if (!(dt > 0) || !std::isfinite(dt)) return;
     impl.busy = true;
     impl.SyncIn();                                                  // (a)
+    impl.TrackTriggerPairs();
     impl.world.Step(dt, kVelocityIterations, kPositionIterations);  // (b)
     impl.WriteBack();                                               // (c)
     impl.busy = false;

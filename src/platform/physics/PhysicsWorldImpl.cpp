@@ -12,6 +12,10 @@ bool IsFinite(float v) {
     return std::isfinite(v);
 }
 
+/// How much wider than its own circle a loose moving trigger's circle in Box2D is.
+constexpr float kSlackShare = 0.25f;
+constexpr float kMinSlack = 0.25f;
+
 float ClampCoordinate(float v) {
     return std::clamp(v, -PhysicsWorld::kMaxCoordinate, PhysicsWorld::kMaxCoordinate);
 }
@@ -71,6 +75,9 @@ PhysicsWorld::Impl::Impl(PhysicsWorld& owner_) : owner(owner_) {
     // or kinematic solid, and a top-down field has no walls; its fast shots are triggers. Left
     // on, it would weigh every trigger pair of a static pick-up against the moving mage.
     world.SetContinuousPhysics(false);
+    // Nothing here applies forces (bodies are steered by velocity), so there are none to clear,
+    // and clearing them would visit every body, resting pick-ups too, after every step.
+    world.SetAutoClearForces(false);
     bodies.reserve(1024);
     liveBodies.reserve(1024);
     colliders.reserve(1024);
@@ -135,6 +142,7 @@ std::uint32_t PhysicsWorld::Impl::CreateBody(Rigidbody* rb, Transform& transform
     slot = BodySlot{};
     slot.body = world.CreateBody(&def);
     slot.rigidbody = rb;
+    slot.writesBack = rb && def.type != b2_staticBody;
     slot.transform = &transform;
     slot.syncedVersion = transform.PoseVersion();
     slot.lastPosition = def.position;
@@ -299,10 +307,7 @@ void PhysicsWorld::Impl::Refresh(std::uint32_t index) {
     Collider& collider = *slot.collider;
     Transform& own = slot.object->GetTransform();
     slot.seenVersion = own.PoseVersion();
-    if (slot.layer != slot.object->Layer()) {
-        slot.layer = slot.object->Layer();
-        Refilter(slot);
-    }
+    if (slot.layer != slot.object->Layer()) SetLayer(slot, slot.object->Layer());
 
     // 1. Where the collider belongs: its body's, its own static body, or nowhere yet.
     Rigidbody* rb = NearestBody(*slot.object);
@@ -351,6 +356,7 @@ void PhysicsWorld::Impl::CreateFixture(std::uint32_t index, std::uint32_t bodyIn
     slot.fixture = body.body->CreateFixture(&def);
     slot.body = bodyIndex;
     slot.built = circle;
+    slot.boxed = circle;
     slot.builtTrigger = slot.collider->_trigger;
     ++slot.incarnation;
     slot.prevOnBody = kNone;
@@ -358,6 +364,8 @@ void PhysicsWorld::Impl::CreateFixture(std::uint32_t index, std::uint32_t bodyIn
     if (body.firstCollider != kNone) colliders[body.firstCollider].prevOnBody = index;
     body.firstCollider = index;
     ApplyMass(body);
+    TakeRole(index);
+    CountFixture(colliders[index], +1);
 }
 
 void PhysicsWorld::Impl::Refilter(ColliderSlot& slot) {
@@ -365,21 +373,32 @@ void PhysicsWorld::Impl::Refilter(ColliderSlot& slot) {
     // Ends pairs that no longer interact in the next step, and finds new ones in the same step.
     slot.fixture->Refilter();
     SeekNewPairs(*bodies[slot.body].body);
+    StaticTriggerChanged(slot);
 }
 
 void PhysicsWorld::Impl::UpdateShape(ColliderSlot& slot, const Circle& circle) {
-    auto* shape = static_cast<b2CircleShape*>(slot.fixture->GetShape());
-    shape->m_p = circle.center;
-    shape->m_radius = circle.radius;
     slot.built = circle;
+    if (MayLoosen(slot)) {
+        // Box2D hears of it only when the circle leaves the wider one Box2D has.
+        if (b2Distance(slot.boxed.center, circle.center) + circle.radius <= slot.boxed.radius) return;
+        slot.boxed = {circle.center, circle.radius + std::max(kMinSlack, kSlackShare * circle.radius)};
+    } else {
+        slot.boxed = circle;
+    }
+    auto* shape = static_cast<b2CircleShape*>(slot.fixture->GetShape());
+    shape->m_p = slot.boxed.center;
+    shape->m_radius = slot.boxed.radius;
     BodySlot& body = bodies[slot.body];
     SeekNewPairs(*body.body);  // also moves the fixture's broad-phase box to the new shape
     ApplyMass(body);
+    StaticTriggerChanged(slot);
 }
 
 void PhysicsWorld::Impl::Detach(ColliderSlot& slot) {
     if (!slot.fixture) return;
     const std::uint32_t index = static_cast<std::uint32_t>(&slot - colliders.data());
+    CountFixture(slot, -1);
+    DropRole(index);  // its tracked pairs end here, as Box2D ends its own below
     const std::uint32_t bodyIndex = slot.body;
     BodySlot& body = bodies[bodyIndex];
     if (slot.prevOnBody != kNone) {
@@ -412,8 +431,7 @@ void PhysicsWorld::Impl::RefreshLayers() {
     for (std::size_t i = 0; i < liveColliders.size(); ++i) {
         ColliderSlot& slot = colliders[liveColliders[i]];
         if (slot.object->Layer() == slot.layer) continue;
-        slot.layer = slot.object->Layer();
-        Refilter(slot);
+        SetLayer(slot, slot.object->Layer());
     }
 }
 
@@ -438,6 +456,11 @@ void PhysicsWorld::Impl::SyncIn() {
         slot.body->SetTransform(pose.position, pose.angle);
         slot.lastPosition = pose.position;
         slot.lastAngle = pose.angle;
+        if (!slot.writesBack) {
+            for (std::uint32_t c = slot.firstCollider; c != kNone; c = colliders[c].nextOnBody) {
+                StaticTriggerChanged(colliders[c]);
+            }
+        }
     }
 }
 
@@ -454,13 +477,13 @@ void PhysicsWorld::Impl::WriteBack() {
             __builtin_prefetch(next.body);
             __builtin_prefetch(next.transform);
         }
-        if (i + kChildrenAhead < count) {
+        if (i + kChildrenAhead < count && bodies[liveBodies[i + kChildrenAhead]].writesBack) {
             for (const Transform* child : bodies[liveBodies[i + kChildrenAhead]].transform->Children()) {
                 __builtin_prefetch(child);
             }
         }
         BodySlot& slot = bodies[liveBodies[i]];
-        if (!slot.rigidbody || slot.body->GetType() == b2_staticBody) continue;
+        if (!slot.writesBack) continue;
         const b2Vec2 position = slot.body->GetPosition();
         const float angle = slot.body->GetAngle();
         // The body knows whether it turns (SetFixedRotation keeps both the same).

@@ -2,6 +2,13 @@
 // bodies and fixtures to our components, the pose sync and the contact report queue. Only the
 // .cpp files of src/platform/physics include it; it is the one place Box2D's headers come in.
 //
+// Trigger pairs of a static body and a dynamic body that are both triggers (a pick-up lying in the
+// circle that follows the mage) never become Box2D contacts: Box2D would weigh each such pair
+// every step, solver and all, for as long as the pick-up lies in the circle. The bridge tests
+// them itself at the start of each step (TriggerPairs.cpp) with Box2D's circle test, on the poses
+// Box2D's own contacts are tested on, and reports them through the same queue, so nobody can tell
+// the two apart.
+//
 // Components hold slot indices, never Box2D pointers. A slot's Collider* / Rigidbody* is valid
 // while the slot is in use: components leave their slot in OnDisable, which always runs before
 // they are freed. Reports hold Refs and are resolved again before each delivery.
@@ -42,6 +49,7 @@ struct BodySlot {
     b2Body* body = nullptr;
     Rigidbody* rigidbody = nullptr;   // null: owned by a static collider
     Transform* transform = nullptr;   // the object whose pose the body follows
+    bool writesBack = false;          // a Rigidbody's body that is not static: physics moves it
     std::uint64_t syncedVersion = 0;  // the transform's PoseVersion when last synced
     b2Vec2 lastPosition{0, 0};        // as last synced or written back
     float lastAngle = 0;
@@ -53,6 +61,27 @@ struct BodySlot {
 struct Circle {
     b2Vec2 center{0, 0};
     float radius = 0;
+};
+
+/// What a collider with a fixture is to the trigger pairs the bridge tracks itself.
+enum class TriggerRole : std::uint8_t { None, Static, Moving };
+
+/// A touching tracked pair, kept in the static trigger's list of partners.
+struct Partner {
+    std::uint32_t slot = kNone;  // the moving trigger
+    std::uint32_t incarnation = 0;
+    std::uint32_t seenStep = 0;  // the last step that found the pair touching
+    std::uint32_t next = kNone;
+};
+
+/// A static trigger as a step's tracked pairs read it: where it is, kept up to date whenever its
+/// body moves, its shape changes or its layer does, so the step touches nothing else of it.
+struct StaticTrigger {
+    b2Vec2 center{0, 0};  // in the world
+    float radius = 0;
+    LayerMask layer = 0;
+    std::uint32_t slot = kNone;
+    std::uint32_t firstPartner = kNone;  // the moving triggers touching it
 };
 
 /// One registered collider, with or without a fixture.
@@ -72,6 +101,10 @@ struct ColliderSlot {
     std::uint32_t nextOnBody = kNone;
     std::uint32_t prevOnBody = kNone;
     std::uint32_t denseIndex = kNone;  // place in Impl::liveColliders
+    TriggerRole role = TriggerRole::None;
+    std::uint32_t roleIndex = kNone;     // place in Impl::staticTriggers or Impl::movingTriggers
+    std::uint32_t partnerCount = 0;      // moving triggers: the static ones touching it
+    Circle boxed;                        // the circle Box2D has: `built`, or one holding it
 };
 
 enum class ReportKind : std::uint8_t { TriggerBegin, TriggerEnd, CollisionBegin };
@@ -131,6 +164,33 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
     bool ShouldCollide(b2Fixture* a, b2Fixture* b) override;
     void Flush();
 
+    // Trigger pairs tracked by the bridge (TriggerPairs.cpp).
+    /// True for a pair Box2D must leave alone: two triggers, one of them on a static body.
+    static bool IsTrackedPair(const b2Fixture& a, const b2Fixture& b);
+    /// Begins and ends the tracked pairs, on the poses Box2D is about to step from.
+    void TrackTriggerPairs();
+    /// Sorts a collider whose fixture was just made into its role.
+    void TakeRole(std::uint32_t colliderSlot);
+    /// Ends the collider's tracked pairs and takes its role away (before its fixture goes).
+    void DropRole(std::uint32_t colliderSlot);
+    /// Brings a static trigger's entry up to date after its body, shape or layer changed.
+    void StaticTriggerChanged(const ColliderSlot& slot);
+    /// Called around a change of a body's type: the roles of its colliders change with it.
+    void BodyTypeChanging(std::uint32_t bodySlot);
+    void BodyTypeChanged(std::uint32_t bodySlot);
+    /// Counts a fixture in or out of `untracked` (before its role goes, after it comes).
+    void CountFixture(const ColliderSlot& slot, int delta);
+    /// Gives a collider with a fixture its object's new layer.
+    void SetLayer(ColliderSlot& slot, int layer);
+    /// A moving trigger all of whose pairs are tracked here may give Box2D a wider circle than
+    /// its own, so a circle that moves every frame does not send Box2D looking for pairs every
+    /// frame; queries and tracked pairs read `built`, never Box2D's shape.
+    bool MayLoosen(const ColliderSlot& slot) const;
+    /// Gives Box2D the collider's own circle again.
+    void Tighten(ColliderSlot& slot);
+    /// Returns a partner entry to the free list, counting the pair as ended.
+    void FreePartner(std::uint32_t node);
+
     // Internals.
     void Refresh(std::uint32_t colliderSlot);
     void Detach(ColliderSlot& slot);
@@ -143,6 +203,9 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
     /// Makes Box2D look for new pairs of `body` at the start of the next step, not after it.
     static void SeekNewPairs(b2Body& body);
     void Record(b2Contact* contact, ReportKind kind);
+    void Record(std::uint32_t slotA, std::uint32_t slotB, ReportKind kind);
+    /// The end of a touching trigger pair: dropped together with its begin when that still waits.
+    void RecordTriggerEnd(std::uint32_t slotA, std::uint32_t slotB);
     bool CancelPendingBegin(std::uint32_t slotA, std::uint32_t incA, std::uint32_t slotB, std::uint32_t incB);
     void Deliver(const Report& report);
     bool IsCurrent(std::uint32_t slot, std::uint32_t incarnation, const Collider* collider) const;
@@ -159,6 +222,24 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
     std::vector<std::uint32_t> liveColliders;
 
     std::uint64_t seenLayerChanges = 0;  // GameObject::LayerChanges() when the slots' layers were read
+
+    std::vector<physics_detail::StaticTrigger> staticTriggers;  // slots in TriggerRole::Static
+    std::vector<std::uint32_t> movingTriggers;  // slots in TriggerRole::Moving
+    /// Per layer, the fixtures that are no static trigger: those a moving trigger meets in Box2D.
+    std::array<std::uint32_t, kLayerCount> untracked{};
+    std::vector<physics_detail::Partner> partners;
+    std::uint32_t freePartner = physics_detail::kNone;  // first unused entry of partners
+    std::uint32_t trackStep = 0;
+    std::size_t trackedTouching = 0;
+    /// A moving trigger as the step sees it.
+    struct Mover {
+        std::uint32_t slot;
+        std::uint32_t incarnation;
+        LayerMask interacts;
+        b2Vec2 center;
+        float radius;
+    };
+    std::vector<Mover> moverScratch;
 
     std::vector<Report> reports;
     std::size_t cursor = 0;  // first report not yet delivered

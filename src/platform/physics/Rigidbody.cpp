@@ -52,7 +52,10 @@ void Rigidbody::SetType(BodyType type) {
     PhysicsWorld::Impl& impl = *_physics->_impl;
     // Box2D ends the touching pairs of the body here; they begin again in the next step.
     b2Body& body = *impl.bodies[_slot].body;
+    impl.BodyTypeChanging(_slot);
     body.SetType(ToBox2D(type));
+    impl.bodies[_slot].writesBack = type != BodyType::Static;
+    impl.BodyTypeChanged(_slot);
     PhysicsWorld::Impl::SeekNewPairs(body);
     impl.ApplyMass(impl.bodies[_slot]);
     impl.Flush();
