@@ -12,7 +12,6 @@
 #include "content/Art.hpp"
 #include "content/InterfaceKit.hpp"
 #include "content/Layers.hpp"
-#include "platform/anim/AnimationPlayer.hpp"
 #include "platform/anim/Animator.hpp"
 #include "platform/anim/AnimatorController.hpp"
 #include "platform/audio/AudioSource.hpp"
@@ -85,6 +84,10 @@ GameObject& Pickup(World& world, std::string name, std::string_view sprite, std:
     pickup.AddComponent<SpriteRenderer>([&](SpriteRenderer& r) {
         r.sprite = picture;
         r.sortingOrder = kPickupOrder;
+        // The glint: shown together when the run starts and never hidden, all pick-ups glint
+        // in step, and worked out only when drawn.
+        r.flipbook = {0, 1 % std::max(1, picture->FrameCount())};
+        r.flipbookFps = 1 / kGlintSeconds;
     });
     const AudioClipPtr clip = FindSound(world, sound);
     pickup.AddComponent<AudioSource>([&](AudioSource& a) {
@@ -149,27 +152,6 @@ void BuildPickups(World& world, const ProgressionPrototypes& prototypes) {
         s._bonuses = {prototypes.experiencePickup, prototypes.healthPickup};
         s._minRadius = settings._minRadius;
     });
-    // All pick-ups glint in step, from one player: one clip a frame instead of one per pick-up.
-    const Ref<Transform> holder = spawner.GetTransform();
-    AnimationPlayer& glint =
-        spawner.AddComponent<AnimationPlayer>([](AnimationPlayer& p) { p.playOnEnable = true; });
-    AnimationClip clip("Glint", 2 * kGlintSeconds, WrapMode::Loop);
-    auto shown = std::make_shared<int>(-1);
-    clip.AddCurve(AnimationCurve(
-        {{0, 0}, {kGlintSeconds, 1}},
-        [holder, shown](float frame) {
-            const Transform* parent = holder.Get();
-            // Written only when the frame changes, a few times a second.
-            if (!parent || static_cast<int>(frame) == *shown) return;
-            *shown = static_cast<int>(frame);
-            for (Transform* child : parent->Children()) {
-                SpriteRenderer* renderer = child->Object().GetComponent<SpriteRenderer>();
-                if (!renderer || !renderer->sprite) continue;
-                renderer->frame = static_cast<int>(frame) % std::max(1, renderer->sprite->FrameCount());
-            }
-        },
-        Interpolation::Constant));
-    glint.AddClip(std::move(clip));
 }
 
 /// The main camera's animator: the trigger "Vignette" pulses the screen edges gold as the
