@@ -96,6 +96,8 @@ void LevelUpPanelShowing(benchmark::State& state) {
 }
 BENCHMARK(LevelUpPanelShowing)->Unit(benchmark::kMicrosecond);
 
+enum class Variant { Without, PickupsAndMagnet, NoSpawner };
+
 void Map1FrameWithPickupsAndMagnet(benchmark::State& state) {
     // No level-ups: the panel would stop the run and make the frames cheap.
     MapWorld map(0);
@@ -106,14 +108,17 @@ void Map1FrameWithPickupsAndMagnet(benchmark::State& state) {
         state.SkipWithError("Map_1 lacks the mage, the pick-ups or the magnet");
         return;
     }
-    const bool with = state.range(0) == 1;
-    if (with) {
+    const auto variant = static_cast<Variant>(state.range(0));
+    if (variant == Variant::PickupsAndMagnet) {
         const GameObject* gem = spawner->_bonuses.front().Get();
         for (auto count = map.world.FindObjectsOfType<Bonus>().size(); count < kPickups; ++count) {
             map.world.Instantiate(*gem, &spawner->GetTransform());
         }
         Magnet& reach = map.world.Instantiate(*magnet->GetComponent<Magnet>(), &mage->GetTransform());
         for (int level = 2; level <= 5; ++level) reach.Upgrade();
+    } else if (variant == Variant::Without) {
+        // The map's circle still follows the mage; only what lies in it is gone.
+        for (Bonus* pickup : map.world.FindObjectsOfType<Bonus>()) map.world.Destroy(pickup->Object());
     } else {
         map.world.Destroy(spawner->Object());
     }
@@ -137,12 +142,16 @@ void Map1FrameWithPickupsAndMagnet(benchmark::State& state) {
     state.counters["allocations/frame"] = frames ? static_cast<double>(allocations.Count()) / frames : 0;
     state.counters["pickups"] = static_cast<double>(map.world.FindObjectsOfType<Bonus>().size());
     state.counters["kills"] = Score::enemiesKilled;
-    state.SetLabel(with ? "60 pick-ups, magnet level 5" : "no pick-ups, no magnet");
+    static constexpr const char* kLabels[] = {"no pick-ups, no magnet", "60 pick-ups, magnet level 5",
+                                              "no pick-up circle either"};
+    state.SetLabel(kLabels[state.range(0)]);
 }
-// A fixed stretch of the run (20 s of frames), the same for both, so the waves match.
+// A fixed stretch of the run (20 s of frames), the same for all, so the waves match. The third
+// takes the map's pick-up circle away as well, to show what the circle alone costs.
 BENCHMARK(Map1FrameWithPickupsAndMagnet)
-    ->Arg(0)
-    ->Arg(1)
+    ->Arg(static_cast<int>(Variant::Without))
+    ->Arg(static_cast<int>(Variant::PickupsAndMagnet))
+    ->Arg(static_cast<int>(Variant::NoSpawner))
     ->Iterations(1200)
     ->Repetitions(3)
     ->Unit(benchmark::kMicrosecond);
