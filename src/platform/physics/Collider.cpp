@@ -49,7 +49,7 @@ Rigidbody* Collider::AttachedRigidbody() const {
 }
 
 bool Collider::IsInWorld() const {
-    return _physics && _slot != kNoSlot && _physics->_impl->colliders[_slot].fixture != nullptr;
+    return _physics && _slot != kNoSlot && _physics->_impl->colliders[_slot].attached;
 }
 
 Vec2 Collider::WorldCenter() const {

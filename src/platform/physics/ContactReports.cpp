@@ -60,7 +60,6 @@ void DeliverSide(ReportKind kind, const Ref<Collider>& self, const Ref<GameObjec
 }  // namespace
 
 bool PhysicsWorld::Impl::ShouldCollide(b2Fixture* a, b2Fixture* b) {
-    if (IsTrackedPair(*a, *b)) return false;
     const int layerA = colliders[SlotOf(a)].layer;
     const int layerB = colliders[SlotOf(b)].layer;
     return (interacts[static_cast<std::size_t>(layerA)] & MaskOf(layerB)) != 0;
@@ -138,7 +137,7 @@ bool PhysicsWorld::Impl::CancelPendingBegin(std::uint32_t slotA, std::uint32_t i
 bool PhysicsWorld::Impl::IsCurrent(std::uint32_t slot, std::uint32_t incarnation,
                                    const Collider* collider) const {
     const ColliderSlot& s = colliders[slot];
-    return s.collider == collider && s.incarnation == incarnation && s.fixture != nullptr;
+    return s.collider == collider && s.incarnation == incarnation && s.attached;
 }
 
 void PhysicsWorld::Impl::Deliver(const Report& report) {

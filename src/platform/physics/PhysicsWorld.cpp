@@ -91,6 +91,8 @@ void OverlapCircles(PhysicsWorld::Impl& impl, const Vec2& center, float radius, 
             accept(slot->creationIndex, slot->collider);
         }
     }
+    // 3. Static triggers are no fixtures.
+    impl.OverlapStaticTriggers(origin, radius, mask, accept);
 }
 
 bool ValidQuery(const Vec2& center, float radius) {
@@ -128,8 +130,10 @@ void PhysicsWorld::SetLayersInteract(int a, int b, bool interact) {
         auto& slot = _impl->colliders[index];
         if (slot.layer == a || slot.layer == b) _impl->Refilter(slot);
     }
-    for (std::uint32_t index : _impl->movingTriggers) {
-        if (!_impl->MayLoosen(_impl->colliders[index])) _impl->Tighten(_impl->colliders[index]);
+    for (const auto& movers : _impl->movers) {
+        for (std::uint32_t index : movers) {
+            if (!_impl->MayLoosen(_impl->colliders[index])) _impl->Tighten(_impl->colliders[index]);
+        }
     }
 }
 
@@ -163,7 +167,11 @@ bool PhysicsWorld::AnyOverlap(const Vec2& center, float radius, LayerMask mask) 
     _impl->RefreshLayers();
     AnyQuery query(*_impl, center, radius, mask);
     _impl->world.QueryAABB(&query, BoxAround(center, radius));
-    return query.found;
+    if (query.found) return true;
+    bool found = false;
+    _impl->OverlapStaticTriggers(b2Vec2(center.x, center.y), radius, mask,
+                                 [&](std::uint64_t, Collider*) { found = true; });
+    return found;
 }
 
 std::size_t PhysicsWorld::OverlapCircleAll(const Vec2& center, float radius, LayerMask mask,

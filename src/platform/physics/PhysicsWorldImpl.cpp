@@ -323,7 +323,7 @@ void PhysicsWorld::Impl::Refresh(std::uint32_t index) {
 
     // 3. Same place and kind: reshape in place, so touching pairs go on touching.
     const bool samePlace = ownStatic ? slot.ownsBody : (!slot.ownsBody && slot.body == wantBody);
-    if (slot.fixture && wanted && samePlace && slot.builtTrigger == collider._trigger) {
+    if (slot.attached && wanted && samePlace && slot.builtTrigger == collider._trigger) {
         if (!SameCircle(slot.built, circle)) UpdateShape(slot, circle);
         return;
     }
@@ -339,21 +339,10 @@ void PhysicsWorld::Impl::Refresh(std::uint32_t index) {
 void PhysicsWorld::Impl::CreateFixture(std::uint32_t index, std::uint32_t bodyIndex, const Circle& circle) {
     ColliderSlot& slot = colliders[index];
     BodySlot& body = bodies[bodyIndex];
-    b2CircleShape shape;
-    shape.m_p = circle.center;
-    shape.m_radius = circle.radius;
-    b2FixtureDef def;
-    def.shape = &shape;
-    def.density = 0;   // the Rigidbody sets the mass
-    def.friction = 0;  // top-down: crowds slide past each other
-    // A trigger is no Box2D sensor: sensors are tested with Box2D's general overlap test every
-    // step, which costs several times the circle test solid pairs get, and a spawn circle holds
-    // thousands of pairs. Its pairs are solid ones that PreSolve switches off, step by step.
-    def.isSensor = false;
-    def.filter.categoryBits = slot.collider->_trigger ? physics_detail::kTriggerCategory
-                                                      : physics_detail::kSolidCategory;
-    def.userData.pointer = index + 1;
-    slot.fixture = body.body->CreateFixture(&def);
+    slot.fixture = nullptr;
+    // A static trigger stays out of Box2D: the bridge keeps its pairs (TriggerPairs.cpp).
+    if (!slot.collider->_trigger || body.body->GetType() != b2_staticBody) slot.fixture = NewFixture(index, body, circle);
+    slot.attached = true;
     slot.body = bodyIndex;
     slot.built = circle;
     slot.boxed = circle;
@@ -368,16 +357,38 @@ void PhysicsWorld::Impl::CreateFixture(std::uint32_t index, std::uint32_t bodyIn
     CountFixture(colliders[index], +1);
 }
 
+b2Fixture* PhysicsWorld::Impl::NewFixture(std::uint32_t index, BodySlot& body, const Circle& circle) {
+    const ColliderSlot& slot = colliders[index];
+    b2CircleShape shape;
+    shape.m_p = circle.center;
+    shape.m_radius = circle.radius;
+    b2FixtureDef def;
+    def.shape = &shape;
+    def.density = 0;   // the Rigidbody sets the mass
+    def.friction = 0;  // top-down: crowds slide past each other
+    // A trigger is no Box2D sensor: sensors are tested with Box2D's general overlap test every
+    // step, which costs several times the circle test solid pairs get, and a spawn circle holds
+    // thousands of pairs. Its pairs are solid ones that PreSolve switches off, step by step.
+    def.isSensor = false;
+    def.filter.categoryBits = slot.collider->_trigger ? physics_detail::kTriggerCategory
+                                                      : physics_detail::kSolidCategory;
+    def.userData.pointer = index + 1;
+    return body.body->CreateFixture(&def);
+}
+
 void PhysicsWorld::Impl::Refilter(ColliderSlot& slot) {
     if (!slot.fixture) return;
     // Ends pairs that no longer interact in the next step, and finds new ones in the same step.
     slot.fixture->Refilter();
     SeekNewPairs(*bodies[slot.body].body);
-    StaticTriggerChanged(slot);
 }
 
 void PhysicsWorld::Impl::UpdateShape(ColliderSlot& slot, const Circle& circle) {
     slot.built = circle;
+    if (!slot.fixture) {
+        StaticTriggerChanged(slot);
+        return;
+    }
     if (MayLoosen(slot)) {
         // Box2D hears of it only when the circle leaves the wider one Box2D has.
         if (b2Distance(slot.boxed.center, circle.center) + circle.radius <= slot.boxed.radius) return;
@@ -391,11 +402,10 @@ void PhysicsWorld::Impl::UpdateShape(ColliderSlot& slot, const Circle& circle) {
     BodySlot& body = bodies[slot.body];
     SeekNewPairs(*body.body);  // also moves the fixture's broad-phase box to the new shape
     ApplyMass(body);
-    StaticTriggerChanged(slot);
 }
 
 void PhysicsWorld::Impl::Detach(ColliderSlot& slot) {
-    if (!slot.fixture) return;
+    if (!slot.attached) return;
     const std::uint32_t index = static_cast<std::uint32_t>(&slot - colliders.data());
     CountFixture(slot, -1);
     DropRole(index);  // its tracked pairs end here, as Box2D ends its own below
@@ -412,9 +422,10 @@ void PhysicsWorld::Impl::Detach(ColliderSlot& slot) {
     // Box2D reports the end of every touching pair from here (the slot still names the body).
     b2Fixture* fixture = slot.fixture;
     slot.fixture = nullptr;
+    slot.attached = false;
     if (slot.ownsBody) {
         DestroyBody(bodyIndex);
-    } else {
+    } else if (fixture) {
         body.body->DestroyFixture(fixture);
         ApplyMass(body);
     }

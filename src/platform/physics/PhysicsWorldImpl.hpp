@@ -2,12 +2,13 @@
 // bodies and fixtures to our components, the pose sync and the contact report queue. Only the
 // .cpp files of src/platform/physics include it; it is the one place Box2D's headers come in.
 //
-// Trigger pairs of a static body and a dynamic body that are both triggers (a pick-up lying in the
-// circle that follows the mage) never become Box2D contacts: Box2D would weigh each such pair
-// every step, solver and all, for as long as the pick-up lies in the circle. The bridge tests
-// them itself at the start of each step (TriggerPairs.cpp) with Box2D's circle test, on the poses
-// Box2D's own contacts are tested on, and reports them through the same queue, so nobody can tell
-// the two apart.
+// A trigger on a static body (a pick-up, the spawn circle) is no Box2D fixture: the bridge keeps
+// its pairs with the colliders of dynamic bodies itself (TriggerPairs.cpp). Box2D would keep
+// each such pair as a contact, weighed every step for as long as a pick-up lies in the circle
+// that follows the mage, and would search its broad phase again for every pick-up each time a
+// crowd or a circle moves. The bridge tests them at the start of each step with Box2D's circle
+// test, on the poses Box2D's own contacts are tested on, and reports them through the same
+// queue, so nobody can tell the two apart; queries look at them as well.
 //
 // Components hold slot indices, never Box2D pointers. A slot's Collider* / Rigidbody* is valid
 // while the slot is in use: components leave their slot in OnDisable, which always runs before
@@ -63,25 +64,30 @@ struct Circle {
     float radius = 0;
 };
 
-/// What a collider with a fixture is to the trigger pairs the bridge tracks itself.
-enum class TriggerRole : std::uint8_t { None, Static, Moving };
-
-/// A touching tracked pair, kept in the static trigger's list of partners.
-struct Partner {
-    std::uint32_t slot = kNone;  // the moving trigger
-    std::uint32_t incarnation = 0;
-    std::uint32_t seenStep = 0;  // the last step that found the pair touching
-    std::uint32_t next = kNone;
+/// What an attached collider is to the pairs the bridge keeps itself.
+enum class TriggerRole : std::uint8_t {
+    None,    // a fixture on a kinematic or static body: Box2D alone keeps its pairs
+    Static,  // a trigger on a static body: no fixture; the bridge keeps all its pairs
+    Moving,  // a fixture on a dynamic body: meets the static triggers in the bridge
 };
 
-/// A static trigger as a step's tracked pairs read it: where it is, kept up to date whenever its
-/// body moves, its shape changes or its layer does, so the step touches nothing else of it.
+/// A touching pair of a moving collider and a static trigger, in the lists of both: a pair is
+/// looked up in the shorter one (a circle holding every pick-up, a pick-up in one circle).
+struct Partner {
+    std::uint32_t mover = kNone, moverIncarnation = 0;
+    std::uint32_t fixed = kNone, fixedIncarnation = 0;
+    std::uint32_t seenStep = 0;  // the last step that found the pair touching
+    std::uint32_t prevOfMover = kNone, nextOfMover = kNone;
+    std::uint32_t prevOfFixed = kNone, nextOfFixed = kNone;
+};
+
+/// A static trigger as the steps and queries read it, kept up to date whenever its body moves,
+/// its shape changes or its layer does, so they touch nothing else of it.
 struct StaticTrigger {
     b2Vec2 center{0, 0};  // in the world
     float radius = 0;
-    LayerMask layer = 0;
     std::uint32_t slot = kNone;
-    std::uint32_t firstPartner = kNone;  // the moving triggers touching it
+    std::uint32_t incarnation = 0;
 };
 
 /// One registered collider, with or without a fixture.
@@ -92,18 +98,20 @@ struct ColliderSlot {
     int layer = 0;                    // the object's, as of Impl::seenLayerChanges
     Circle built;                     // geometry of the fixture, in its body's frame
     GameObject* object = nullptr;
-    b2Fixture* fixture = nullptr;
-    std::uint32_t body = kNone;  // body slot of the fixture
+    b2Fixture* fixture = nullptr;  // none for a static trigger
+    bool attached = false;         // in the world: with a fixture, or as a static trigger
+    std::uint32_t body = kNone;    // body slot of the fixture
     bool ownsBody = false;       // that body is the collider's own static body
     bool builtTrigger = false;
     std::uint64_t seenVersion = 0;  // the object's PoseVersion when last refreshed
-    std::uint32_t incarnation = 0;  // bumped for every fixture made; never reset
+    std::uint32_t incarnation = 0;  // bumped at every attaching; never reset
     std::uint32_t nextOnBody = kNone;
     std::uint32_t prevOnBody = kNone;
     std::uint32_t denseIndex = kNone;  // place in Impl::liveColliders
     TriggerRole role = TriggerRole::None;
-    std::uint32_t roleIndex = kNone;     // place in Impl::staticTriggers or Impl::movingTriggers
-    std::uint32_t partnerCount = 0;      // moving triggers: the static ones touching it
+    std::uint32_t roleIndex = kNone;     // place in its layer's list of its role
+    std::uint32_t firstPartner = kNone;  // the pairs it is touching in, kept here
+    std::uint32_t partnerCount = 0;
     Circle boxed;                        // the circle Box2D has: `built`, or one holding it
 };
 
@@ -164,37 +172,40 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
     bool ShouldCollide(b2Fixture* a, b2Fixture* b) override;
     void Flush();
 
-    // Trigger pairs tracked by the bridge (TriggerPairs.cpp).
-    /// True for a pair Box2D must leave alone: two triggers, one of them on a static body.
-    static bool IsTrackedPair(const b2Fixture& a, const b2Fixture& b);
-    /// Begins and ends the tracked pairs, on the poses Box2D is about to step from.
+    // Pairs of static triggers, kept by the bridge (TriggerPairs.cpp).
+    /// Begins and ends them, on the poses Box2D is about to step from.
     void TrackTriggerPairs();
-    /// Sorts a collider whose fixture was just made into its role.
+    /// Gives a collider just attached its role (a static trigger gets no fixture at all).
     void TakeRole(std::uint32_t colliderSlot);
-    /// Ends the collider's tracked pairs and takes its role away (before its fixture goes).
+    /// Ends the collider's pairs kept here and takes its role away (before it leaves).
     void DropRole(std::uint32_t colliderSlot);
-    /// Brings a static trigger's entry up to date after its body, shape or layer changed.
+    /// Brings a static trigger's entry up to date after its body or shape changed.
     void StaticTriggerChanged(const ColliderSlot& slot);
-    /// Called around a change of a body's type: the roles of its colliders change with it.
-    void BodyTypeChanging(std::uint32_t bodySlot);
-    void BodyTypeChanged(std::uint32_t bodySlot);
     /// Counts a fixture in or out of `untracked` (before its role goes, after it comes).
     void CountFixture(const ColliderSlot& slot, int delta);
-    /// Gives a collider with a fixture its object's new layer.
+    /// Gives an attached collider its object's new layer.
     void SetLayer(ColliderSlot& slot, int layer);
+    /// Calls `accept(creationIndex, collider)` for the static triggers of `mask`'s layers that
+    /// overlap the circle.
+    template <class Accept>
+    void OverlapStaticTriggers(const b2Vec2& center, float radius, LayerMask mask, Accept&& accept) const;
     /// A moving trigger all of whose pairs are tracked here may give Box2D a wider circle than
     /// its own, so a circle that moves every frame does not send Box2D looking for pairs every
     /// frame; queries and tracked pairs read `built`, never Box2D's shape.
     bool MayLoosen(const ColliderSlot& slot) const;
     /// Gives Box2D the collider's own circle again.
     void Tighten(ColliderSlot& slot);
-    /// Returns a partner entry to the free list, counting the pair as ended.
+    /// Marks the pair touching in this step, beginning it when it is new.
+    void Touching(std::uint32_t mover, const physics_detail::StaticTrigger& fixed);
+    /// Takes a pair out of both lists and returns its entry, counting the pair as ended.
     void FreePartner(std::uint32_t node);
 
     // Internals.
     void Refresh(std::uint32_t colliderSlot);
     void Detach(ColliderSlot& slot);
+    /// Attaches a collider to a body: as a fixture, or as a static trigger with none.
     void CreateFixture(std::uint32_t colliderSlot, std::uint32_t bodySlot, const Circle& circle);
+    b2Fixture* NewFixture(std::uint32_t colliderSlot, BodySlot& body, const Circle& circle);
     void UpdateShape(ColliderSlot& slot, const Circle& circle);
     void Refilter(ColliderSlot& slot);
     std::uint32_t CreateBody(Rigidbody* rigidbody, Transform& transform);
@@ -223,23 +234,16 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
 
     std::uint64_t seenLayerChanges = 0;  // GameObject::LayerChanges() when the slots' layers were read
 
-    std::vector<physics_detail::StaticTrigger> staticTriggers;  // slots in TriggerRole::Static
-    std::vector<std::uint32_t> movingTriggers;  // slots in TriggerRole::Moving
-    /// Per layer, the fixtures that are no static trigger: those a moving trigger meets in Box2D.
+    /// Per layer, the static triggers and the moving colliders.
+    std::array<std::vector<physics_detail::StaticTrigger>, kLayerCount> staticTriggers;
+    std::array<std::vector<std::uint32_t>, kLayerCount> movers;
+    LayerMask staticLayers = 0;  // the layers with static triggers
+    /// Per layer, the fixtures: what a moving collider may meet in Box2D.
     std::array<std::uint32_t, kLayerCount> untracked{};
     std::vector<physics_detail::Partner> partners;
     std::uint32_t freePartner = physics_detail::kNone;  // first unused entry of partners
     std::uint32_t trackStep = 0;
     std::size_t trackedTouching = 0;
-    /// A moving trigger as the step sees it.
-    struct Mover {
-        std::uint32_t slot;
-        std::uint32_t incarnation;
-        LayerMask interacts;
-        b2Vec2 center;
-        float radius;
-    };
-    std::vector<Mover> moverScratch;
 
     std::vector<Report> reports;
     std::size_t cursor = 0;  // first report not yet delivered
@@ -248,5 +252,18 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
     bool delivering = false;
     bool suppressed = false;  // a scene is unloading
 };
+
+template <class Accept>
+void PhysicsWorld::Impl::OverlapStaticTriggers(const b2Vec2& center, float radius, LayerMask mask,
+                                               Accept&& accept) const {
+    for (LayerMask layers = mask & staticLayers; layers != 0; layers &= layers - 1) {
+        for (const physics_detail::StaticTrigger& fixed : staticTriggers[static_cast<std::size_t>(__builtin_ctz(layers))]) {
+            const float reach = radius + fixed.radius;
+            if (b2DistanceSquared(fixed.center, center) > reach * reach) continue;
+            const ColliderSlot& slot = colliders[fixed.slot];
+            accept(slot.creationIndex, slot.collider);
+        }
+    }
+}
 
 }  // namespace rw

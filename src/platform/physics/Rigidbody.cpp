@@ -50,14 +50,19 @@ void Rigidbody::SetType(BodyType type) {
     }
     if (!_physics || _slot == kNoSlot) return;
     PhysicsWorld::Impl& impl = *_physics->_impl;
-    // Box2D ends the touching pairs of the body here; they begin again in the next step.
+    // Its colliders leave and come back: their touching pairs end here and those still touching
+    // begin again in the next step, and a static body's triggers stay out of Box2D.
+    std::vector<std::uint32_t> attached;
+    for (std::uint32_t c = impl.bodies[_slot].firstCollider; c != physics_detail::kNone; c = impl.colliders[c].nextOnBody) {
+        attached.push_back(c);
+    }
+    for (const std::uint32_t c : attached) impl.Detach(impl.colliders[c]);
     b2Body& body = *impl.bodies[_slot].body;
-    impl.BodyTypeChanging(_slot);
     body.SetType(ToBox2D(type));
     impl.bodies[_slot].writesBack = type != BodyType::Static;
-    impl.BodyTypeChanged(_slot);
     PhysicsWorld::Impl::SeekNewPairs(body);
     impl.ApplyMass(impl.bodies[_slot]);
+    for (const std::uint32_t c : attached) impl.Refresh(c);
     impl.Flush();
 }
 

@@ -1,136 +1,146 @@
-// The trigger pairs the bridge tracks itself: a trigger on a static body against a trigger on a
-// dynamic one (PhysicsWorldImpl.hpp says why). Each step they are tested where Box2D tests its
-// contacts, at the start of the step on the synced poses, with the test Box2D's circle contact
-// makes: touching while the centres lie no farther apart than the two radii. Their reports join
-// Box2D's in the one queue, so their order is the same rule's.
+// The pairs of static triggers, kept by the bridge (PhysicsWorldImpl.hpp says why). Each step
+// they are tested where Box2D tests its contacts, at the start of the step on the synced poses,
+// with the test Box2D's circle contact makes: touching while the centres lie no farther apart
+// than the two radii. Box2D's rule holds: only colliders of dynamic bodies meet them. Their
+// reports join Box2D's in the one queue, so their order is the same rule's.
 #include "platform/physics/PhysicsWorldImpl.hpp"
 
 namespace rw {
 
 using physics_detail::kNone;
 using physics_detail::Partner;
-using physics_detail::StaticTrigger;
 using physics_detail::ReportKind;
+using physics_detail::StaticTrigger;
 using physics_detail::TriggerRole;
 
-bool PhysicsWorld::Impl::IsTrackedPair(const b2Fixture& a, const b2Fixture& b) {
-    // Box2D asks only about pairs with a dynamic body in them, so one static side is enough.
-    return physics_detail::IsTrigger(a) && physics_detail::IsTrigger(b) &&
-           (a.GetBody()->GetType() == b2_staticBody || b.GetBody()->GetType() == b2_staticBody);
+namespace {
+
+std::size_t Index(int layer) {
+    return static_cast<std::size_t>(layer);
 }
+
+}  // namespace
 
 void PhysicsWorld::Impl::TakeRole(std::uint32_t index) {
     ColliderSlot& slot = colliders[index];
-    if (!slot.fixture || !slot.builtTrigger || slot.role != TriggerRole::None) return;
-    // Kinematic triggers meet static ones nowhere (Box2D's rule), so they take no part here.
-    switch (bodies[slot.body].body->GetType()) {
-        case b2_staticBody:
-            slot.role = TriggerRole::Static;
-            slot.roleIndex = static_cast<std::uint32_t>(staticTriggers.size());
-            staticTriggers.push_back({});
-            staticTriggers.back().slot = index;
-            StaticTriggerChanged(slot);
-            break;
-        case b2_dynamicBody:
-            slot.role = TriggerRole::Moving;
-            slot.roleIndex = static_cast<std::uint32_t>(movingTriggers.size());
-            movingTriggers.push_back(index);
-            break;
-        case b2_kinematicBody:
-            break;
+    if (!slot.attached || slot.role != TriggerRole::None) return;
+    if (!slot.fixture) {
+        auto& list = staticTriggers[Index(slot.layer)];
+        slot.role = TriggerRole::Static;
+        slot.roleIndex = static_cast<std::uint32_t>(list.size());
+        list.push_back({});
+        list.back().slot = index;
+        list.back().incarnation = slot.incarnation;
+        staticLayers |= MaskOf(slot.layer);
+        StaticTriggerChanged(slot);
+    } else if (bodies[slot.body].body->GetType() == b2_dynamicBody) {
+        auto& list = movers[Index(slot.layer)];
+        slot.role = TriggerRole::Moving;
+        slot.roleIndex = static_cast<std::uint32_t>(list.size());
+        list.push_back(index);
     }
 }
 
 void PhysicsWorld::Impl::StaticTriggerChanged(const ColliderSlot& slot) {
     if (slot.role != TriggerRole::Static) return;
-    StaticTrigger& entry = staticTriggers[slot.roleIndex];
+    StaticTrigger& entry = staticTriggers[Index(slot.layer)][slot.roleIndex];
     entry.center = b2Mul(bodies[slot.body].body->GetTransform(), slot.built.center);
     entry.radius = slot.built.radius;
-    entry.layer = MaskOf(slot.layer);
 }
 
 void PhysicsWorld::Impl::FreePartner(std::uint32_t node) {
-    --colliders[partners[node].slot].partnerCount;
+    Partner& pair = partners[node];
+    if (pair.prevOfMover != kNone) {
+        partners[pair.prevOfMover].nextOfMover = pair.nextOfMover;
+    } else {
+        colliders[pair.mover].firstPartner = pair.nextOfMover;
+    }
+    if (pair.nextOfMover != kNone) partners[pair.nextOfMover].prevOfMover = pair.prevOfMover;
+    if (pair.prevOfFixed != kNone) {
+        partners[pair.prevOfFixed].nextOfFixed = pair.nextOfFixed;
+    } else {
+        colliders[pair.fixed].firstPartner = pair.nextOfFixed;
+    }
+    if (pair.nextOfFixed != kNone) partners[pair.nextOfFixed].prevOfFixed = pair.prevOfFixed;
+    --colliders[pair.mover].partnerCount;
+    --colliders[pair.fixed].partnerCount;
     --trackedTouching;
-    partners[node].next = freePartner;
+    pair.nextOfMover = freePartner;
     freePartner = node;
 }
 
 void PhysicsWorld::Impl::DropRole(std::uint32_t index) {
     ColliderSlot& slot = colliders[index];
-    if (slot.role == TriggerRole::Static) {
-        StaticTrigger& entry = staticTriggers[slot.roleIndex];
-        while (entry.firstPartner != kNone) {
-            const std::uint32_t node = entry.firstPartner;
-            const std::uint32_t other = partners[node].slot;
-            entry.firstPartner = partners[node].next;
-            FreePartner(node);
-            RecordTriggerEnd(index, other);
-        }
-        staticTriggers[slot.roleIndex] = staticTriggers.back();
-        colliders[staticTriggers[slot.roleIndex].slot].roleIndex = slot.roleIndex;
-        staticTriggers.pop_back();
-    } else if (slot.role == TriggerRole::Moving) {
-        for (std::size_t i = 0; i < staticTriggers.size() && slot.partnerCount > 0; ++i) {
-            std::uint32_t* link = &staticTriggers[i].firstPartner;
-            while (*link != kNone) {
-                const std::uint32_t node = *link;
-                if (partners[node].slot != index) {
-                    link = &partners[node].next;
-                    continue;
-                }
-                *link = partners[node].next;
-                FreePartner(node);
-                RecordTriggerEnd(staticTriggers[i].slot, index);
-            }
-        }
-        movingTriggers[slot.roleIndex] = movingTriggers.back();
-        colliders[movingTriggers[slot.roleIndex]].roleIndex = slot.roleIndex;
-        movingTriggers.pop_back();
+    if (slot.role == TriggerRole::None) return;
+    while (slot.firstPartner != kNone) {
+        const Partner pair = partners[slot.firstPartner];
+        FreePartner(slot.firstPartner);
+        RecordTriggerEnd(pair.mover, pair.fixed);
+    }
+    if (slot.role == TriggerRole::Moving) {
+        auto& list = movers[Index(slot.layer)];
+        list[slot.roleIndex] = list.back();
+        colliders[list[slot.roleIndex]].roleIndex = slot.roleIndex;
+        list.pop_back();
+    } else {
+        auto& list = staticTriggers[Index(slot.layer)];
+        list[slot.roleIndex] = list.back();
+        colliders[list[slot.roleIndex].slot].roleIndex = slot.roleIndex;
+        list.pop_back();
+        if (list.empty()) staticLayers &= ~MaskOf(slot.layer);
     }
     slot.role = TriggerRole::None;
     slot.roleIndex = kNone;
 }
 
-void PhysicsWorld::Impl::BodyTypeChanging(std::uint32_t bodySlot) {
-    for (std::uint32_t c = bodies[bodySlot].firstCollider; c != kNone; c = colliders[c].nextOnBody) {
-        Tighten(colliders[c]);  // Box2D may pair it with anything once it is no moving trigger
-        CountFixture(colliders[c], -1);
-        DropRole(c);
-    }
-}
-
-void PhysicsWorld::Impl::BodyTypeChanged(std::uint32_t bodySlot) {
-    for (std::uint32_t c = bodies[bodySlot].firstCollider; c != kNone; c = colliders[c].nextOnBody) {
-        TakeRole(c);
-        CountFixture(colliders[c], +1);
-    }
-}
-
 void PhysicsWorld::Impl::CountFixture(const ColliderSlot& slot, int delta) {
-    if (slot.role == TriggerRole::Static) return;
-    std::uint32_t& count = untracked[static_cast<std::size_t>(slot.layer)];
+    if (!slot.fixture) return;
+    std::uint32_t& count = untracked[Index(slot.layer)];
     count = static_cast<std::uint32_t>(static_cast<int>(count) + delta);
     if (delta < 0 || count != 1) return;
-    // The first such fixture of its layer: moving triggers that reach the layer meet it in Box2D.
-    for (const std::uint32_t index : movingTriggers) {
-        if ((interacts[static_cast<std::size_t>(colliders[index].layer)] & MaskOf(slot.layer)) != 0) {
-            Tighten(colliders[index]);
-        }
+    // The first fixture of its layer: moving triggers that reach the layer meet it in Box2D.
+    for (std::size_t layer = 0; layer < kLayerCount; ++layer) {
+        if ((interacts[layer] & MaskOf(slot.layer)) == 0) continue;
+        for (const std::uint32_t mover : movers[layer]) Tighten(colliders[mover]);
     }
 }
 
 void PhysicsWorld::Impl::SetLayer(ColliderSlot& slot, int layer) {
-    if (slot.fixture) CountFixture(slot, -1);
+    const int old = slot.layer;
+    CountFixture(slot, -1);
+    // The role's entry moves to the new layer's list; the pairs stay and are judged by the next
+    // step, as Box2D judges a refiltered pair.
+    if (slot.role != TriggerRole::None) {
+        const std::uint32_t index = static_cast<std::uint32_t>(&slot - colliders.data());
+        if (slot.role == TriggerRole::Static) {
+            auto& from = staticTriggers[Index(old)];
+            const StaticTrigger entry = from[slot.roleIndex];
+            from[slot.roleIndex] = from.back();
+            colliders[from[slot.roleIndex].slot].roleIndex = slot.roleIndex;
+            from.pop_back();
+            if (from.empty()) staticLayers &= ~MaskOf(old);
+            auto& to = staticTriggers[Index(layer)];
+            slot.roleIndex = static_cast<std::uint32_t>(to.size());
+            to.push_back(entry);
+            staticLayers |= MaskOf(layer);
+        } else {
+            auto& from = movers[Index(old)];
+            from[slot.roleIndex] = from.back();
+            colliders[from[slot.roleIndex]].roleIndex = slot.roleIndex;
+            from.pop_back();
+            slot.roleIndex = static_cast<std::uint32_t>(movers[Index(layer)].size());
+            movers[Index(layer)].push_back(index);
+        }
+    }
     slot.layer = layer;
-    if (slot.fixture) CountFixture(slot, +1);
+    CountFixture(slot, +1);
     Refilter(slot);
     if (slot.role == TriggerRole::Moving && !MayLoosen(slot)) Tighten(slot);
 }
 
 bool PhysicsWorld::Impl::MayLoosen(const ColliderSlot& slot) const {
-    if (slot.role != TriggerRole::Moving) return false;
-    for (LayerMask reach = interacts[static_cast<std::size_t>(slot.layer)]; reach != 0; reach &= reach - 1) {
+    if (slot.role != TriggerRole::Moving || !slot.builtTrigger) return false;
+    for (LayerMask reach = interacts[Index(slot.layer)]; reach != 0; reach &= reach - 1) {
         if (untracked[static_cast<std::size_t>(__builtin_ctz(reach))] != 0) return false;
     }
     return true;
@@ -146,66 +156,90 @@ void PhysicsWorld::Impl::Tighten(ColliderSlot& slot) {
 }
 
 void PhysicsWorld::Impl::TrackTriggerPairs() {
-    if (trackedTouching == 0 && (staticTriggers.empty() || movingTriggers.empty())) return;
+    if (staticLayers == 0 && trackedTouching == 0) return;
     ++trackStep;
+    // A crowd's bodies lie all over memory: each is fetched a few movers ahead.
+    constexpr std::size_t kAhead = 4;
+    for (std::size_t layer = 0; layer < kLayerCount; ++layer) {
+        const std::vector<std::uint32_t>& list = movers[layer];
+        const LayerMask reach = interacts[layer] & staticLayers;
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            if (i + kAhead < list.size()) __builtin_prefetch(&colliders[list[i + kAhead]]);
+            const std::uint32_t index = list[i];
+            if (reach == 0 && colliders[index].firstPartner == kNone) continue;
 
-    // 1. The moving triggers where the step finds them, and the layers they reach together.
-    moverScratch.clear();
-    LayerMask reached = 0;
-    for (const std::uint32_t index : movingTriggers) {
-        const ColliderSlot& slot = colliders[index];
-        const LayerMask mask = interacts[static_cast<std::size_t>(slot.layer)];
-        if (mask == 0) continue;
-        const b2Transform& pose = bodies[slot.body].body->GetTransform();
-        moverScratch.push_back({index, slot.incarnation, mask, b2Mul(pose, slot.built.center), slot.built.radius});
-        reached |= mask;
-    }
-
-    for (StaticTrigger& fixed : staticTriggers) {
-        if ((reached & fixed.layer) == 0 && fixed.firstPartner == kNone) continue;
-
-        // 2. Every moving trigger of an interacting layer against this static one.
-        for (const Mover& mover : moverScratch) {
-            if ((mover.interacts & fixed.layer) == 0) continue;
-            const float reach = fixed.radius + mover.radius;
-            if (b2DistanceSquared(fixed.center, mover.center) > reach * reach) continue;
-            std::uint32_t node = fixed.firstPartner;
-            while (node != kNone &&
-                   (partners[node].slot != mover.slot || partners[node].incarnation != mover.incarnation)) {
-                node = partners[node].next;
+            // 1. Every static trigger of an interacting layer against this moving collider.
+            if (reach != 0) {
+                const ColliderSlot& mover = colliders[index];
+                const b2Vec2 center = b2Mul(bodies[mover.body].body->GetTransform(), mover.built.center);
+                const float radius = mover.built.radius;
+                for (LayerMask layers = reach; layers != 0; layers &= layers - 1) {
+                    for (const StaticTrigger& fixed : staticTriggers[static_cast<std::size_t>(__builtin_ctz(layers))]) {
+                        const float sum = fixed.radius + radius;
+                        if (b2DistanceSquared(fixed.center, center) > sum * sum) continue;
+                        Touching(index, fixed);
+                    }
+                }
             }
-            if (node != kNone) {
+
+            // 2. Pairs the step did not find touching end.
+            std::uint32_t node = colliders[index].firstPartner;
+            while (node != kNone) {
+                const Partner pair = partners[node];
+                if (pair.seenStep != trackStep) {
+                    FreePartner(node);
+                    RecordTriggerEnd(pair.mover, pair.fixed);
+                }
+                node = pair.nextOfMover;
+            }
+        }
+    }
+}
+
+void PhysicsWorld::Impl::Touching(std::uint32_t mover, const StaticTrigger& fixed) {
+    ColliderSlot& moving = colliders[mover];
+    ColliderSlot& still = colliders[fixed.slot];
+    // 1. A pair touching already: looked up in the shorter of the two lists.
+    if (moving.partnerCount <= still.partnerCount) {
+        for (std::uint32_t node = moving.firstPartner; node != kNone; node = partners[node].nextOfMover) {
+            if (partners[node].fixed == fixed.slot && partners[node].fixedIncarnation == fixed.incarnation) {
                 partners[node].seenStep = trackStep;
-                continue;
+                return;
             }
-            if (freePartner != kNone) {
-                node = freePartner;
-                freePartner = partners[node].next;
-            } else {
-                node = static_cast<std::uint32_t>(partners.size());
-                partners.emplace_back();
-            }
-            partners[node] = Partner{mover.slot, mover.incarnation, trackStep, fixed.firstPartner};
-            fixed.firstPartner = node;
-            ++colliders[mover.slot].partnerCount;
-            ++trackedTouching;
-            if (!suppressed) Record(fixed.slot, mover.slot, ReportKind::TriggerBegin);
         }
-
-        // 3. Pairs the step did not find touching end.
-        std::uint32_t* link = &fixed.firstPartner;
-        while (*link != kNone) {
-            const std::uint32_t node = *link;
-            if (partners[node].seenStep == trackStep) {
-                link = &partners[node].next;
-                continue;
+    } else {
+        for (std::uint32_t node = still.firstPartner; node != kNone; node = partners[node].nextOfFixed) {
+            if (partners[node].mover == mover && partners[node].moverIncarnation == moving.incarnation) {
+                partners[node].seenStep = trackStep;
+                return;
             }
-            const std::uint32_t other = partners[node].slot;
-            *link = partners[node].next;
-            FreePartner(node);
-            RecordTriggerEnd(fixed.slot, other);
         }
     }
+    // 2. A new one: at the head of both lists.
+    std::uint32_t node = freePartner;
+    if (node != kNone) {
+        freePartner = partners[node].nextOfMover;
+    } else {
+        node = static_cast<std::uint32_t>(partners.size());
+        partners.emplace_back();
+    }
+    Partner& pair = partners[node];
+    pair = Partner{};
+    pair.mover = mover;
+    pair.moverIncarnation = moving.incarnation;
+    pair.fixed = fixed.slot;
+    pair.fixedIncarnation = fixed.incarnation;
+    pair.seenStep = trackStep;
+    pair.nextOfMover = moving.firstPartner;
+    if (moving.firstPartner != kNone) partners[moving.firstPartner].prevOfMover = node;
+    moving.firstPartner = node;
+    pair.nextOfFixed = still.firstPartner;
+    if (still.firstPartner != kNone) partners[still.firstPartner].prevOfFixed = node;
+    still.firstPartner = node;
+    ++moving.partnerCount;
+    ++still.partnerCount;
+    ++trackedTouching;
+    if (!suppressed) Record(mover, fixed.slot, ReportKind::TriggerBegin);
 }
 
 }  // namespace rw

@@ -14,16 +14,6 @@ constexpr int kEnemyLayer = 6;
 constexpr int kPlayerLayer = 8;
 constexpr int kInvulnerableLayer = 9;
 
-/// The spawner's circle follows the mage: its offset is set to the mage's position each frame.
-class FollowWithOffset : public Behaviour {
-public:
-    Ref<GameObject> mage;
-    void OnUpdate() override {
-        const Vec3 p = mage->GetTransform().Position();
-        GetComponent<CircleCollider>()->SetOffset(Vec2(p.x, p.y));
-    }
-};
-
 TEST(ContactReports, TriggerWithOffsetSetEveryFrameReportsEndWhenABodyLeavesAndBeginWhenOneComesIn) {
     PhysicsScene s;
     GameObject& mage = s.Object("mage", {0, 0});
@@ -31,7 +21,7 @@ TEST(ContactReports, TriggerWithOffsetSetEveryFrameReportsEndWhenABodyLeavesAndB
     GameObject& spawner = s.Object("spawner", {0, 0});
     PhysicsScene::AddCircle(spawner, 3, true);
     s.AddLog(spawner);
-    spawner.AddComponent<FollowWithOffset>([&](FollowWithOffset& f) { f.mage = Ref<GameObject>(mage); });
+    spawner.AddComponent<FollowByOffset>([&](FollowByOffset& f) { f.target = Ref<GameObject>(mage); });
     // Enemies are children of the spawner, as the spawner makes them.
     s.Actor("behind", {-1, 0}, 0.5f, false, BodyType::Dynamic, &spawner.GetTransform());
     s.Actor("ahead", {12, 0}, 0.5f, false, BodyType::Dynamic, &spawner.GetTransform());

@@ -29,6 +29,18 @@ public:
     }
 };
 
+/// Keeps its circle on another object by the circle's offset, set every frame, as the map's
+/// spawn and pick-up circles follow the mage.
+class FollowByOffset : public Behaviour {
+public:
+    Ref<GameObject> target;
+    void OnUpdate() override {
+        if (!target) return;
+        const Vec3 p = target->GetTransform().Position();
+        GetComponent<CircleCollider>()->SetOffset(Vec2(p.x, p.y));
+    }
+};
+
 /// Steers its body toward a point each physics step, as enemies chase the mage.
 class Chaser : public Behaviour {
 public:

@@ -1,7 +1,6 @@
-// Trigger pairs of a static trigger and a trigger on a dynamic body (pick-ups against the circle
-// that follows the mage) are kept by the physics bridge itself, not by Box2D. Nobody may tell:
-// the same field run with solid movers, whose pairs Box2D keeps, must hear the same reports in
-// the same steps and order.
+// Static triggers (pick-ups, the circles that follow the mage) are no Box2D fixtures: the physics
+// bridge keeps their pairs itself. Nobody may tell: the same field with pick-ups on kinematic
+// bodies, whose pairs Box2D keeps, must hear the same reports in the same steps and order.
 #include "PhysicsScene.hpp"
 
 #include <gmock/gmock.h>
@@ -17,17 +16,6 @@ constexpr int kPickupLayer = 10;
 constexpr int kMoverLayer = 11;
 constexpr int kAsideLayer = 12;
 
-/// The circle follows a body by its offset, set every frame, as the pick-up circle does.
-class FollowByOffset : public Behaviour {
-public:
-    Ref<GameObject> target;
-    void OnUpdate() override {
-        if (!target) return;
-        const Vec3 p = target->GetTransform().Position();
-        GetComponent<CircleCollider>()->SetOffset(Vec2(p.x, p.y));
-    }
-};
-
 /// Walks a wide circle, turning a little each step.
 class Walker : public Behaviour {
 public:
@@ -39,9 +27,10 @@ public:
 };
 
 /// One run of a field of pick-ups with a walker, its reach and the circle following it, with
-/// pick-ups moved, hidden, shown, re-typed and destroyed along the way. `triggerMovers`: the
-/// walker, its reach and the circle are triggers (pairs kept by the bridge) or solid (by Box2D).
-ContactJournal RunField(bool triggerMovers) {
+/// pick-ups moved, hidden, shown, re-typed and destroyed along the way. `staticPickups`: the
+/// pick-ups lie on static bodies (pairs kept by the bridge) or on kinematic ones (by Box2D).
+/// `triggerMovers`: the walker, its reach and the circle are triggers or solid.
+ContactJournal RunField(bool staticPickups, bool triggerMovers) {
     PhysicsScene s;
     for (int layer = 0; layer < kLayerCount; ++layer) {
         s.physics.SetLayersInteract(kMoverLayer, layer, layer == kPickupLayer);
@@ -54,7 +43,12 @@ ContactJournal RunField(bool triggerMovers) {
     for (int i = 0; i < 24; ++i) {
         GameObject& pickup = s.Object("pickup" + std::to_string(i), {spread(random), spread(random)});
         pickup.SetLayer(kPickupLayer);
-        if (i % 2 == 1) PhysicsScene::AddBody(pickup, BodyType::Static);  // the game's pick-ups
+        // The game's pick-ups have a static body of their own; others lie on none.
+        if (!staticPickups) {
+            PhysicsScene::AddBody(pickup, BodyType::Kinematic);
+        } else if (i % 2 == 1) {
+            PhysicsScene::AddBody(pickup, BodyType::Static);
+        }
         PhysicsScene::AddCircle(pickup, 0.3f, true);
         s.AddLog(pickup);
         pickups.push_back(&pickup);
@@ -83,8 +77,11 @@ ContactJournal RunField(bool triggerMovers) {
         if (step == 75) s.physics.SetLayersInteract(kMoverLayer, kPickupLayer, true);
         if (step == 90) walker.SetLayer(kAsideLayer);
         if (step == 100) walker.SetLayer(kMoverLayer);
-        if (step == 110) pickups[1]->GetComponent<Rigidbody>()->SetType(BodyType::Kinematic);
-        if (step == 130) pickups[1]->GetComponent<Rigidbody>()->SetType(BodyType::Static);
+        // One pick-up goes over to the other kind of body for a while.
+        const BodyType usual = staticPickups ? BodyType::Static : BodyType::Kinematic;
+        const BodyType other = staticPickups ? BodyType::Kinematic : BodyType::Static;
+        if (step == 110) pickups[1]->GetComponent<Rigidbody>()->SetType(other);
+        if (step == 130) pickups[1]->GetComponent<Rigidbody>()->SetType(usual);
         if (step == 140) {
             // A trigger on a moving body joins the pick-ups' layer: no static one, so Box2D
             // keeps its pairs with the movers in both runs.
@@ -107,8 +104,7 @@ ContactJournal RunField(bool triggerMovers) {
 }
 
 TEST(TrackedTriggerPairs, AFieldOfPickupsHearsWhatBox2DWouldReportInTheSameStepsAndOrder) {
-    const ContactJournal tracked = RunField(true);
-    const ContactJournal box2d = RunField(false);
+    const ContactJournal box2d = RunField(false, false);
     const auto count = [](const ContactJournal& journal, const std::string& what) {
         return std::count_if(journal.begin(), journal.end(),
                              [&](const std::string& entry) { return entry.find(what) != std::string::npos; });
@@ -118,7 +114,9 @@ TEST(TrackedTriggerPairs, AFieldOfPickupsHearsWhatBox2DWouldReportInTheSameSteps
     EXPECT_GT(count(box2d, "trigger-end:circle"), 20);
     EXPECT_GT(count(box2d, "trigger-end:reach"), 5);
     EXPECT_GT(count(box2d, "intruder:trigger-begin"), 0);
-    EXPECT_EQ(tracked, box2d);
+    EXPECT_EQ(RunField(false, true), box2d);
+    EXPECT_EQ(RunField(true, false), box2d);
+    EXPECT_EQ(RunField(true, true), box2d);
 }
 
 TEST(TrackedTriggerPairs, AMovingCircleIsFoundAndTouchedAtItsOwnRadiusWhereverItsOffsetTakesIt) {
