@@ -80,6 +80,7 @@ PhysicsWorld::Impl::Impl(PhysicsWorld& owner_) : owner(owner_) {
     world.SetAutoClearForces(false);
     bodies.reserve(1024);
     liveBodies.reserve(1024);
+    movingBodies.reserve(1024);
     colliders.reserve(1024);
     liveColliders.reserve(1024);
     reports.reserve(1024);
@@ -142,20 +143,36 @@ std::uint32_t PhysicsWorld::Impl::CreateBody(Rigidbody* rb, Transform& transform
     slot = BodySlot{};
     slot.body = world.CreateBody(&def);
     slot.rigidbody = rb;
-    slot.writesBack = rb && def.type != b2_staticBody;
     slot.transform = &transform;
     slot.syncedVersion = transform.PoseVersion();
     slot.lastPosition = def.position;
     slot.lastAngle = def.angle;
     slot.denseIndex = static_cast<std::uint32_t>(liveBodies.size());
     liveBodies.push_back(index);
-    ApplyMass(slot);
+    SetWritesBack(index, rb && def.type != b2_staticBody);
+    ApplyMass(bodies[index]);
     return index;
+}
+
+void PhysicsWorld::Impl::SetWritesBack(std::uint32_t index, bool writesBack) {
+    BodySlot& slot = bodies[index];
+    if (slot.writesBack == writesBack) return;
+    slot.writesBack = writesBack;
+    if (writesBack) {
+        slot.movingIndex = static_cast<std::uint32_t>(movingBodies.size());
+        movingBodies.push_back(index);
+    } else {
+        movingBodies[slot.movingIndex] = movingBodies.back();
+        bodies[movingBodies[slot.movingIndex]].movingIndex = slot.movingIndex;
+        movingBodies.pop_back();
+        slot.movingIndex = kNone;
+    }
 }
 
 void PhysicsWorld::Impl::DestroyBody(std::uint32_t index) {
     // Fixtures first, each through Detach, so every collider learns it has left.
     while (bodies[index].firstCollider != kNone) Detach(colliders[bodies[index].firstCollider]);
+    SetWritesBack(index, false);
     BodySlot& slot = bodies[index];
     world.DestroyBody(slot.body);
     const std::uint32_t dense = slot.denseIndex;
@@ -481,20 +498,19 @@ void PhysicsWorld::Impl::WriteBack() {
     // Writing a pose also marks the object's children, so their transforms come a step later.
     constexpr std::size_t kAhead = 8;
     constexpr std::size_t kChildrenAhead = 4;
-    const std::size_t count = liveBodies.size();
+    const std::size_t count = movingBodies.size();
     for (std::size_t i = 0; i < count; ++i) {
         if (i + kAhead < count) {
-            const BodySlot& next = bodies[liveBodies[i + kAhead]];
+            const BodySlot& next = bodies[movingBodies[i + kAhead]];
             __builtin_prefetch(next.body);
             __builtin_prefetch(next.transform);
         }
-        if (i + kChildrenAhead < count && bodies[liveBodies[i + kChildrenAhead]].writesBack) {
-            for (const Transform* child : bodies[liveBodies[i + kChildrenAhead]].transform->Children()) {
+        if (i + kChildrenAhead < count) {
+            for (const Transform* child : bodies[movingBodies[i + kChildrenAhead]].transform->Children()) {
                 __builtin_prefetch(child);
             }
         }
-        BodySlot& slot = bodies[liveBodies[i]];
-        if (!slot.writesBack) continue;
+        BodySlot& slot = bodies[movingBodies[i]];
         const b2Vec2 position = slot.body->GetPosition();
         const float angle = slot.body->GetAngle();
         // The body knows whether it turns (SetFixedRotation keeps both the same).

@@ -56,6 +56,7 @@ struct BodySlot {
     float lastAngle = 0;
     std::uint32_t firstCollider = kNone;  // colliders with a fixture on this body
     std::uint32_t denseIndex = kNone;     // place in Impl::liveBodies
+    std::uint32_t movingIndex = kNone;    // place in Impl::movingBodies while it writes back
 };
 
 /// The circle a collider puts on its body, in the body's frame.
@@ -211,6 +212,8 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
     std::uint32_t CreateBody(Rigidbody* rigidbody, Transform& transform);
     void DestroyBody(std::uint32_t bodySlot);
     void ApplyMass(BodySlot& slot);
+    /// Whether physics moves the body (a Rigidbody's that is not static).
+    void SetWritesBack(std::uint32_t bodySlot, bool writesBack);
     /// Makes Box2D look for new pairs of `body` at the start of the next step, not after it.
     static void SeekNewPairs(b2Body& body);
     void Record(b2Contact* contact, ReportKind kind);
@@ -228,6 +231,7 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
     std::vector<BodySlot> bodies;
     std::vector<std::uint32_t> freeBodies;
     std::vector<std::uint32_t> liveBodies;
+    std::vector<std::uint32_t> movingBodies;  // the bodies that write back, for WriteBack
     std::vector<ColliderSlot> colliders;
     std::vector<std::uint32_t> freeColliders;
     std::vector<std::uint32_t> liveColliders;

@@ -59,7 +59,7 @@ void Rigidbody::SetType(BodyType type) {
     for (const std::uint32_t c : attached) impl.Detach(impl.colliders[c]);
     b2Body& body = *impl.bodies[_slot].body;
     body.SetType(ToBox2D(type));
-    impl.bodies[_slot].writesBack = type != BodyType::Static;
+    impl.SetWritesBack(_slot, type != BodyType::Static);
     PhysicsWorld::Impl::SeekNewPairs(body);
     impl.ApplyMass(impl.bodies[_slot]);
     for (const std::uint32_t c : attached) impl.Refresh(c);
