@@ -234,7 +234,7 @@ void PhysicsWorld::OnFixedStep(World&, float dt) {
     impl.suppressed = false;
     if (!(dt > 0) || !std::isfinite(dt)) return;
     impl.busy = true;
-    impl.SyncIn();                                                  // (a)
+    impl.SyncIn();  // (a)
     impl.TrackTriggerPairs();
     impl.world.Step(dt, kVelocityIterations, kPositionIterations);  // (b)
     impl.WriteBack();                                               // (c)

@@ -358,7 +358,8 @@ void PhysicsWorld::Impl::CreateFixture(std::uint32_t index, std::uint32_t bodyIn
     BodySlot& body = bodies[bodyIndex];
     slot.fixture = nullptr;
     // A static trigger stays out of Box2D: the bridge keeps its pairs (TriggerPairs.cpp).
-    if (!slot.collider->_trigger || body.body->GetType() != b2_staticBody) slot.fixture = NewFixture(index, body, circle);
+    if (!slot.collider->_trigger || body.body->GetType() != b2_staticBody)
+        slot.fixture = NewFixture(index, body, circle);
     slot.attached = true;
     slot.body = bodyIndex;
     slot.built = circle;
@@ -387,8 +388,8 @@ b2Fixture* PhysicsWorld::Impl::NewFixture(std::uint32_t index, BodySlot& body, c
     // step, which costs several times the circle test solid pairs get, and a spawn circle holds
     // thousands of pairs. Its pairs are solid ones that PreSolve switches off, step by step.
     def.isSensor = false;
-    def.filter.categoryBits = slot.collider->_trigger ? physics_detail::kTriggerCategory
-                                                      : physics_detail::kSolidCategory;
+    def.filter.categoryBits =
+        slot.collider->_trigger ? physics_detail::kTriggerCategory : physics_detail::kSolidCategory;
     def.userData.pointer = index + 1;
     return body.body->CreateFixture(&def);
 }

@@ -102,7 +102,7 @@ struct ColliderSlot {
     b2Fixture* fixture = nullptr;  // none for a static trigger
     bool attached = false;         // in the world: with a fixture, or as a static trigger
     std::uint32_t body = kNone;    // body slot of the fixture
-    bool ownsBody = false;       // that body is the collider's own static body
+    bool ownsBody = false;         // that body is the collider's own static body
     bool builtTrigger = false;
     std::uint64_t seenVersion = 0;  // the object's PoseVersion when last refreshed
     std::uint32_t incarnation = 0;  // bumped at every attaching; never reset
@@ -113,7 +113,7 @@ struct ColliderSlot {
     std::uint32_t roleIndex = kNone;     // place in its layer's list of its role
     std::uint32_t firstPartner = kNone;  // the pairs it is touching in, kept here
     std::uint32_t partnerCount = 0;
-    Circle boxed;                        // the circle Box2D has: `built`, or one holding it
+    Circle boxed;  // the circle Box2D has: `built`, or one holding it
 };
 
 enum class ReportKind : std::uint8_t { TriggerBegin, TriggerEnd, CollisionBegin };
@@ -261,7 +261,8 @@ template <class Accept>
 void PhysicsWorld::Impl::OverlapStaticTriggers(const b2Vec2& center, float radius, LayerMask mask,
                                                Accept&& accept) const {
     for (LayerMask layers = mask & staticLayers; layers != 0; layers &= layers - 1) {
-        for (const physics_detail::StaticTrigger& fixed : staticTriggers[static_cast<std::size_t>(__builtin_ctz(layers))]) {
+        for (const physics_detail::StaticTrigger& fixed :
+             staticTriggers[static_cast<std::size_t>(__builtin_ctz(layers))]) {
             const float reach = radius + fixed.radius;
             if (b2DistanceSquared(fixed.center, center) > reach * reach) continue;
             const ColliderSlot& slot = colliders[fixed.slot];

@@ -53,7 +53,8 @@ void Rigidbody::SetType(BodyType type) {
     // Its colliders leave and come back: their touching pairs end here and those still touching
     // begin again in the next step, and a static body's triggers stay out of Box2D.
     std::vector<std::uint32_t> attached;
-    for (std::uint32_t c = impl.bodies[_slot].firstCollider; c != physics_detail::kNone; c = impl.colliders[c].nextOnBody) {
+    for (std::uint32_t c = impl.bodies[_slot].firstCollider; c != physics_detail::kNone;
+         c = impl.colliders[c].nextOnBody) {
         attached.push_back(c);
     }
     for (const std::uint32_t c : attached) impl.Detach(impl.colliders[c]);

@@ -147,7 +147,8 @@ bool PhysicsWorld::Impl::MayLoosen(const ColliderSlot& slot) const {
 }
 
 void PhysicsWorld::Impl::Tighten(ColliderSlot& slot) {
-    if (!slot.fixture || (slot.boxed.radius == slot.built.radius && slot.boxed.center == slot.built.center)) return;
+    if (!slot.fixture || (slot.boxed.radius == slot.built.radius && slot.boxed.center == slot.built.center))
+        return;
     slot.boxed = slot.built;
     auto* shape = static_cast<b2CircleShape*>(slot.fixture->GetShape());
     shape->m_p = slot.built.center;
@@ -174,7 +175,8 @@ void PhysicsWorld::Impl::TrackTriggerPairs() {
                 const b2Vec2 center = b2Mul(bodies[mover.body].body->GetTransform(), mover.built.center);
                 const float radius = mover.built.radius;
                 for (LayerMask layers = reach; layers != 0; layers &= layers - 1) {
-                    for (const StaticTrigger& fixed : staticTriggers[static_cast<std::size_t>(__builtin_ctz(layers))]) {
+                    for (const StaticTrigger& fixed :
+                         staticTriggers[static_cast<std::size_t>(__builtin_ctz(layers))]) {
                         const float sum = fixed.radius + radius;
                         if (b2DistanceSquared(fixed.center, center) > sum * sum) continue;
                         Touching(index, fixed);
