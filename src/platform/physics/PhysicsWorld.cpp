@@ -234,8 +234,8 @@ void PhysicsWorld::OnFixedStep(World&, float dt) {
     impl.suppressed = false;
     if (!(dt > 0) || !std::isfinite(dt)) return;
     impl.busy = true;
-    impl.SyncIn();  // (a)
-    impl.TrackTriggerPairs();
+    impl.SyncIn();                                                  // (a)
+    impl.TrackTriggerPairs();                                       // static triggers, as (b) would
     impl.world.Step(dt, kVelocityIterations, kPositionIterations);  // (b)
     impl.WriteBack();                                               // (c)
     impl.busy = false;

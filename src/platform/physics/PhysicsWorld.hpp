@@ -5,7 +5,8 @@
 // Each fixed step, after every behaviour's OnFixedUpdate (World.hpp, frame step 3):
 //   (a) objects moved by anything but physics move their bodies; colliders pick up changed
 //       offsets, sizes, scales, layers, parents and trigger flags;
-//   (b) Box2D steps with kVelocityIterations and kPositionIterations;
+//   (b) Box2D steps with kVelocityIterations and kPositionIterations (pairs with a static
+//       trigger, which the bridge keeps itself, are tested just before, on the same poses);
 //   (c) moving bodies write their positions back to their objects;
 //   (d) the step's contact reports are delivered.
 // Steps are discrete (no continuous collision: the field has no walls, and fast shots are
