@@ -170,6 +170,7 @@ void PhysicsWorld::Impl::TrackTriggerPairs() {
             if (reach == 0 && colliders[index].firstPartner == kNone) continue;
 
             // 1. Every static trigger of an interacting layer against this moving collider.
+            std::uint32_t touching = 0;
             if (reach != 0) {
                 const ColliderSlot& mover = colliders[index];
                 const b2Vec2 center = b2Mul(bodies[mover.body].body->GetTransform(), mover.built.center);
@@ -180,11 +181,13 @@ void PhysicsWorld::Impl::TrackTriggerPairs() {
                         const float sum = fixed.radius + radius;
                         if (b2DistanceSquared(fixed.center, center) > sum * sum) continue;
                         Touching(index, fixed);
+                        ++touching;
                     }
                 }
             }
 
-            // 2. Pairs the step did not find touching end.
+            // 2. Pairs the step did not find touching end (there are some unless it found them all).
+            if (touching == colliders[index].partnerCount) continue;
             std::uint32_t node = colliders[index].firstPartner;
             while (node != kNone) {
                 const Partner pair = partners[node];
