@@ -89,6 +89,8 @@ struct StaticTrigger {
     float radius = 0;
     std::uint32_t slot = kNone;
     std::uint32_t incarnation = 0;
+    std::uint32_t firstPartner = kNone;  // its touching pairs
+    std::uint32_t partnerCount = 0;
 };
 
 /// One registered collider, with or without a fixture.
@@ -111,9 +113,9 @@ struct ColliderSlot {
     std::uint32_t denseIndex = kNone;  // place in Impl::liveColliders
     TriggerRole role = TriggerRole::None;
     std::uint32_t roleIndex = kNone;     // place in its layer's list of its role
-    std::uint32_t firstPartner = kNone;  // the pairs it is touching in, kept here
-    std::uint32_t partnerCount = 0;
-    Circle boxed;  // the circle Box2D has: `built`, or one holding it
+    std::uint32_t firstPartner = kNone;  // moving: its touching pairs (a static trigger's are in
+    std::uint32_t partnerCount = 0;      // its StaticTrigger entry)
+    Circle boxed;                        // the circle Box2D has: `built`, or one holding it
 };
 
 enum class ReportKind : std::uint8_t { TriggerBegin, TriggerEnd, CollisionBegin };
@@ -197,7 +199,8 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
     /// Gives Box2D the collider's own circle again.
     void Tighten(ColliderSlot& slot);
     /// Marks the pair touching in this step, beginning it when it is new.
-    void Touching(std::uint32_t mover, const physics_detail::StaticTrigger& fixed);
+    void Touching(std::uint32_t mover, physics_detail::StaticTrigger& fixed);
+    physics_detail::StaticTrigger& EntryOf(const ColliderSlot& staticTrigger);
     /// Takes a pair out of both lists and returns its entry, counting the pair as ended.
     void FreePartner(std::uint32_t node);
 

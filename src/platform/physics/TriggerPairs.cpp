@@ -56,14 +56,15 @@ void PhysicsWorld::Impl::FreePartner(std::uint32_t node) {
         colliders[pair.mover].firstPartner = pair.nextOfMover;
     }
     if (pair.nextOfMover != kNone) partners[pair.nextOfMover].prevOfMover = pair.prevOfMover;
+    StaticTrigger& fixed = EntryOf(colliders[pair.fixed]);
     if (pair.prevOfFixed != kNone) {
         partners[pair.prevOfFixed].nextOfFixed = pair.nextOfFixed;
     } else {
-        colliders[pair.fixed].firstPartner = pair.nextOfFixed;
+        fixed.firstPartner = pair.nextOfFixed;
     }
     if (pair.nextOfFixed != kNone) partners[pair.nextOfFixed].prevOfFixed = pair.prevOfFixed;
     --colliders[pair.mover].partnerCount;
-    --colliders[pair.fixed].partnerCount;
+    --fixed.partnerCount;
     --trackedTouching;
     pair.nextOfMover = freePartner;
     freePartner = node;
@@ -72,9 +73,10 @@ void PhysicsWorld::Impl::FreePartner(std::uint32_t node) {
 void PhysicsWorld::Impl::DropRole(std::uint32_t index) {
     ColliderSlot& slot = colliders[index];
     if (slot.role == TriggerRole::None) return;
-    while (slot.firstPartner != kNone) {
-        const Partner pair = partners[slot.firstPartner];
-        FreePartner(slot.firstPartner);
+    std::uint32_t& first = slot.role == TriggerRole::Moving ? slot.firstPartner : EntryOf(slot).firstPartner;
+    while (first != kNone) {
+        const Partner pair = partners[first];
+        FreePartner(first);
         RecordTriggerEnd(pair.mover, pair.fixed);
     }
     if (slot.role == TriggerRole::Moving) {
@@ -176,7 +178,7 @@ void PhysicsWorld::Impl::TrackTriggerPairs() {
                 const b2Vec2 center = b2Mul(bodies[mover.body].body->GetTransform(), mover.built.center);
                 const float radius = mover.built.radius;
                 for (LayerMask layers = reach; layers != 0; layers &= layers - 1) {
-                    for (const StaticTrigger& fixed :
+                    for (StaticTrigger& fixed :
                          staticTriggers[static_cast<std::size_t>(__builtin_ctz(layers))]) {
                         const float sum = fixed.radius + radius;
                         if (b2DistanceSquared(fixed.center, center) > sum * sum) continue;
@@ -201,9 +203,13 @@ void PhysicsWorld::Impl::TrackTriggerPairs() {
     }
 }
 
-void PhysicsWorld::Impl::Touching(std::uint32_t mover, const StaticTrigger& fixed) {
+StaticTrigger& PhysicsWorld::Impl::EntryOf(const ColliderSlot& slot) {
+    return staticTriggers[Index(slot.layer)][slot.roleIndex];
+}
+
+void PhysicsWorld::Impl::Touching(std::uint32_t mover, StaticTrigger& still) {
     ColliderSlot& moving = colliders[mover];
-    ColliderSlot& still = colliders[fixed.slot];
+    const StaticTrigger& fixed = still;
     // 1. A pair touching already: looked up in the shorter of the two lists.
     if (moving.partnerCount <= still.partnerCount) {
         for (std::uint32_t node = moving.firstPartner; node != kNone; node = partners[node].nextOfMover) {
