@@ -184,7 +184,7 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
     void DropRole(std::uint32_t colliderSlot);
     /// Brings a static trigger's entry up to date after its body or shape changed.
     void StaticTriggerChanged(const ColliderSlot& slot);
-    /// Counts a fixture in or out of `untracked` (before its role goes, after it comes).
+    /// Counts a fixture in or out of `fixturesOnLayer` (before its role goes, after it comes).
     void CountFixture(const ColliderSlot& slot, int delta);
     /// Gives an attached collider its object's new layer.
     void SetLayer(ColliderSlot& slot, int layer);
@@ -192,9 +192,10 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
     /// overlap the circle.
     template <class Accept>
     void OverlapStaticTriggers(const b2Vec2& center, float radius, LayerMask mask, Accept&& accept) const;
-    /// A moving trigger all of whose pairs are tracked here may give Box2D a wider circle than
-    /// its own, so a circle that moves every frame does not send Box2D looking for pairs every
-    /// frame; queries and tracked pairs read `built`, never Box2D's shape.
+    /// A moving trigger whose layer meets no fixture (all its pairs are with static triggers,
+    /// kept here) may give Box2D a wider circle than its own, so a circle that moves every
+    /// frame does not send Box2D looking for pairs every frame; queries and the pairs kept here
+    /// read `built`, never Box2D's shape.
     bool MayLoosen(const ColliderSlot& slot) const;
     /// Gives Box2D the collider's own circle again.
     void Tighten(ColliderSlot& slot);
@@ -245,8 +246,8 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
     std::array<std::vector<physics_detail::StaticTrigger>, kLayerCount> staticTriggers;
     std::array<std::vector<std::uint32_t>, kLayerCount> movers;
     LayerMask staticLayers = 0;  // the layers with static triggers
-    /// Per layer, the fixtures: what a moving collider may meet in Box2D.
-    std::array<std::uint32_t, kLayerCount> untracked{};
+    /// Per layer, the number of fixtures: what a moving collider may meet in Box2D.
+    std::array<std::uint32_t, kLayerCount> fixturesOnLayer{};
     std::vector<physics_detail::Partner> partners;
     std::uint32_t freePartner = physics_detail::kNone;  // first unused entry of partners
     std::uint32_t trackStep = 0;

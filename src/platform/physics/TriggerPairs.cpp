@@ -43,7 +43,7 @@ void PhysicsWorld::Impl::TakeRole(std::uint32_t index) {
 
 void PhysicsWorld::Impl::StaticTriggerChanged(const ColliderSlot& slot) {
     if (slot.role != TriggerRole::Static) return;
-    StaticTrigger& entry = staticTriggers[Index(slot.layer)][slot.roleIndex];
+    StaticTrigger& entry = EntryOf(slot);
     entry.center = b2Mul(bodies[slot.body].body->GetTransform(), slot.built.center);
     entry.radius = slot.built.radius;
 }
@@ -97,7 +97,7 @@ void PhysicsWorld::Impl::DropRole(std::uint32_t index) {
 
 void PhysicsWorld::Impl::CountFixture(const ColliderSlot& slot, int delta) {
     if (!slot.fixture) return;
-    std::uint32_t& count = untracked[Index(slot.layer)];
+    std::uint32_t& count = fixturesOnLayer[Index(slot.layer)];
     count = static_cast<std::uint32_t>(static_cast<int>(count) + delta);
     if (delta < 0 || count != 1) return;
     // The first fixture of its layer: moving triggers that reach the layer meet it in Box2D.
@@ -143,7 +143,7 @@ void PhysicsWorld::Impl::SetLayer(ColliderSlot& slot, int layer) {
 bool PhysicsWorld::Impl::MayLoosen(const ColliderSlot& slot) const {
     if (slot.role != TriggerRole::Moving || !slot.builtTrigger) return false;
     for (LayerMask reach = interacts[Index(slot.layer)]; reach != 0; reach &= reach - 1) {
-        if (untracked[static_cast<std::size_t>(__builtin_ctz(reach))] != 0) return false;
+        if (fixturesOnLayer[static_cast<std::size_t>(__builtin_ctz(reach))] != 0) return false;
     }
     return true;
 }
