@@ -77,7 +77,7 @@ void PhysicsWorld::Impl::PreSolve(b2Contact* contact, const b2Manifold*) {
 
 void PhysicsWorld::Impl::EndContact(b2Contact* contact) {
     // Solid pairs report only their begin.
-    if (suppressed || !IsTriggerPair(contact)) return;
+    if (!IsTriggerPair(contact)) return;
     RecordTriggerEnd(SlotOf(contact->GetFixtureA()), SlotOf(contact->GetFixtureB()));
 }
 

@@ -73,7 +73,7 @@ PhysicsWorld::Impl::Impl(PhysicsWorld& owner_) : owner(owner_) {
     world.SetAllowSleeping(false);
     // Discrete steps: continuous collision only keeps a fast body from passing through a static
     // or kinematic solid, and a top-down field has no walls; its fast shots are triggers. Left
-    // on, it would weigh every trigger pair of a static pick-up against the moving mage.
+    // on, it would weigh the moving mage and crowd against every kinematic or static collider.
     world.SetContinuousPhysics(false);
     // Nothing here applies forces (bodies are steered by velocity), so there are none to clear,
     // and clearing them would visit every body, resting pick-ups too, after every step.
@@ -385,8 +385,8 @@ b2Fixture* PhysicsWorld::Impl::NewFixture(std::uint32_t index, BodySlot& body, c
     def.density = 0;   // the Rigidbody sets the mass
     def.friction = 0;  // top-down: crowds slide past each other
     // A trigger is no Box2D sensor: sensors are tested with Box2D's general overlap test every
-    // step, which costs several times the circle test solid pairs get, and a spawn circle holds
-    // thousands of pairs. Its pairs are solid ones that PreSolve switches off, step by step.
+    // step, which costs several times the circle test solid pairs get, and a zone round the mage
+    // holds hundreds of pairs in a crowd. Its pairs are solid ones that PreSolve switches off, step by step.
     def.isSensor = false;
     def.filter.categoryBits =
         slot.collider->_trigger ? physics_detail::kTriggerCategory : physics_detail::kSolidCategory;

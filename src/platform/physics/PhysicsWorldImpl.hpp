@@ -182,6 +182,10 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
     void TakeRole(std::uint32_t colliderSlot);
     /// Ends the collider's pairs kept here and takes its role away (before it leaves).
     void DropRole(std::uint32_t colliderSlot);
+    /// Puts a collider with a role into its layer's list of that role (a static trigger with
+    /// `entry`), and takes it out again, handing a static trigger's entry back.
+    void List(std::uint32_t colliderSlot, const physics_detail::StaticTrigger& entry);
+    physics_detail::StaticTrigger Unlist(ColliderSlot& slot);
     /// Brings a static trigger's entry up to date after its body or shape changed.
     void StaticTriggerChanged(const ColliderSlot& slot);
     /// Counts a fixture in or out of `fixturesOnLayer` (before its role goes, after it comes).

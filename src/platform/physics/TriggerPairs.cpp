@@ -25,20 +25,49 @@ void PhysicsWorld::Impl::TakeRole(std::uint32_t index) {
     ColliderSlot& slot = colliders[index];
     if (!slot.attached || slot.role != TriggerRole::None) return;
     if (!slot.fixture) {
-        auto& list = staticTriggers[Index(slot.layer)];
         slot.role = TriggerRole::Static;
-        slot.roleIndex = static_cast<std::uint32_t>(list.size());
-        list.push_back({});
-        list.back().slot = index;
-        list.back().incarnation = slot.incarnation;
-        staticLayers |= MaskOf(slot.layer);
+        StaticTrigger entry;
+        entry.slot = index;
+        entry.incarnation = slot.incarnation;
+        List(index, entry);
         StaticTriggerChanged(slot);
     } else if (bodies[slot.body].body->GetType() == b2_dynamicBody) {
-        auto& list = movers[Index(slot.layer)];
         slot.role = TriggerRole::Moving;
+        List(index, {});
+    }
+}
+
+void PhysicsWorld::Impl::List(std::uint32_t index, const StaticTrigger& entry) {
+    ColliderSlot& slot = colliders[index];
+    if (slot.role == TriggerRole::Static) {
+        auto& list = staticTriggers[Index(slot.layer)];
+        slot.roleIndex = static_cast<std::uint32_t>(list.size());
+        list.push_back(entry);
+        staticLayers |= MaskOf(slot.layer);
+    } else {
+        auto& list = movers[Index(slot.layer)];
         slot.roleIndex = static_cast<std::uint32_t>(list.size());
         list.push_back(index);
     }
+}
+
+StaticTrigger PhysicsWorld::Impl::Unlist(ColliderSlot& slot) {
+    StaticTrigger entry;
+    if (slot.role == TriggerRole::Static) {
+        auto& list = staticTriggers[Index(slot.layer)];
+        entry = list[slot.roleIndex];
+        list[slot.roleIndex] = list.back();
+        colliders[list[slot.roleIndex].slot].roleIndex = slot.roleIndex;
+        list.pop_back();
+        if (list.empty()) staticLayers &= ~MaskOf(slot.layer);
+    } else {
+        auto& list = movers[Index(slot.layer)];
+        list[slot.roleIndex] = list.back();
+        colliders[list[slot.roleIndex]].roleIndex = slot.roleIndex;
+        list.pop_back();
+    }
+    slot.roleIndex = kNone;
+    return entry;
 }
 
 void PhysicsWorld::Impl::StaticTriggerChanged(const ColliderSlot& slot) {
@@ -79,20 +108,8 @@ void PhysicsWorld::Impl::DropRole(std::uint32_t index) {
         FreePartner(first);
         RecordTriggerEnd(pair.mover, pair.fixed);
     }
-    if (slot.role == TriggerRole::Moving) {
-        auto& list = movers[Index(slot.layer)];
-        list[slot.roleIndex] = list.back();
-        colliders[list[slot.roleIndex]].roleIndex = slot.roleIndex;
-        list.pop_back();
-    } else {
-        auto& list = staticTriggers[Index(slot.layer)];
-        list[slot.roleIndex] = list.back();
-        colliders[list[slot.roleIndex].slot].roleIndex = slot.roleIndex;
-        list.pop_back();
-        if (list.empty()) staticLayers &= ~MaskOf(slot.layer);
-    }
+    Unlist(slot);
     slot.role = TriggerRole::None;
-    slot.roleIndex = kNone;
 }
 
 void PhysicsWorld::Impl::CountFixture(const ColliderSlot& slot, int delta) {
@@ -108,33 +125,16 @@ void PhysicsWorld::Impl::CountFixture(const ColliderSlot& slot, int delta) {
 }
 
 void PhysicsWorld::Impl::SetLayer(ColliderSlot& slot, int layer) {
-    const int old = slot.layer;
     CountFixture(slot, -1);
     // The role's entry moves to the new layer's list; the pairs stay and are judged by the next
     // step, as Box2D judges a refiltered pair.
-    if (slot.role != TriggerRole::None) {
-        const std::uint32_t index = static_cast<std::uint32_t>(&slot - colliders.data());
-        if (slot.role == TriggerRole::Static) {
-            auto& from = staticTriggers[Index(old)];
-            const StaticTrigger entry = from[slot.roleIndex];
-            from[slot.roleIndex] = from.back();
-            colliders[from[slot.roleIndex].slot].roleIndex = slot.roleIndex;
-            from.pop_back();
-            if (from.empty()) staticLayers &= ~MaskOf(old);
-            auto& to = staticTriggers[Index(layer)];
-            slot.roleIndex = static_cast<std::uint32_t>(to.size());
-            to.push_back(entry);
-            staticLayers |= MaskOf(layer);
-        } else {
-            auto& from = movers[Index(old)];
-            from[slot.roleIndex] = from.back();
-            colliders[from[slot.roleIndex]].roleIndex = slot.roleIndex;
-            from.pop_back();
-            slot.roleIndex = static_cast<std::uint32_t>(movers[Index(layer)].size());
-            movers[Index(layer)].push_back(index);
-        }
+    if (slot.role == TriggerRole::None) {
+        slot.layer = layer;
+    } else {
+        const StaticTrigger entry = Unlist(slot);
+        slot.layer = layer;
+        List(static_cast<std::uint32_t>(&slot - colliders.data()), entry);
     }
-    slot.layer = layer;
     CountFixture(slot, +1);
     Refilter(slot);
     if (slot.role == TriggerRole::Moving && !MayLoosen(slot)) Tighten(slot);
