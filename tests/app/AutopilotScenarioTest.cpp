@@ -26,9 +26,7 @@ TEST(AutopilotScenarioTest, LeavesTheGameOverScreenOnlyWithBothPayoutsStoredAndS
     const nlohmann::json& paid = states[0];
     const nlohmann::json& doubled = states[1];
     const nlohmann::json& nextRun = states[2];
-    // Map_1 pays with multiplier 1; single precision, kills divided as a real number.
-    const float base =
-        static_cast<float>(paid["run"]["kills"].get<int>()) / 5.0f + paid["run"]["time"].get<float>() * 0.5f;
+    const float base = Map1Payout(paid);
     const int once = static_cast<int>(base);
     const int twice = static_cast<int>(2 * base);
     ASSERT_GT(once, 0);

@@ -33,9 +33,19 @@ inline std::filesystem::path FreshFolder(const std::string& name) {
     return dir;
 }
 
-/// Runs tests/scenarios/`script`.script headless with the options of its "#args:" line, from
-/// `dir` (its working directory), with `dir`/data as the data folder and the output in
-/// `dir`/out.txt. True when the program exited with 0.
+/// Runs the program headless from `dir` (its working directory) with `dir`/data as the data
+/// folder and `options` (its script among them), in the C locale; standard output and errors
+/// go to `dir`/out.txt. Its exit status, -1 when it did not exit.
+inline int RunHeadless(const std::filesystem::path& dir, const std::string& options) {
+    const std::string command = "cd '" + dir.string() + "' && LANG=C '" + std::string(RUNEWAKE_BINARY) +
+                                "' --headless --data-dir '" + (dir / "data").string() + "' " + options +
+                                " >'" + (dir / "out.txt").string() + "' 2>&1";
+    const int raw = std::system(command.c_str());
+    return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+}
+
+/// Runs tests/scenarios/`script`.script with the options of its "#args:" line (RunHeadless).
+/// True when the program exited with 0.
 inline bool RunScenarioProgram(const std::string& script, const std::filesystem::path& dir) {
     const std::filesystem::path file =
         std::filesystem::path(RUNEWAKE_SOURCE_DIR) / "tests" / "scenarios" / (script + ".script");
@@ -43,11 +53,14 @@ inline bool RunScenarioProgram(const std::string& script, const std::filesystem:
     std::string first;
     std::getline(head, first);
     const std::string args = first.substr(std::string("#args:").size());
-    const std::string command = "cd '" + dir.string() + "' && '" + std::string(RUNEWAKE_BINARY) +
-                                "' --headless --data-dir '" + (dir / "data").string() + "' " + args +
-                                " --script '" + file.string() + "' >'" + (dir / "out.txt").string() + "'";
-    const int raw = std::system(command.c_str());
-    return WIFEXITED(raw) && WEXITSTATUS(raw) == 0;
+    return RunHeadless(dir, args + " --script '" + file.string() + "'") == 0;
+}
+
+/// What a run on Map_1 (multiplier 1) pays before any doubling, from its state line: kills
+/// divided as a real number, in single precision, as the game computes it.
+inline float Map1Payout(const nlohmann::json& state) {
+    return static_cast<float>(state["run"]["kills"].get<int>()) / 5.0f +
+           state["run"]["time"].get<float>() * 0.5f;
 }
 
 }  // namespace rw::test

@@ -22,9 +22,7 @@ TEST(EndOfRunScenarioTest, OneReportAndTheFirstPayoutPlusTheDoubledOneInTheStore
     ASSERT_EQ(states.size(), 1u);
     const nlohmann::json& state = states.front();
     const float time = state["run"]["time"].get<float>();
-    const int kills = state["run"]["kills"].get<int>();
-    // Map_1 pays with multiplier 1; single precision, kills divided as a real number.
-    const float base = static_cast<float>(kills) / 5.0f + time * 0.5f;
+    const float base = Map1Payout(state);
     const int first = static_cast<int>(base);
     const int doubled = static_cast<int>(2 * base);
     EXPECT_GT(first, 0);

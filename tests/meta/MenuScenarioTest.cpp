@@ -7,8 +7,6 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <sys/wait.h>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -28,10 +26,7 @@ TEST(MenuScenarioTest, TheRunIsReportedBetweenItsStartAndItsEndAndItsPayoutFlies
     const nlohmann::json& gameOver = states[0];
     const nlohmann::json& arrived = states[1];
     const nlohmann::json& flown = states[2];
-    // Map_1 pays with multiplier 1: kills divided as a real number, in single precision.
-    const float time = gameOver["run"]["time"].get<float>();
-    const int kills = gameOver["run"]["kills"].get<int>();
-    const int payout = static_cast<int>(static_cast<float>(kills) / 5.0f + time * 0.5f);
+    const int payout = static_cast<int>(Map1Payout(gameOver));
     ASSERT_GT(payout, 0);
     EXPECT_EQ(arrived["coins"]["stored"].get<int>(), payout);
     EXPECT_EQ(arrived["coins"]["pending"].get<int>(), payout);
@@ -54,12 +49,7 @@ TEST(MenuScenarioTest, TheRunIsReportedBetweenItsStartAndItsEndAndItsPayoutFlies
 /// Runs the program headless on `dir`/data with `script` on standard input; its exit status.
 int RunProgram(const fs::path& dir, const std::string& args, const std::string& script) {
     std::ofstream(dir / "in.script") << script;
-    const std::string command = "cd '" + dir.string() + "' && LANG=C '" + std::string(RUNEWAKE_BINARY) +
-                                "' --headless --data-dir '" + (dir / "data").string() + "' " + args +
-                                " --script - <'" + (dir / "in.script").string() + "' >'" +
-                                (dir / "out.txt").string() + "' 2>&1";
-    const int raw = std::system(command.c_str());
-    return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    return RunHeadless(dir, args + " --script - <'" + (dir / "in.script").string() + "'");
 }
 
 TEST(MenuScenarioTest, TheLanguageChosenInTheSettingsSpeaksAtTheNextStartUnlessLangSaysOtherwise) {
@@ -82,8 +72,9 @@ TEST(MenuScenarioTest, SoundMutedInTheSettingsStaysMutedInARunStartedStraightOnA
               0)
         << std::ifstream(dir / "out.txt").rdbuf();
     ASSERT_EQ(RunProgram(dir, "", settings + "tap VfxToggle\ntap MusicToggle\nquit\n"), 0);
-    EXPECT_EQ(RunProgram(dir, "--scene Map_2 --seed 1", "expect audio.vfx == 0\nexpect audio.music == -80\nquit\n"),
-              0)
+    EXPECT_EQ(
+        RunProgram(dir, "--scene Map_2 --seed 1", "expect audio.vfx == 0\nexpect audio.music == -80\nquit\n"),
+        0)
         << std::ifstream(dir / "out.txt").rdbuf();
 }
 
