@@ -125,6 +125,7 @@ void PhysicsWorld::SetLayersInteract(int a, int b, bool interact) {
         rows[static_cast<std::size_t>(b)] &= ~MaskOf(a);
     }
     // Pairs on those layers are looked at again in the next step (ending or beginning there).
+    ++_impl->neighbourEpoch;
     _impl->RefreshLayers();
     for (std::uint32_t index : _impl->liveColliders) {
         auto& slot = _impl->colliders[index];

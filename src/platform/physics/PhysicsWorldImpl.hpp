@@ -91,6 +91,26 @@ struct StaticTrigger {
     std::uint32_t incarnation = 0;
     std::uint32_t firstPartner = kNone;  // its touching pairs
     std::uint32_t partnerCount = 0;
+    std::uint32_t changedFor = 0;  // the step that sees it changed (Impl::changedTriggers)
+};
+
+/// A static trigger named by its collider slot: dense entries move when others leave.
+struct TriggerName {
+    std::uint32_t slot = kNone, incarnation = 0;
+    bool operator==(const TriggerName&) const = default;
+};
+
+/// The static triggers a moving collider could begin or end touching before it has moved
+/// Impl::kSkin from where the list was made: those whose edge lay within kSkin of its circle
+/// then. It saves testing every pick-up in every step against the circle that holds them all
+/// and against the mage, who touches a few. The rest cannot change before the collider has
+/// moved, grown or shrunk kSkin in all, unless they change themselves, and the step looks at
+/// every static trigger that changed.
+struct Neighbours {
+    Circle circle;           // the collider's, in the world, when the list was made
+    std::uint32_t epoch = 0;  // Impl::neighbourEpoch then
+    bool valid = false;
+    std::vector<TriggerName> nearby;
 };
 
 /// One registered collider, with or without a fixture.
@@ -178,6 +198,20 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
     // Pairs of static triggers, kept by the bridge (TriggerPairs.cpp).
     /// Begins and ends them, on the poses Box2D is about to step from.
     void TrackTriggerPairs();
+    /// A moving collider against every static trigger of `reach`; with `listing`, it makes
+    /// the collider's list of neighbours as well.
+    void TrackAll(std::uint32_t mover, LayerMask reach, bool listing);
+    /// A moving collider against its neighbours and the static triggers of `reach` that
+    /// changed; false when the list is out of date and TrackAll must make it anew.
+    bool TrackNeighbours(std::uint32_t mover, LayerMask reach);
+    /// Begins or ends the pair as the two circles touch or not.
+    void Judge(std::uint32_t mover, const Circle& circle, physics_detail::StaticTrigger& fixed);
+    /// The static trigger's entry while it is still the one named, or null.
+    physics_detail::StaticTrigger* Resolve(const physics_detail::TriggerName& name);
+    /// Counts a static trigger as changed for the next step.
+    void MarkChanged(physics_detail::StaticTrigger& entry, int layer);
+    /// Empties the lists of changed static triggers, once the step has seen them.
+    void ForgetChanges();
     /// Gives a collider just attached its role (a static trigger gets no fixture at all).
     void TakeRole(std::uint32_t colliderSlot);
     /// Ends the collider's pairs kept here and takes its role away (before it leaves).
@@ -205,6 +239,8 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
     void Tighten(ColliderSlot& slot);
     /// Marks the pair touching in this step, beginning it when it is new.
     void Touching(std::uint32_t mover, physics_detail::StaticTrigger& fixed);
+    /// The pair's node in the partner lists, or kNone.
+    std::uint32_t FindPair(std::uint32_t mover, const physics_detail::StaticTrigger& fixed) const;
     physics_detail::StaticTrigger& EntryOf(const ColliderSlot& staticTrigger);
     /// Takes a pair out of both lists and returns its entry, counting the pair as ended.
     void FreePartner(std::uint32_t node);
@@ -256,6 +292,20 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
     std::uint32_t freePartner = physics_detail::kNone;  // first unused entry of partners
     std::uint32_t trackStep = 0;
     std::size_t trackedTouching = 0;
+
+    /// How far a listed moving collider may go before its neighbours are listed anew: about
+    /// ten frames of a running mage.
+    static constexpr float kSkin = 1.0f;
+    /// Movers that meet fewer static triggers than this test them all in every step.
+    static constexpr std::size_t kListFrom = 16;
+    /// Per collider slot, the neighbours of a moving collider that lists them.
+    std::vector<physics_detail::Neighbours> neighbours;
+    /// Per layer, the static triggers that came, moved or changed shape since the last step.
+    std::array<std::vector<physics_detail::TriggerName>, kLayerCount> changedTriggers;
+    LayerMask changedLayers = 0;  // the layers whose lists are not empty
+    /// Bumped whenever which layers meet, or a collider's layer, changes: every list is made anew.
+    std::uint32_t neighbourEpoch = 1;
+    LayerMask listingLayers = 0;  // the layers whose movers kept lists in the last step
 
     std::vector<Report> reports;
     std::size_t cursor = 0;  // first report not yet delivered

@@ -5,12 +5,17 @@
 // reports join Box2D's in the one queue, so their order is the same rule's.
 #include "platform/physics/PhysicsWorldImpl.hpp"
 
+#include <algorithm>
+#include <cmath>
+
 namespace rw {
 
 using physics_detail::kNone;
+using physics_detail::Neighbours;
 using physics_detail::Partner;
 using physics_detail::ReportKind;
 using physics_detail::StaticTrigger;
+using physics_detail::TriggerName;
 using physics_detail::TriggerRole;
 
 namespace {
@@ -34,6 +39,7 @@ void PhysicsWorld::Impl::TakeRole(std::uint32_t index) {
     } else if (bodies[slot.body].body->GetType() == b2_dynamicBody) {
         slot.role = TriggerRole::Moving;
         List(index, {});
+        if (index < neighbours.size()) neighbours[index].valid = false;
     }
 }
 
@@ -44,6 +50,8 @@ void PhysicsWorld::Impl::List(std::uint32_t index, const StaticTrigger& entry) {
         slot.roleIndex = static_cast<std::uint32_t>(list.size());
         list.push_back(entry);
         staticLayers |= MaskOf(slot.layer);
+        list.back().changedFor = 0;
+        MarkChanged(list.back(), slot.layer);
     } else {
         auto& list = movers[Index(slot.layer)];
         slot.roleIndex = static_cast<std::uint32_t>(list.size());
@@ -75,6 +83,7 @@ void PhysicsWorld::Impl::StaticTriggerChanged(const ColliderSlot& slot) {
     StaticTrigger& entry = EntryOf(slot);
     entry.center = b2Mul(bodies[slot.body].body->GetTransform(), slot.built.center);
     entry.radius = slot.built.radius;
+    MarkChanged(entry, slot.layer);
 }
 
 void PhysicsWorld::Impl::FreePartner(std::uint32_t node) {
@@ -131,6 +140,7 @@ void PhysicsWorld::Impl::SetLayer(ColliderSlot& slot, int layer) {
     if (slot.role == TriggerRole::None) {
         slot.layer = layer;
     } else {
+        ++neighbourEpoch;
         const StaticTrigger entry = Unlist(slot);
         slot.layer = layer;
         List(static_cast<std::uint32_t>(&slot - colliders.data()), entry);
@@ -158,73 +168,194 @@ void PhysicsWorld::Impl::Tighten(ColliderSlot& slot) {
     SeekNewPairs(*bodies[slot.body].body);
 }
 
+namespace {
+
+/// Whether the static trigger's edge lies within Impl::kSkin of the circle's: a little more,
+/// so that rounding can never leave out one that could touch or part.
+bool Near(const b2Vec2& center, float radius, const StaticTrigger& fixed, float skin) {
+    const float sum = fixed.radius + radius;
+    const float slack = skin + 1e-5f * sum;
+    const float distanceSquared = b2DistanceSquared(fixed.center, center);
+    if (distanceSquared > (sum + slack) * (sum + slack)) return false;
+    const float inner = sum - slack;
+    return inner <= 0 || distanceSquared >= inner * inner;
+}
+
+}  // namespace
+
+inline void PhysicsWorld::Impl::TrackAll(std::uint32_t index, LayerMask reach, bool listing) {
+    // 1. Every static trigger of an interacting layer against this moving collider.
+    std::uint32_t touching = 0;
+    Neighbours* list = nullptr;
+    if (listing) {
+        if (neighbours.size() <= index) neighbours.resize(index + 1);
+        list = &neighbours[index];
+        list->nearby.clear();
+    }
+    if (reach != 0) {
+        const ColliderSlot& mover = colliders[index];
+        const b2Vec2 center = b2Mul(bodies[mover.body].body->GetTransform(), mover.built.center);
+        const float radius = mover.built.radius;
+        for (LayerMask layers = reach; layers != 0; layers &= layers - 1) {
+            for (StaticTrigger& fixed : staticTriggers[static_cast<std::size_t>(__builtin_ctz(layers))]) {
+                if (list && Near(center, radius, fixed, kSkin)) list->nearby.push_back({fixed.slot, fixed.incarnation});
+                const float sum = fixed.radius + radius;
+                if (b2DistanceSquared(fixed.center, center) > sum * sum) continue;
+                Touching(index, fixed);
+                ++touching;
+            }
+        }
+        if (list) {
+            list->circle = {center, radius};
+            list->epoch = neighbourEpoch;
+            list->valid = true;
+        }
+    }
+
+    // 2. Pairs the step did not find touching end (there are some unless it found them all).
+    if (touching == colliders[index].partnerCount) return;
+    std::uint32_t node = colliders[index].firstPartner;
+    while (node != kNone) {
+        const Partner pair = partners[node];
+        if (pair.seenStep != trackStep) {
+            FreePartner(node);
+            RecordTriggerEnd(pair.mover, pair.fixed);
+        }
+        node = pair.nextOfMover;
+    }
+}
+
 void PhysicsWorld::Impl::TrackTriggerPairs() {
-    if (staticLayers == 0 && trackedTouching == 0) return;
+    if (staticLayers == 0 && trackedTouching == 0) {
+        ForgetChanges();
+        return;
+    }
     ++trackStep;
     // A crowd's bodies lie all over memory: each is fetched a few movers ahead.
     constexpr std::size_t kAhead = 4;
     for (std::size_t layer = 0; layer < kLayerCount; ++layer) {
         const std::vector<std::uint32_t>& list = movers[layer];
+        if (list.empty()) continue;
         const LayerMask reach = interacts[layer] & staticLayers;
+        std::size_t met = 0;
+        for (LayerMask layers = reach; layers != 0; layers &= layers - 1) {
+            met += staticTriggers[static_cast<std::size_t>(__builtin_ctz(layers))].size();
+        }
+        const bool listing = met >= kListFrom;
+        // Lists left unkept while a layer's movers test everything are stale when it lists again.
+        if (!listing && (listingLayers & MaskOf(static_cast<int>(layer))) != 0) ++neighbourEpoch;
+        listingLayers = listing ? listingLayers | MaskOf(static_cast<int>(layer))
+                                : listingLayers & ~MaskOf(static_cast<int>(layer));
         for (std::size_t i = 0; i < list.size(); ++i) {
             if (i + kAhead < list.size()) __builtin_prefetch(&colliders[list[i + kAhead]]);
             const std::uint32_t index = list[i];
             if (reach == 0 && colliders[index].firstPartner == kNone) continue;
+            if (!listing || !TrackNeighbours(index, reach)) TrackAll(index, reach, listing);
+        }
+    }
+    ForgetChanges();
+}
 
-            // 1. Every static trigger of an interacting layer against this moving collider.
-            std::uint32_t touching = 0;
-            if (reach != 0) {
-                const ColliderSlot& mover = colliders[index];
-                const b2Vec2 center = b2Mul(bodies[mover.body].body->GetTransform(), mover.built.center);
-                const float radius = mover.built.radius;
-                for (LayerMask layers = reach; layers != 0; layers &= layers - 1) {
-                    for (StaticTrigger& fixed :
-                         staticTriggers[static_cast<std::size_t>(__builtin_ctz(layers))]) {
-                        const float sum = fixed.radius + radius;
-                        if (b2DistanceSquared(fixed.center, center) > sum * sum) continue;
-                        Touching(index, fixed);
-                        ++touching;
-                    }
-                }
-            }
+void PhysicsWorld::Impl::ForgetChanges() {
+    for (; changedLayers != 0; changedLayers &= changedLayers - 1) {
+        changedTriggers[static_cast<std::size_t>(__builtin_ctz(changedLayers))].clear();
+    }
+}
 
-            // 2. Pairs the step did not find touching end (there are some unless it found them all).
-            if (touching == colliders[index].partnerCount) continue;
-            std::uint32_t node = colliders[index].firstPartner;
-            while (node != kNone) {
-                const Partner pair = partners[node];
-                if (pair.seenStep != trackStep) {
-                    FreePartner(node);
-                    RecordTriggerEnd(pair.mover, pair.fixed);
-                }
-                node = pair.nextOfMover;
+bool PhysicsWorld::Impl::TrackNeighbours(std::uint32_t index, LayerMask reach) {
+    if (index >= neighbours.size()) return false;
+    Neighbours& list = neighbours[index];
+    if (!list.valid || list.epoch != neighbourEpoch) return false;
+    const ColliderSlot& mover = colliders[index];
+    const Circle now{b2Mul(bodies[mover.body].body->GetTransform(), mover.built.center), mover.built.radius};
+    // Moving or growing by d changes the gap to any circle by at most d. What rounding could
+    // add is kept well inside the allowance.
+    const Circle& then = list.circle;
+    const float drift = b2Distance(now.center, then.center) + std::abs(now.radius - then.radius);
+    const float allowance =
+        kSkin - 1e-5f * (std::abs(then.center.x) + std::abs(then.center.y) + then.radius + 1);
+    if (!(drift < allowance)) return false;
+
+    // 1. The neighbours; those gone since are struck off.
+    for (std::size_t i = 0; i < list.nearby.size();) {
+        if (StaticTrigger* fixed = Resolve(list.nearby[i])) {
+            Judge(index, now, *fixed);
+            ++i;
+        } else {
+            list.nearby[i] = list.nearby.back();
+            list.nearby.pop_back();
+        }
+    }
+    // 2. Static triggers that changed, wherever they are now; those now near become neighbours.
+    for (LayerMask layers = reach; layers != 0; layers &= layers - 1) {
+        for (const TriggerName& name : changedTriggers[static_cast<std::size_t>(__builtin_ctz(layers))]) {
+            StaticTrigger* fixed = Resolve(name);
+            if (!fixed) continue;
+            Judge(index, now, *fixed);
+            if (Near(then.center, then.radius, *fixed, kSkin) &&
+                std::find(list.nearby.begin(), list.nearby.end(), name) == list.nearby.end()) {
+                list.nearby.push_back(name);
             }
         }
     }
+    return true;
+}
+
+void PhysicsWorld::Impl::Judge(std::uint32_t mover, const Circle& circle, StaticTrigger& fixed) {
+    const float sum = fixed.radius + circle.radius;
+    if (b2DistanceSquared(fixed.center, circle.center) <= sum * sum) {
+        Touching(mover, fixed);
+        return;
+    }
+    const std::uint32_t node = FindPair(mover, fixed);
+    if (node == kNone) return;
+    FreePartner(node);
+    RecordTriggerEnd(mover, fixed.slot);
+}
+
+StaticTrigger* PhysicsWorld::Impl::Resolve(const TriggerName& name) {
+    const ColliderSlot& slot = colliders[name.slot];
+    if (slot.role != TriggerRole::Static || slot.incarnation != name.incarnation) return nullptr;
+    return &EntryOf(slot);
+}
+
+void PhysicsWorld::Impl::MarkChanged(StaticTrigger& entry, int layer) {
+    if (entry.changedFor == trackStep + 1) return;
+    entry.changedFor = trackStep + 1;
+    changedTriggers[Index(layer)].push_back({entry.slot, entry.incarnation});
+    changedLayers |= MaskOf(layer);
 }
 
 StaticTrigger& PhysicsWorld::Impl::EntryOf(const ColliderSlot& slot) {
     return staticTriggers[Index(slot.layer)][slot.roleIndex];
 }
 
-void PhysicsWorld::Impl::Touching(std::uint32_t mover, StaticTrigger& still) {
-    ColliderSlot& moving = colliders[mover];
-    const StaticTrigger& fixed = still;
-    // 1. A pair touching already: looked up in the shorter of the two lists.
-    if (moving.partnerCount <= still.partnerCount) {
+std::uint32_t PhysicsWorld::Impl::FindPair(std::uint32_t mover, const StaticTrigger& fixed) const {
+    // Looked up in the shorter of the two lists.
+    const ColliderSlot& moving = colliders[mover];
+    if (moving.partnerCount <= fixed.partnerCount) {
         for (std::uint32_t node = moving.firstPartner; node != kNone; node = partners[node].nextOfMover) {
             if (partners[node].fixed == fixed.slot && partners[node].fixedIncarnation == fixed.incarnation) {
-                partners[node].seenStep = trackStep;
-                return;
+                return node;
             }
         }
     } else {
-        for (std::uint32_t node = still.firstPartner; node != kNone; node = partners[node].nextOfFixed) {
+        for (std::uint32_t node = fixed.firstPartner; node != kNone; node = partners[node].nextOfFixed) {
             if (partners[node].mover == mover && partners[node].moverIncarnation == moving.incarnation) {
-                partners[node].seenStep = trackStep;
-                return;
+                return node;
             }
         }
+    }
+    return kNone;
+}
+
+void PhysicsWorld::Impl::Touching(std::uint32_t mover, StaticTrigger& still) {
+    ColliderSlot& moving = colliders[mover];
+    const StaticTrigger& fixed = still;
+    // 1. A pair touching already.
+    if (const std::uint32_t found = FindPair(mover, still); found != kNone) {
+        partners[found].seenStep = trackStep;
+        return;
     }
     // 2. A new one: at the head of both lists.
     std::uint32_t node = freePartner;

@@ -89,7 +89,11 @@ ContactJournal RunField(bool staticPickups, bool triggerMovers) {
             intruder->SetLayer(kPickupLayer);
             intruder->GetComponent<Rigidbody>()->SetVelocity({-3, 0});
         }
-        if (step == 150) circle.GetComponent<CircleCollider>()->SetRadius(5);
+        // The circle grows a little each step, the reach once by much.
+        if (step >= 150 && step < 170) {
+            circle.GetComponent<CircleCollider>()->SetRadius(4 + 0.05f * static_cast<float>(step - 149));
+        }
+        if (step == 160) reach.GetComponent<CircleCollider>()->SetRadius(2);
         if (step == 170) s.world.Destroy(*intruder);
         if (step == 180) {
             s.world.Destroy(*pickups[4]);
