@@ -174,9 +174,21 @@ void Transform::SetPoseFromPhysics(const Vec2& worldPosition, const Quat* worldR
 }
 
 void Transform::Invalidate(bool bumpSelf) {
-    if (bumpSelf) ++_poseVersion;
+    if (!bumpSelf) {
+        _worldDirty = true;
+        for (Transform* child : _children) child->InvalidateCarried();
+        return;
+    }
+    ++_poseVersion;
+    ++_placeVersion;
     _worldDirty = true;
     for (Transform* child : _children) child->Invalidate(true);
+}
+
+void Transform::InvalidateCarried() {
+    ++_poseVersion;
+    _worldDirty = true;
+    for (Transform* child : _children) child->InvalidateCarried();
 }
 
 void Transform::DetachFromParent() {

@@ -2,6 +2,8 @@
 // rotation and scale; the world values are derived (and cached until something above changes).
 // Every change made by anything but the physics world bumps PoseVersion() of the transform and
 // of everything below it, which is how the physics bridge knows which bodies to move.
+// PlaceVersion() leaves out what the physics world moves above: a collider on a child of a
+// moving body stays where it was on that body, so the bridge need not look at it again.
 #pragma once
 
 #include "platform/core/Math.hpp"
@@ -75,6 +77,9 @@ public:
 
     /// Changes whenever the world pose changes by anything but the physics world.
     std::uint64_t PoseVersion() const { return _poseVersion; }
+    /// Changes like PoseVersion, but not when the physics world moves a transform above this
+    /// one: the pose relative to the moved one stays as it was then.
+    std::uint64_t PlaceVersion() const { return _placeVersion; }
 
     /// For the physics bridge only: the world pose it computed for this object's body.
     /// Does not bump this transform's PoseVersion, but does bump its children's.
@@ -86,6 +91,8 @@ private:
     explicit Transform(GameObject& object) : _object(&object) {}
 
     void Invalidate(bool bumpSelf);
+    /// Below a transform the physics world moved.
+    void InvalidateCarried();
     void DetachFromParent();
     void AttachTo(Transform* parent, int index);
 
@@ -100,6 +107,7 @@ private:
     Quat _localRotation{1, 0, 0, 0};
     Vec3 _localScale{1, 1, 1};
     mutable Mat4 _localToWorld{1};
+    std::uint64_t _placeVersion = 1;  // out of the first cache line: physics never writes it
 };
 
 }  // namespace rw

@@ -323,7 +323,7 @@ void PhysicsWorld::Impl::Refresh(std::uint32_t index) {
     ColliderSlot& slot = colliders[index];
     Collider& collider = *slot.collider;
     Transform& own = slot.object->GetTransform();
-    slot.seenVersion = own.PoseVersion();
+    slot.seenVersion = own.PlaceVersion();
     if (slot.layer != slot.object->Layer()) SetLayer(slot, slot.object->Layer());
 
     // 1. Where the collider belongs: its body's, its own static body, or nowhere yet.
@@ -466,11 +466,11 @@ void PhysicsWorld::Impl::RefreshLayers() {
 
 void PhysicsWorld::Impl::SyncIn() {
     // 1. Colliders: a moved object may have a new parent, scale or offset relative to its body,
-    // and any object may have changed its layer.
+    // and any object may have changed its layer. One carried by its body's move has none.
     RefreshLayers();
     for (std::size_t i = 0; i < liveColliders.size(); ++i) {
         const std::uint32_t index = liveColliders[i];
-        if (colliders[index].object->GetTransform().PoseVersion() != colliders[index].seenVersion) {
+        if (colliders[index].object->GetTransform().PlaceVersion() != colliders[index].seenVersion) {
             Refresh(index);
         }
     }

@@ -126,7 +126,7 @@ struct ColliderSlot {
     std::uint32_t body = kNone;    // body slot of the fixture
     bool ownsBody = false;         // that body is the collider's own static body
     bool builtTrigger = false;
-    std::uint64_t seenVersion = 0;  // the object's PoseVersion when last refreshed
+    std::uint64_t seenVersion = 0;  // the object's PlaceVersion when last refreshed
     std::uint32_t incarnation = 0;  // bumped at every attaching; never reset
     std::uint32_t nextOnBody = kNone;
     std::uint32_t prevOnBody = kNone;

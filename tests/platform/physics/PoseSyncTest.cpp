@@ -39,12 +39,21 @@ TEST(PoseSync, TheWriteBackDoesNotCountAsAMoveButMovesChildren) {
     GameObject& mage = s.Actor("mage", {0, 0}, 0.5f);
     mage.GetComponent<Rigidbody>()->SetVelocity({5, 0});
     GameObject& child = s.Object("child", {0, 1}, &mage.GetTransform());
+    GameObject& grandchild = s.Object("grandchild", {0, 2}, &child.GetTransform());
     const auto own = mage.GetTransform().PoseVersion();
     const auto below = child.GetTransform().PoseVersion();
+    const auto place = child.GetTransform().PlaceVersion();
+    const auto deeper = grandchild.GetTransform().PlaceVersion();
     s.Step();
     EXPECT_EQ(mage.GetTransform().PoseVersion(), own);
     EXPECT_NE(child.GetTransform().PoseVersion(), below);
     ExpectAt(child, {0.1f, 1});
+    // Carried along, the children keep their place on the body; moved by others, they do not.
+    EXPECT_EQ(child.GetTransform().PlaceVersion(), place);
+    EXPECT_EQ(grandchild.GetTransform().PlaceVersion(), deeper);
+    mage.GetTransform().SetPosition({0, 0, 0});
+    EXPECT_NE(child.GetTransform().PlaceVersion(), place);
+    EXPECT_NE(grandchild.GetTransform().PlaceVersion(), deeper);
 }
 
 TEST(PoseSync, EveryMoveByOtherMeansMovesTheBodyBeforeTheNextStep) {
@@ -118,6 +127,11 @@ TEST(PoseSync, ChildCollidersFollowTheirBodysObjectAndPickUpChangesOfTheirOwnPos
     s.Step(10);
     EXPECT_TRUE(found({1, 5.3f}));
     EXPECT_FLOAT_EQ(reach.WorldCenter().x, 1);
+    // Carried along, it still hears of its own moves on the moving body.
+    magnet.GetTransform().SetLocalPosition({0, -3, 0});
+    s.Step();
+    EXPECT_TRUE(found({1.1f, -5.3f}));
+    EXPECT_FALSE(found({1.1f, 5.3f}));
 }
 
 TEST(PoseSync, AChildColliderUnderATurnedAndScaledBodyIsWhereItsTransformSaysFarFromTheOriginToo) {
