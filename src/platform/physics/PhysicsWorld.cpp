@@ -91,8 +91,8 @@ void OverlapCircles(PhysicsWorld::Impl& impl, const Vec2& center, float radius, 
             accept(slot->creationIndex, slot->collider);
         }
     }
-    // 3. Static triggers are no fixtures.
-    impl.OverlapStaticTriggers(origin, radius, mask, accept);
+    // 3. Static triggers are no fixtures, nor are some moving ones.
+    impl.OverlapFixtureless(origin, radius, mask, accept);
 }
 
 bool ValidQuery(const Vec2& center, float radius) {
@@ -131,10 +131,9 @@ void PhysicsWorld::SetLayersInteract(int a, int b, bool interact) {
         auto& slot = _impl->colliders[index];
         if (slot.layer == a || slot.layer == b) _impl->Refilter(slot);
     }
-    for (const auto& movers : _impl->movers) {
-        for (std::uint32_t index : movers) {
-            if (!_impl->MayLoosen(_impl->colliders[index])) _impl->Tighten(_impl->colliders[index]);
-        }
+    for (std::size_t layer = 0; layer < kLayerCount; ++layer) {
+        if (_impl->MeetsOnlyStaticTriggers(static_cast<int>(layer))) continue;
+        for (std::uint32_t index : _impl->movers[layer]) _impl->GiveFixture(index);
     }
 }
 
@@ -170,7 +169,7 @@ bool PhysicsWorld::AnyOverlap(const Vec2& center, float radius, LayerMask mask) 
     _impl->world.QueryAABB(&query, BoxAround(center, radius));
     if (query.found) return true;
     bool found = false;
-    _impl->OverlapStaticTriggers(b2Vec2(center.x, center.y), radius, mask,
+    _impl->OverlapFixtureless(b2Vec2(center.x, center.y), radius, mask,
                                  [&](std::uint64_t, Collider*) { found = true; });
     return found;
 }

@@ -12,10 +12,6 @@ bool IsFinite(float v) {
     return std::isfinite(v);
 }
 
-/// How much wider than its own circle a loose moving trigger's circle in Box2D is.
-constexpr float kSlackShare = 0.25f;
-constexpr float kMinSlack = 0.25f;
-
 float ClampCoordinate(float v) {
     return std::clamp(v, -PhysicsWorld::kMaxCoordinate, PhysicsWorld::kMaxCoordinate);
 }
@@ -356,14 +352,15 @@ void PhysicsWorld::Impl::Refresh(std::uint32_t index) {
 void PhysicsWorld::Impl::CreateFixture(std::uint32_t index, std::uint32_t bodyIndex, const Circle& circle) {
     ColliderSlot& slot = colliders[index];
     BodySlot& body = bodies[bodyIndex];
-    slot.fixture = nullptr;
-    // A static trigger stays out of Box2D: the bridge keeps its pairs (TriggerPairs.cpp).
-    if (!slot.collider->_trigger || body.body->GetType() != b2_staticBody)
-        slot.fixture = NewFixture(index, body, circle);
+    // A static trigger stays out of Box2D, and so does a moving one while it can meet nothing
+    // else: the bridge keeps their pairs (TriggerPairs.cpp).
+    const b2BodyType type = body.body->GetType();
+    const bool bridged = slot.collider->_trigger &&
+                         (type == b2_staticBody || (type == b2_dynamicBody && MeetsOnlyStaticTriggers(slot.layer)));
+    slot.fixture = bridged ? nullptr : NewFixture(index, body, circle);
     slot.attached = true;
     slot.body = bodyIndex;
     slot.built = circle;
-    slot.boxed = circle;
     slot.builtTrigger = slot.collider->_trigger;
     ++slot.incarnation;
     slot.prevOnBody = kNone;
@@ -372,7 +369,7 @@ void PhysicsWorld::Impl::CreateFixture(std::uint32_t index, std::uint32_t bodyIn
     body.firstCollider = index;
     ApplyMass(body);
     TakeRole(index);
-    CountFixture(colliders[index], +1);
+    CountPairable(colliders[index], +1);
 }
 
 b2Fixture* PhysicsWorld::Impl::NewFixture(std::uint32_t index, BodySlot& body, const Circle& circle) {
@@ -407,16 +404,9 @@ void PhysicsWorld::Impl::UpdateShape(ColliderSlot& slot, const Circle& circle) {
         StaticTriggerChanged(slot);
         return;
     }
-    if (MayLoosen(slot)) {
-        // Box2D hears of it only when the circle leaves the wider one Box2D has.
-        if (b2Distance(slot.boxed.center, circle.center) + circle.radius <= slot.boxed.radius) return;
-        slot.boxed = {circle.center, circle.radius + std::max(kMinSlack, kSlackShare * circle.radius)};
-    } else {
-        slot.boxed = circle;
-    }
     auto* shape = static_cast<b2CircleShape*>(slot.fixture->GetShape());
-    shape->m_p = slot.boxed.center;
-    shape->m_radius = slot.boxed.radius;
+    shape->m_p = circle.center;
+    shape->m_radius = circle.radius;
     BodySlot& body = bodies[slot.body];
     SeekNewPairs(*body.body);  // also moves the fixture's broad-phase box to the new shape
     ApplyMass(body);
@@ -425,7 +415,7 @@ void PhysicsWorld::Impl::UpdateShape(ColliderSlot& slot, const Circle& circle) {
 void PhysicsWorld::Impl::Detach(ColliderSlot& slot) {
     if (!slot.attached) return;
     const std::uint32_t index = static_cast<std::uint32_t>(&slot - colliders.data());
-    CountFixture(slot, -1);
+    CountPairable(slot, -1);
     DropRole(index);  // its tracked pairs end here, as Box2D ends its own below
     const std::uint32_t bodyIndex = slot.body;
     BodySlot& body = bodies[bodyIndex];

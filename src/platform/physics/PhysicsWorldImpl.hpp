@@ -8,7 +8,10 @@
 // that follows the mage, and would search its broad phase again for every pick-up each time a
 // crowd or a circle moves. The bridge tests them at the start of each step with Box2D's circle
 // test, on the poses Box2D's own contacts are tested on, and reports them through the same
-// queue, so nobody can tell the two apart; queries look at them as well.
+// queue, so nobody can tell the two apart; queries look at them as well. Neither is a trigger
+// on a moving body while all it can meet are static triggers (the magnet's reach, the circle
+// that follows the mage): Box2D would only move its box about with the body. It gets its
+// fixture the moment something it could meet in Box2D appears, and keeps it.
 //
 // Components hold slot indices, never Box2D pointers. A slot's Collider* / Rigidbody* is valid
 // while the slot is in use: components leave their slot in OnDisable, which always runs before
@@ -69,7 +72,8 @@ struct Circle {
 enum class TriggerRole : std::uint8_t {
     None,    // a fixture on a kinematic or static body: Box2D alone keeps its pairs
     Static,  // a trigger on a static body: no fixture; the bridge keeps all its pairs
-    Moving,  // a fixture on a dynamic body: meets the static triggers in the bridge
+    Moving,  // on a dynamic body: meets the static triggers in the bridge; a trigger has no
+             // fixture while it can meet nothing else
 };
 
 /// A touching pair of a moving collider and a static trigger, in the lists of both: a pair is
@@ -121,7 +125,7 @@ struct ColliderSlot {
     int layer = 0;                    // the object's, as of Impl::seenLayerChanges
     Circle built;                     // geometry of the fixture, in its body's frame
     GameObject* object = nullptr;
-    b2Fixture* fixture = nullptr;  // none for a static trigger
+    b2Fixture* fixture = nullptr;  // none for a static trigger, nor a moving one that needs none
     bool attached = false;         // in the world: with a fixture, or as a static trigger
     std::uint32_t body = kNone;    // body slot of the fixture
     bool ownsBody = false;         // that body is the collider's own static body
@@ -135,7 +139,6 @@ struct ColliderSlot {
     std::uint32_t roleIndex = kNone;     // place in its layer's list of its role
     std::uint32_t firstPartner = kNone;  // moving: its touching pairs (a static trigger's are in
     std::uint32_t partnerCount = 0;      // its StaticTrigger entry)
-    Circle boxed;                        // the circle Box2D has: `built`, or one holding it
 };
 
 enum class ReportKind : std::uint8_t { TriggerBegin, TriggerEnd, CollisionBegin };
@@ -222,21 +225,22 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
     physics_detail::StaticTrigger Unlist(ColliderSlot& slot);
     /// Brings a static trigger's entry up to date after its body or shape changed.
     void StaticTriggerChanged(const ColliderSlot& slot);
-    /// Counts a fixture in or out of `fixturesOnLayer` (before its role goes, after it comes).
-    void CountFixture(const ColliderSlot& slot, int delta);
+    /// Counts a collider in or out of `pairableOnLayer` (before its role goes, after it comes).
+    void CountPairable(const ColliderSlot& slot, int delta);
     /// Gives an attached collider its object's new layer.
     void SetLayer(ColliderSlot& slot, int layer);
-    /// Calls `accept(creationIndex, collider)` for the static triggers of `mask`'s layers that
-    /// overlap the circle.
+    /// Calls `accept(creationIndex, collider)` for the colliders without a fixture on `mask`'s
+    /// layers that overlap the circle: static triggers and moving ones that need none.
     template <class Accept>
-    void OverlapStaticTriggers(const b2Vec2& center, float radius, LayerMask mask, Accept&& accept) const;
-    /// A moving trigger whose layer meets no fixture (all its pairs are with static triggers,
-    /// kept here) may give Box2D a wider circle than its own, so a circle that moves every
-    /// frame does not send Box2D looking for pairs every frame; queries and the pairs kept here
-    /// read `built`, never Box2D's shape.
-    bool MayLoosen(const ColliderSlot& slot) const;
-    /// Gives Box2D the collider's own circle again.
-    void Tighten(ColliderSlot& slot);
+    void OverlapFixtureless(const b2Vec2& center, float radius, LayerMask mask, Accept&& accept) const;
+    /// Whether colliders of `layer` can meet nothing but static triggers: a moving trigger
+    /// there needs no fixture.
+    bool MeetsOnlyStaticTriggers(int layer) const;
+    /// Gives a moving collider without a fixture one, to meet what Box2D holds from the next
+    /// step on.
+    void GiveFixture(std::uint32_t colliderSlot);
+    /// Counts a moving collider without a fixture in or out of its layer's.
+    void CountFixtureless(const ColliderSlot& slot, int delta);
     /// Marks the pair touching in this step, beginning it when it is new.
     void Touching(std::uint32_t mover, physics_detail::StaticTrigger& fixed);
     /// The pair's node in the partner lists, or kNone.
@@ -286,8 +290,11 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
     std::array<std::vector<physics_detail::StaticTrigger>, kLayerCount> staticTriggers;
     std::array<std::vector<std::uint32_t>, kLayerCount> movers;
     LayerMask staticLayers = 0;  // the layers with static triggers
-    /// Per layer, the number of fixtures: what a moving collider may meet in Box2D.
-    std::array<std::uint32_t, kLayerCount> fixturesOnLayer{};
+    /// Per layer, the colliders a moving one meets in Box2D: all but static triggers.
+    std::array<std::uint32_t, kLayerCount> pairableOnLayer{};
+    /// Per layer, the moving colliders without a fixture, and the layers that have some.
+    std::array<std::uint32_t, kLayerCount> fixturelessMovers{};
+    LayerMask fixturelessLayers = 0;
     std::vector<physics_detail::Partner> partners;
     std::uint32_t freePartner = physics_detail::kNone;  // first unused entry of partners
     std::uint32_t trackStep = 0;
@@ -316,8 +323,8 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
 };
 
 template <class Accept>
-void PhysicsWorld::Impl::OverlapStaticTriggers(const b2Vec2& center, float radius, LayerMask mask,
-                                               Accept&& accept) const {
+void PhysicsWorld::Impl::OverlapFixtureless(const b2Vec2& center, float radius, LayerMask mask,
+                                            Accept&& accept) const {
     for (LayerMask layers = mask & staticLayers; layers != 0; layers &= layers - 1) {
         for (const physics_detail::StaticTrigger& fixed :
              staticTriggers[static_cast<std::size_t>(__builtin_ctz(layers))]) {
@@ -325,6 +332,15 @@ void PhysicsWorld::Impl::OverlapStaticTriggers(const b2Vec2& center, float radiu
             if (b2DistanceSquared(fixed.center, center) > reach * reach) continue;
             const ColliderSlot& slot = colliders[fixed.slot];
             accept(slot.creationIndex, slot.collider);
+        }
+    }
+    for (LayerMask layers = mask & fixturelessLayers; layers != 0; layers &= layers - 1) {
+        for (const std::uint32_t index : movers[static_cast<std::size_t>(__builtin_ctz(layers))]) {
+            const ColliderSlot& slot = colliders[index];
+            if (slot.fixture) continue;
+            const b2Vec2 at = b2Mul(bodies[slot.body].body->GetTransform(), slot.built.center);
+            const float reach = radius + slot.built.radius;
+            if (b2DistanceSquared(at, center) <= reach * reach) accept(slot.creationIndex, slot.collider);
         }
     }
 }

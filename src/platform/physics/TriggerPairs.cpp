@@ -29,14 +29,15 @@ std::size_t Index(int layer) {
 void PhysicsWorld::Impl::TakeRole(std::uint32_t index) {
     ColliderSlot& slot = colliders[index];
     if (!slot.attached || slot.role != TriggerRole::None) return;
-    if (!slot.fixture) {
+    const b2BodyType type = bodies[slot.body].body->GetType();
+    if (type == b2_staticBody && !slot.fixture) {
         slot.role = TriggerRole::Static;
         StaticTrigger entry;
         entry.slot = index;
         entry.incarnation = slot.incarnation;
         List(index, entry);
         StaticTriggerChanged(slot);
-    } else if (bodies[slot.body].body->GetType() == b2_dynamicBody) {
+    } else if (type == b2_dynamicBody) {
         slot.role = TriggerRole::Moving;
         List(index, {});
         if (index < neighbours.size()) neighbours[index].valid = false;
@@ -56,6 +57,7 @@ void PhysicsWorld::Impl::List(std::uint32_t index, const StaticTrigger& entry) {
         auto& list = movers[Index(slot.layer)];
         slot.roleIndex = static_cast<std::uint32_t>(list.size());
         list.push_back(index);
+        CountFixtureless(slot, +1);
     }
 }
 
@@ -73,6 +75,7 @@ StaticTrigger PhysicsWorld::Impl::Unlist(ColliderSlot& slot) {
         list[slot.roleIndex] = list.back();
         colliders[list[slot.roleIndex]].roleIndex = slot.roleIndex;
         list.pop_back();
+        CountFixtureless(slot, -1);
     }
     slot.roleIndex = kNone;
     return entry;
@@ -121,20 +124,27 @@ void PhysicsWorld::Impl::DropRole(std::uint32_t index) {
     slot.role = TriggerRole::None;
 }
 
-void PhysicsWorld::Impl::CountFixture(const ColliderSlot& slot, int delta) {
-    if (!slot.fixture) return;
-    std::uint32_t& count = fixturesOnLayer[Index(slot.layer)];
+void PhysicsWorld::Impl::CountPairable(const ColliderSlot& slot, int delta) {
+    if (slot.role == TriggerRole::Static) return;
+    std::uint32_t& count = pairableOnLayer[Index(slot.layer)];
     count = static_cast<std::uint32_t>(static_cast<int>(count) + delta);
     if (delta < 0 || count != 1) return;
-    // The first fixture of its layer: moving triggers that reach the layer meet it in Box2D.
+    // The first of its layer: moving triggers that reach the layer meet it in Box2D.
     for (std::size_t layer = 0; layer < kLayerCount; ++layer) {
         if ((interacts[layer] & MaskOf(slot.layer)) == 0) continue;
-        for (const std::uint32_t mover : movers[layer]) Tighten(colliders[mover]);
+        for (const std::uint32_t mover : movers[layer]) GiveFixture(mover);
     }
 }
 
+void PhysicsWorld::Impl::CountFixtureless(const ColliderSlot& slot, int delta) {
+    if (slot.fixture) return;
+    std::uint32_t& count = fixturelessMovers[Index(slot.layer)];
+    count = static_cast<std::uint32_t>(static_cast<int>(count) + delta);
+    fixturelessLayers = count != 0 ? fixturelessLayers | MaskOf(slot.layer) : fixturelessLayers & ~MaskOf(slot.layer);
+}
+
 void PhysicsWorld::Impl::SetLayer(ColliderSlot& slot, int layer) {
-    CountFixture(slot, -1);
+    CountPairable(slot, -1);
     // The role's entry moves to the new layer's list; the pairs stay and are judged by the next
     // step, as Box2D judges a refiltered pair.
     if (slot.role == TriggerRole::None) {
@@ -145,27 +155,25 @@ void PhysicsWorld::Impl::SetLayer(ColliderSlot& slot, int layer) {
         slot.layer = layer;
         List(static_cast<std::uint32_t>(&slot - colliders.data()), entry);
     }
-    CountFixture(slot, +1);
+    CountPairable(slot, +1);
     Refilter(slot);
-    if (slot.role == TriggerRole::Moving && !MayLoosen(slot)) Tighten(slot);
+    if (!MeetsOnlyStaticTriggers(layer)) GiveFixture(static_cast<std::uint32_t>(&slot - colliders.data()));
 }
 
-bool PhysicsWorld::Impl::MayLoosen(const ColliderSlot& slot) const {
-    if (slot.role != TriggerRole::Moving || !slot.builtTrigger) return false;
-    for (LayerMask reach = interacts[Index(slot.layer)]; reach != 0; reach &= reach - 1) {
-        if (fixturesOnLayer[static_cast<std::size_t>(__builtin_ctz(reach))] != 0) return false;
+bool PhysicsWorld::Impl::MeetsOnlyStaticTriggers(int layer) const {
+    for (LayerMask reach = interacts[Index(layer)]; reach != 0; reach &= reach - 1) {
+        if (pairableOnLayer[static_cast<std::size_t>(__builtin_ctz(reach))] != 0) return false;
     }
     return true;
 }
 
-void PhysicsWorld::Impl::Tighten(ColliderSlot& slot) {
-    if (!slot.fixture || (slot.boxed.radius == slot.built.radius && slot.boxed.center == slot.built.center))
-        return;
-    slot.boxed = slot.built;
-    auto* shape = static_cast<b2CircleShape*>(slot.fixture->GetShape());
-    shape->m_p = slot.built.center;
-    shape->m_radius = slot.built.radius;
-    SeekNewPairs(*bodies[slot.body].body);
+void PhysicsWorld::Impl::GiveFixture(std::uint32_t index) {
+    ColliderSlot& slot = colliders[index];
+    if (slot.fixture || slot.role != TriggerRole::Moving) return;
+    CountFixtureless(slot, -1);
+    BodySlot& body = bodies[slot.body];
+    slot.fixture = NewFixture(index, body, slot.built);
+    SeekNewPairs(*body.body);
 }
 
 namespace {
