@@ -266,6 +266,7 @@ void PhysicsWorld::Impl::RegisterCollider(Collider& collider) {
     liveColliders.push_back(index);
     collider._physics = &owner;
     collider._slot = index;
+    UpdatePolling(index);
     Refresh(index);
 }
 
@@ -279,6 +280,7 @@ void PhysicsWorld::Impl::UnregisterCollider(Collider& collider) {
     colliders[liveColliders[dense]].denseIndex = dense;
     liveColliders.pop_back();
     slot.collider = nullptr;
+    UpdatePolling(index);
     slot.object = nullptr;
     slot.denseIndex = kNone;
     freeColliders.push_back(index);
@@ -370,6 +372,7 @@ void PhysicsWorld::Impl::CreateFixture(std::uint32_t index, std::uint32_t bodyIn
     ApplyMass(body);
     TakeRole(index);
     CountPairable(colliders[index], +1);
+    UpdatePolling(index);
 }
 
 b2Fixture* PhysicsWorld::Impl::NewFixture(std::uint32_t index, BodySlot& body, const Circle& circle) {
@@ -440,6 +443,24 @@ void PhysicsWorld::Impl::Detach(ColliderSlot& slot) {
     ColliderSlot& after = colliders[index];
     after.body = kNone;
     after.ownsBody = false;
+    UpdatePolling(index);
+}
+
+void PhysicsWorld::Impl::UpdatePolling(std::uint32_t index) {
+    ColliderSlot& slot = colliders[index];
+    const bool onItsBody = slot.attached && !slot.ownsBody && bodies[slot.body].rigidbody &&
+                           bodies[slot.body].transform == &slot.object->GetTransform();
+    const bool polled = slot.collider && !onItsBody;
+    if (polled == (slot.pollIndex != kNone)) return;
+    if (polled) {
+        slot.pollIndex = static_cast<std::uint32_t>(polledColliders.size());
+        polledColliders.push_back(index);
+    } else {
+        polledColliders[slot.pollIndex] = polledColliders.back();
+        colliders[polledColliders[slot.pollIndex]].pollIndex = slot.pollIndex;
+        polledColliders.pop_back();
+        slot.pollIndex = kNone;
+    }
 }
 
 // ---- Pose sync ------------------------------------------------------------------------------
@@ -458,18 +479,32 @@ void PhysicsWorld::Impl::SyncIn() {
     // 1. Colliders: a moved object may have a new parent, scale or offset relative to its body,
     // and any object may have changed its layer. One carried by its body's move has none.
     RefreshLayers();
-    for (std::size_t i = 0; i < liveColliders.size(); ++i) {
-        const std::uint32_t index = liveColliders[i];
+    for (std::size_t i = 0; i < polledColliders.size();) {
+        const std::uint32_t index = polledColliders[i];
         if (colliders[index].object->GetTransform().PlaceVersion() != colliders[index].seenVersion) {
             Refresh(index);
         }
+        // A collider that came to sit on its body's object has left the list: its place holds
+        // the next one to look at.
+        if (i < polledColliders.size() && polledColliders[i] == index) ++i;
     }
-    // 2. Bodies whose object was moved by anything but physics are moved there.
-    for (std::uint32_t index : liveBodies) {
+    // 2. Bodies whose object was moved by anything but physics are moved there. (By index: a
+    // collider looked at here may come to a body of its own, which joins the list, synced.)
+    for (std::size_t i = 0; i < liveBodies.size(); ++i) {
+        const std::uint32_t index = liveBodies[i];
+        const std::uint64_t version = bodies[index].transform->PoseVersion();
+        if (version == bodies[index].syncedVersion) continue;
+        bodies[index].syncedVersion = version;
+        if (bodies[index].rigidbody) {
+            // The colliders on the body's own object, which step 1 left to this look.
+            const std::uint64_t place = bodies[index].transform->PlaceVersion();
+            for (std::uint32_t c = bodies[index].firstCollider; c != kNone;) {
+                const std::uint32_t next = colliders[c].nextOnBody;
+                if (colliders[c].pollIndex == kNone && colliders[c].seenVersion != place) Refresh(c);
+                c = next;
+            }
+        }
         BodySlot& slot = bodies[index];
-        const std::uint64_t version = slot.transform->PoseVersion();
-        if (version == slot.syncedVersion) continue;
-        slot.syncedVersion = version;
         const Pose pose = PoseOf(*slot.transform);
         if (!pose.valid) continue;  // a pose that is not a number leaves the body where it was
         slot.body->SetTransform(pose.position, pose.angle);

@@ -135,6 +135,7 @@ struct ColliderSlot {
     std::uint32_t nextOnBody = kNone;
     std::uint32_t prevOnBody = kNone;
     std::uint32_t denseIndex = kNone;  // place in Impl::liveColliders
+    std::uint32_t pollIndex = kNone;   // place in Impl::polledColliders, if there
     TriggerRole role = TriggerRole::None;
     std::uint32_t roleIndex = kNone;     // place in its layer's list of its role
     std::uint32_t firstPartner = kNone;  // moving: its touching pairs (a static trigger's are in
@@ -251,6 +252,8 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
 
     // Internals.
     void Refresh(std::uint32_t colliderSlot);
+    /// Puts the collider into polledColliders or takes it out, as it now sits.
+    void UpdatePolling(std::uint32_t colliderSlot);
     void Detach(ColliderSlot& slot);
     /// Attaches a collider to a body: as a fixture, or as a static trigger with none.
     void CreateFixture(std::uint32_t colliderSlot, std::uint32_t bodySlot, const Circle& circle);
@@ -283,6 +286,9 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
     std::vector<ColliderSlot> colliders;
     std::vector<std::uint32_t> freeColliders;
     std::vector<std::uint32_t> liveColliders;
+    /// The live colliders the pose sync looks at: all but those on the object of their
+    /// Rigidbody, which that body's own sync looks at (a pick-up, an enemy: one look, not two).
+    std::vector<std::uint32_t> polledColliders;
 
     std::uint64_t seenLayerChanges = 0;  // GameObject::LayerChanges() when the slots' layers were read
 

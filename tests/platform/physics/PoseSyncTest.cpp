@@ -134,6 +134,26 @@ TEST(PoseSync, ChildCollidersFollowTheirBodysObjectAndPickUpChangesOfTheirOwnPos
     EXPECT_FALSE(found({1.1f, 5.3f}));
 }
 
+TEST(PoseSync, AColliderOnItsBodysOwnObjectGrowsAndMovesWithThatObjectForEveryKindOfBody) {
+    for (const BodyType type : {BodyType::Dynamic, BodyType::Kinematic, BodyType::Static}) {
+        for (const bool trigger : {false, true}) {
+            PhysicsScene s;
+            GameObject& gem = s.Actor("gem", {0, 0}, 0.5f, trigger, type);
+            const Collider* circle = gem.GetComponent<Collider>();
+            auto found = [&](Vec2 p) { return s.physics.OverlapCircle(p, 0, MaskOf(0)) == circle; };
+            s.Step();
+            ASSERT_TRUE(found({0.4f, 0})) << static_cast<int>(type) << trigger;
+            gem.GetTransform().SetLocalScale({3, 3, 1});
+            s.Step();
+            EXPECT_TRUE(found({1.4f, 0})) << static_cast<int>(type) << trigger;
+            gem.GetTransform().SetPosition({10, 0, 0});
+            s.Step();
+            EXPECT_TRUE(found({11.4f, 0})) << static_cast<int>(type) << trigger;
+            EXPECT_FALSE(found({0, 0})) << static_cast<int>(type) << trigger;
+        }
+    }
+}
+
 TEST(PoseSync, AChildColliderUnderATurnedAndScaledBodyIsWhereItsTransformSaysFarFromTheOriginToo) {
     for (const Vec2 origin : {Vec2(0, 0), Vec2(5000, -3000)}) {
         PhysicsScene s;
