@@ -208,7 +208,7 @@ void PhysicsWorld::SyncTransforms() {
 // ---- Diagnostics ----------------------------------------------------------------------------
 
 int PhysicsWorld::BodyCount() const {
-    return _impl->world.GetBodyCount();
+    return static_cast<int>(_impl->liveBodies.size());
 }
 
 int PhysicsWorld::ColliderCount() const {

@@ -107,10 +107,6 @@ Rigidbody* PhysicsWorld::Impl::NearestBody(const GameObject& object) {
     return nullptr;
 }
 
-b2Body* PhysicsWorld::Impl::BodyOf(const Rigidbody& rigidbody) const {
-    return rigidbody._slot == Rigidbody::kNoSlot ? nullptr : bodies[rigidbody._slot].body;
-}
-
 // ---- Bodies ---------------------------------------------------------------------------------
 
 std::uint32_t PhysicsWorld::Impl::CreateBody(Rigidbody* rb, Transform& transform) {
@@ -137,7 +133,8 @@ std::uint32_t PhysicsWorld::Impl::CreateBody(Rigidbody* rb, Transform& transform
     }
     BodySlot& slot = bodies[index];
     slot = BodySlot{};
-    slot.body = world.CreateBody(&def);
+    slot.type = def.type;
+    if (def.type != b2_staticBody) slot.body = world.CreateBody(&def);
     slot.rigidbody = rb;
     slot.transform = &transform;
     slot.syncedVersion = transform.PoseVersion();
@@ -148,6 +145,30 @@ std::uint32_t PhysicsWorld::Impl::CreateBody(Rigidbody* rb, Transform& transform
     SetWritesBack(index, rb && def.type != b2_staticBody);
     ApplyMass(bodies[index]);
     return index;
+}
+
+b2Body& PhysicsWorld::Impl::EnsureBox2DBody(std::uint32_t index) {
+    BodySlot& slot = bodies[index];
+    if (slot.body) return *slot.body;
+    const Rigidbody* rb = slot.rigidbody;
+    b2BodyDef def;
+    def.type = slot.type;
+    def.position = slot.lastPosition;
+    def.angle = slot.lastAngle;
+    def.fixedRotation = rb ? rb->_fixedRotation : true;
+    def.allowSleep = false;
+    if (rb && def.type != b2_staticBody) {
+        def.linearVelocity = b2Vec2(rb->_velocity.x, rb->_velocity.y);
+        if (!rb->_fixedRotation) def.angularVelocity = rb->_angularVelocity * kDegToRad;
+        def.linearDamping = rb->_linearDamping;
+    }
+    slot.body = world.CreateBody(&def);
+    ApplyMass(slot);
+    return *slot.body;
+}
+
+b2Transform PhysicsWorld::Impl::PlaceOf(const BodySlot& slot) {
+    return slot.body ? slot.body->GetTransform() : b2Transform(slot.lastPosition, b2Rot(slot.lastAngle));
 }
 
 void PhysicsWorld::Impl::SetWritesBack(std::uint32_t index, bool writesBack) {
@@ -170,7 +191,7 @@ void PhysicsWorld::Impl::DestroyBody(std::uint32_t index) {
     while (bodies[index].firstCollider != kNone) Detach(colliders[bodies[index].firstCollider]);
     SetWritesBack(index, false);
     BodySlot& slot = bodies[index];
-    world.DestroyBody(slot.body);
+    if (slot.body) world.DestroyBody(slot.body);
     const std::uint32_t dense = slot.denseIndex;
     liveBodies[dense] = liveBodies.back();
     bodies[liveBodies[dense]].denseIndex = dense;
@@ -180,7 +201,7 @@ void PhysicsWorld::Impl::DestroyBody(std::uint32_t index) {
 }
 
 void PhysicsWorld::Impl::ApplyMass(BodySlot& slot) {
-    if (!slot.rigidbody || slot.body->GetType() != b2_dynamicBody) return;
+    if (!slot.rigidbody || slot.type != b2_dynamicBody) return;
     const Rigidbody& rb = *slot.rigidbody;
     b2MassData mass;
     mass.mass = rb._mass;
@@ -217,9 +238,10 @@ void PhysicsWorld::Impl::AddRigidbody(Rigidbody& rb) {
 
 void PhysicsWorld::Impl::RemoveRigidbody(Rigidbody& rb) {
     if (rb._slot == Rigidbody::kNoSlot) return;
-    const b2Body& body = *bodies[rb._slot].body;
-    rb._velocity = Vec2(body.GetLinearVelocity().x, body.GetLinearVelocity().y);
-    if (!rb._fixedRotation) rb._angularVelocity = body.GetAngularVelocity() * kRadToDeg;
+    if (const b2Body* body = bodies[rb._slot].body) {
+        rb._velocity = Vec2(body->GetLinearVelocity().x, body->GetLinearVelocity().y);
+        if (!rb._fixedRotation) rb._angularVelocity = body->GetAngularVelocity() * kRadToDeg;
+    }
     const std::uint32_t index = rb._slot;
     rb._slot = Rigidbody::kNoSlot;
     DestroyBody(index);  // its colliders stay registered and wait for the body to come back
@@ -356,10 +378,15 @@ void PhysicsWorld::Impl::CreateFixture(std::uint32_t index, std::uint32_t bodyIn
     BodySlot& body = bodies[bodyIndex];
     // A static trigger stays out of Box2D, and so does a moving one while it can meet nothing
     // else: the bridge keeps their pairs (TriggerPairs.cpp).
-    const b2BodyType type = body.body->GetType();
+    const b2BodyType type = body.type;
     const bool bridged = slot.collider->_trigger &&
                          (type == b2_staticBody || (type == b2_dynamicBody && MeetsOnlyStaticTriggers(slot.layer)));
-    slot.fixture = bridged ? nullptr : NewFixture(index, body, circle);
+    if (bridged) {
+        slot.fixture = nullptr;
+    } else {
+        EnsureBox2DBody(bodyIndex);
+        slot.fixture = NewFixture(index, body, circle);
+    }
     slot.attached = true;
     slot.body = bodyIndex;
     slot.built = circle;
@@ -507,7 +534,7 @@ void PhysicsWorld::Impl::SyncIn() {
         BodySlot& slot = bodies[index];
         const Pose pose = PoseOf(*slot.transform);
         if (!pose.valid) continue;  // a pose that is not a number leaves the body where it was
-        slot.body->SetTransform(pose.position, pose.angle);
+        if (slot.body) slot.body->SetTransform(pose.position, pose.angle);
         slot.lastPosition = pose.position;
         slot.lastAngle = pose.angle;
         if (!slot.writesBack) {

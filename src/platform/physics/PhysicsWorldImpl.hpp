@@ -48,9 +48,12 @@ inline bool IsTrigger(const b2Fixture& fixture) {
     return (fixture.GetFilterData().categoryBits & kTriggerCategory) != 0;
 }
 
-/// One Box2D body: a Rigidbody's, or the own static body of a collider that has none.
+/// One body: a Rigidbody's, or the own static body of a collider that has none. A static body
+/// gets a Box2D body only when a solid collider comes onto it: one holding only static triggers
+/// (a pick-up) would just be walked past by every Box2D step.
 struct BodySlot {
-    b2Body* body = nullptr;
+    b2Body* body = nullptr;           // null: a static body without fixtures
+    b2BodyType type = b2_staticBody;  // Box2D's, or what it would be
     Rigidbody* rigidbody = nullptr;   // null: owned by a static collider
     Transform* transform = nullptr;   // the object whose pose the body follows
     bool writesBack = false;          // a Rigidbody's body that is not static: physics moves it
@@ -180,7 +183,6 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
     void RemoveRigidbody(Rigidbody& rigidbody);
     void RebuildRigidbody(Rigidbody& rigidbody);
     void ReattachSubtree(GameObject& root, const Rigidbody* shield);
-    b2Body* BodyOf(const Rigidbody& rigidbody) const;
     /// The Rigidbody a collider on `object` belongs to (dying bodies skipped), or null.
     static Rigidbody* NearestBody(const GameObject& object);
 
@@ -261,6 +263,10 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
     void UpdateShape(ColliderSlot& slot, const Circle& circle);
     void Refilter(ColliderSlot& slot);
     std::uint32_t CreateBody(Rigidbody* rigidbody, Transform& transform);
+    /// The body's Box2D body, made now if it has none yet (a static one, at its pose).
+    b2Body& EnsureBox2DBody(std::uint32_t bodySlot);
+    /// Where the body stands, as Box2D's transform.
+    static b2Transform PlaceOf(const BodySlot& slot);
     void DestroyBody(std::uint32_t bodySlot);
     void ApplyMass(BodySlot& slot);
     /// Whether physics moves the body (a Rigidbody's that is not static).

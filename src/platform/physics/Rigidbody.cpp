@@ -58,10 +58,19 @@ void Rigidbody::SetType(BodyType type) {
         attached.push_back(c);
     }
     for (const std::uint32_t c : attached) impl.Detach(impl.colliders[c]);
-    b2Body& body = *impl.bodies[_slot].body;
-    body.SetType(ToBox2D(type));
+    physics_detail::BodySlot& slot = impl.bodies[_slot];
+    slot.type = ToBox2D(type);
+    if (type == BodyType::Static) {
+        // Nothing is on it now; a solid collider coming back makes a static Box2D body again.
+        if (slot.body) impl.world.DestroyBody(slot.body);
+        slot.body = nullptr;
+    } else if (slot.body) {
+        slot.body->SetType(slot.type);
+        PhysicsWorld::Impl::SeekNewPairs(*slot.body);
+    } else {
+        impl.EnsureBox2DBody(_slot);
+    }
     impl.SetWritesBack(_slot, type != BodyType::Static);
-    PhysicsWorld::Impl::SeekNewPairs(body);
     impl.ApplyMass(impl.bodies[_slot]);
     for (const std::uint32_t c : attached) impl.Refresh(c);
     impl.Flush();
@@ -107,10 +116,11 @@ void Rigidbody::SetFixedRotation(bool fixed) {
     _fixedRotation = fixed;
     if (!_physics || _slot == kNoSlot) return;
     PhysicsWorld::Impl& impl = *_physics->_impl;
-    b2Body& body = *impl.bodies[_slot].body;
-    body.SetFixedRotation(fixed);
+    b2Body* body = impl.bodies[_slot].body;
+    if (!body) return;  // static, and no Box2D body yet: it is made with the flag
+    body->SetFixedRotation(fixed);
     impl.ApplyMass(impl.bodies[_slot]);
-    if (!fixed && _type != BodyType::Static) body.SetAngularVelocity(_angularVelocity * kDegToRad);
+    if (!fixed && _type != BodyType::Static) body->SetAngularVelocity(_angularVelocity * kDegToRad);
 }
 
 void Rigidbody::SetMass(float mass) {
@@ -120,7 +130,8 @@ void Rigidbody::SetMass(float mass) {
 
 void Rigidbody::SetLinearDamping(float damping) {
     _linearDamping = std::isfinite(damping) && damping > 0 ? damping : 0.0f;
-    if (_physics && _slot != kNoSlot) _physics->_impl->bodies[_slot].body->SetLinearDamping(_linearDamping);
+    if (!_physics || _slot == kNoSlot) return;
+    if (b2Body* body = _physics->_impl->bodies[_slot].body) body->SetLinearDamping(_linearDamping);
 }
 
 void Rigidbody::SetSimulated(bool simulated) {

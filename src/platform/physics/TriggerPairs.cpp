@@ -29,7 +29,7 @@ std::size_t Index(int layer) {
 void PhysicsWorld::Impl::TakeRole(std::uint32_t index) {
     ColliderSlot& slot = colliders[index];
     if (!slot.attached || slot.role != TriggerRole::None) return;
-    const b2BodyType type = bodies[slot.body].body->GetType();
+    const b2BodyType type = bodies[slot.body].type;
     if (type == b2_staticBody && !slot.fixture) {
         slot.role = TriggerRole::Static;
         StaticTrigger entry;
@@ -84,7 +84,7 @@ StaticTrigger PhysicsWorld::Impl::Unlist(ColliderSlot& slot) {
 void PhysicsWorld::Impl::StaticTriggerChanged(const ColliderSlot& slot) {
     if (slot.role != TriggerRole::Static) return;
     StaticTrigger& entry = EntryOf(slot);
-    entry.center = b2Mul(bodies[slot.body].body->GetTransform(), slot.built.center);
+    entry.center = b2Mul(PlaceOf(bodies[slot.body]), slot.built.center);
     entry.radius = slot.built.radius;
     MarkChanged(entry, slot.layer);
 }
