@@ -182,12 +182,14 @@ void Transform::Invalidate(bool bumpSelf) {
     ++_poseVersion;
     ++_placeVersion;
     _worldDirty = true;
+    if (_watcher) _watcher->PoseChanged(_watchTag);
     for (Transform* child : _children) child->Invalidate(true);
 }
 
 void Transform::InvalidateCarried() {
     ++_poseVersion;
     _worldDirty = true;
+    if (_watcher) _watcher->PoseChanged(_watchTag);
     for (Transform* child : _children) child->InvalidateCarried();
 }
 

@@ -20,6 +20,16 @@ class Transform;
 /// A transform's children; their storage is recycled, as copies come and go all the time.
 using ChildList = PooledVector<Transform*>;
 
+/// Told whenever a watched transform's PoseVersion changes, with the tag it watches it by. The
+/// physics bridge watches the objects its bodies follow, so a step visits only those that moved.
+class PoseWatcher {
+public:
+    virtual void PoseChanged(std::uint32_t tag) = 0;
+
+protected:
+    ~PoseWatcher() = default;
+};
+
 class Transform {
 public:
     GameObject& Object() const { return *_object; }
@@ -81,6 +91,15 @@ public:
     /// one: the pose relative to the moved one stays as it was then.
     std::uint64_t PlaceVersion() const { return _placeVersion; }
 
+    /// One watcher at a time; the watcher must stop watching before it or the transform goes.
+    void Watch(PoseWatcher& watcher, std::uint32_t tag) {
+        _watcher = &watcher;
+        _watchTag = tag;
+    }
+    void Unwatch() { _watcher = nullptr; }
+    const PoseWatcher* Watcher() const { return _watcher; }
+    std::uint32_t WatchTag() const { return _watchTag; }
+
     /// For the physics bridge only: the world pose it computed for this object's body.
     /// Does not bump this transform's PoseVersion, but does bump its children's.
     void SetPoseFromPhysics(const Vec2& worldPosition, const Quat* worldRotation);
@@ -108,6 +127,8 @@ private:
     Vec3 _localScale{1, 1, 1};
     mutable Mat4 _localToWorld{1};
     std::uint64_t _placeVersion = 1;  // out of the first cache line: physics never writes it
+    PoseWatcher* _watcher = nullptr;
+    std::uint32_t _watchTag = 0;
 };
 
 }  // namespace rw

@@ -77,6 +77,9 @@ PhysicsWorld::Impl::Impl(PhysicsWorld& owner_) : owner(owner_) {
     bodies.reserve(1024);
     liveBodies.reserve(1024);
     movingBodies.reserve(1024);
+    watches.reserve(1024);
+    movedWatches.reserve(1024);
+    movedBodies.reserve(1024);
     colliders.reserve(1024);
     liveColliders.reserve(1024);
     reports.reserve(1024);
@@ -93,6 +96,9 @@ PhysicsWorld::Impl::~Impl() {
             rb->_physics = nullptr;
             rb->_slot = Rigidbody::kNoSlot;
         }
+    }
+    for (const physics_detail::Watch& watch : watches) {
+        if (watch.transform) watch.transform->Unwatch();
     }
     world.SetContactListener(nullptr);
 }
@@ -142,6 +148,7 @@ std::uint32_t PhysicsWorld::Impl::CreateBody(Rigidbody* rb, Transform& transform
     slot.lastAngle = def.angle;
     slot.denseIndex = static_cast<std::uint32_t>(liveBodies.size());
     liveBodies.push_back(index);
+    WatchBody(index);
     SetWritesBack(index, rb && def.type != b2_staticBody);
     ApplyMass(bodies[index]);
     return index;
@@ -190,6 +197,7 @@ void PhysicsWorld::Impl::DestroyBody(std::uint32_t index) {
     // Fixtures first, each through Detach, so every collider learns it has left.
     while (bodies[index].firstCollider != kNone) Detach(colliders[bodies[index].firstCollider]);
     SetWritesBack(index, false);
+    UnwatchBody(index);
     BodySlot& slot = bodies[index];
     if (slot.body) world.DestroyBody(slot.body);
     const std::uint32_t dense = slot.denseIndex;
@@ -515,10 +523,22 @@ void PhysicsWorld::Impl::SyncIn() {
         // the next one to look at.
         if (i < polledColliders.size() && polledColliders[i] == index) ++i;
     }
-    // 2. Bodies whose object was moved by anything but physics are moved there. (By index: a
-    // collider looked at here may come to a body of its own, which joins the list, synced.)
-    for (std::size_t i = 0; i < liveBodies.size(); ++i) {
-        const std::uint32_t index = liveBodies[i];
+    // 2. Bodies whose object was moved by anything but physics are moved there, in the order of
+    // liveBodies, as if each had been looked at.
+    movedBodies.clear();
+    for (const std::uint32_t watch : movedWatches) {
+        for (std::uint32_t b = watches[watch].firstBody; b != kNone; b = bodies[b].nextOnWatch) {
+            movedBodies.push_back(b);
+        }
+    }
+    movedWatches.clear();
+    ++syncRound;
+    std::sort(movedBodies.begin(), movedBodies.end(),
+              [&](std::uint32_t a, std::uint32_t b) { return bodies[a].denseIndex < bodies[b].denseIndex; });
+    movedBodies.erase(std::unique(movedBodies.begin(), movedBodies.end()), movedBodies.end());
+    for (const std::uint32_t index : movedBodies) {
+        // Gone meanwhile (a collider looked at here left its own body), or new and synced.
+        if (!bodies[index].transform) continue;
         const std::uint64_t version = bodies[index].transform->PoseVersion();
         if (version == bodies[index].syncedVersion) continue;
         bodies[index].syncedVersion = version;
@@ -543,6 +563,52 @@ void PhysicsWorld::Impl::SyncIn() {
             }
         }
     }
+}
+
+void PhysicsWorld::Impl::PoseChanged(std::uint32_t watch) {
+    physics_detail::Watch& entry = watches[watch];
+    if (entry.movedFor == syncRound) return;
+    entry.movedFor = syncRound;
+    movedWatches.push_back(watch);
+}
+
+void PhysicsWorld::Impl::WatchBody(std::uint32_t index) {
+    BodySlot& slot = bodies[index];
+    Transform& transform = *slot.transform;
+    std::uint32_t watch;
+    if (transform.Watcher() == this) {
+        watch = transform.WatchTag();
+    } else if (!freeWatches.empty()) {
+        watch = freeWatches.back();
+        freeWatches.pop_back();
+    } else {
+        watch = static_cast<std::uint32_t>(watches.size());
+        watches.emplace_back();
+    }
+    physics_detail::Watch& entry = watches[watch];
+    if (!entry.transform) {
+        entry = physics_detail::Watch{};
+        entry.transform = &transform;
+        transform.Watch(*this, watch);
+    }
+    slot.watch = watch;
+    slot.nextOnWatch = entry.firstBody;
+    entry.firstBody = index;
+}
+
+void PhysicsWorld::Impl::UnwatchBody(std::uint32_t index) {
+    BodySlot& slot = bodies[index];
+    if (slot.watch == kNone) return;
+    physics_detail::Watch& entry = watches[slot.watch];
+    std::uint32_t* link = &entry.firstBody;
+    while (*link != index) link = &bodies[*link].nextOnWatch;
+    *link = slot.nextOnWatch;
+    if (entry.firstBody == kNone) {
+        entry.transform->Unwatch();
+        entry.transform = nullptr;
+        freeWatches.push_back(slot.watch);
+    }
+    slot.watch = slot.nextOnWatch = kNone;
 }
 
 void PhysicsWorld::Impl::WriteBack() {

@@ -63,6 +63,16 @@ struct BodySlot {
     std::uint32_t firstCollider = kNone;  // colliders with a fixture on this body
     std::uint32_t denseIndex = kNone;     // place in Impl::liveBodies
     std::uint32_t movingIndex = kNone;    // place in Impl::movingBodies while it writes back
+    std::uint32_t watch = kNone;          // its transform's entry in Impl::watches
+    std::uint32_t nextOnWatch = kNone;    // the next body following the same transform
+};
+
+/// A transform that bodies follow (nearly always one), told of its moves by anything but
+/// physics: a step syncs those bodies only, not every resting pick-up and crowd member.
+struct Watch {
+    Transform* transform = nullptr;  // null: a free entry
+    std::uint32_t firstBody = kNone;
+    std::uint32_t movedFor = 0;  // the sync round it was last listed for (Impl::syncRound)
 };
 
 /// The circle a collider puts on its body, in the body's frame.
@@ -161,7 +171,7 @@ struct Report {
 
 }  // namespace physics_detail
 
-struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
+struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter, PoseWatcher {
     using BodySlot = physics_detail::BodySlot;
     using ColliderSlot = physics_detail::ColliderSlot;
     using Report = physics_detail::Report;
@@ -192,6 +202,11 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
     void RefreshLayers();
     void SyncIn();
     void WriteBack();
+    /// Lists a watched transform as moved, once per sync.
+    void PoseChanged(std::uint32_t watch) override;
+    /// Starts and stops watching the transform a body follows.
+    void WatchBody(std::uint32_t bodySlot);
+    void UnwatchBody(std::uint32_t bodySlot);
 
     // Contacts (ContactReports.cpp).
     void BeginContact(b2Contact* contact) override;
@@ -289,6 +304,11 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
     std::vector<std::uint32_t> freeBodies;
     std::vector<std::uint32_t> liveBodies;
     std::vector<std::uint32_t> movingBodies;  // the bodies that write back, for WriteBack
+    std::vector<physics_detail::Watch> watches;
+    std::vector<std::uint32_t> freeWatches;
+    std::vector<std::uint32_t> movedWatches;  // listed since the last sync
+    std::vector<std::uint32_t> movedBodies;   // the sync's scratch
+    std::uint32_t syncRound = 1;
     std::vector<ColliderSlot> colliders;
     std::vector<std::uint32_t> freeColliders;
     std::vector<std::uint32_t> liveColliders;
