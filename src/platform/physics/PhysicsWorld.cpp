@@ -170,7 +170,7 @@ bool PhysicsWorld::AnyOverlap(const Vec2& center, float radius, LayerMask mask) 
     if (query.found) return true;
     bool found = false;
     _impl->OverlapFixtureless(b2Vec2(center.x, center.y), radius, mask,
-                                 [&](std::uint64_t, Collider*) { found = true; });
+                              [&](std::uint64_t, Collider*) { found = true; });
     return found;
 }
 

@@ -12,6 +12,23 @@ bool IsFinite(float v) {
     return std::isfinite(v);
 }
 
+/// Puts `index` into a dense list or takes it out (the last member fills its place), keeping
+/// each member's place where `placeOf(member)` says.
+template <class PlaceOf>
+void SetMembership(std::vector<std::uint32_t>& list, std::uint32_t index, bool member, PlaceOf&& placeOf) {
+    if (member == (placeOf(index) != physics_detail::kNone)) return;
+    if (member) {
+        placeOf(index) = static_cast<std::uint32_t>(list.size());
+        list.push_back(index);
+        return;
+    }
+    const std::uint32_t place = placeOf(index);
+    list[place] = list.back();
+    placeOf(list[place]) = place;
+    list.pop_back();
+    placeOf(index) = physics_detail::kNone;
+}
+
 float ClampCoordinate(float v) {
     return std::clamp(v, -PhysicsWorld::kMaxCoordinate, PhysicsWorld::kMaxCoordinate);
 }
@@ -117,18 +134,6 @@ Rigidbody* PhysicsWorld::Impl::NearestBody(const GameObject& object) {
 
 std::uint32_t PhysicsWorld::Impl::CreateBody(Rigidbody* rb, Transform& transform) {
     const Pose pose = PoseOf(transform);
-    b2BodyDef def;
-    def.type = rb ? ToBox2D(rb->_type) : b2_staticBody;
-    def.position = pose.position;
-    def.angle = pose.angle;
-    def.fixedRotation = rb ? rb->_fixedRotation : true;
-    def.allowSleep = false;
-    if (rb && def.type != b2_staticBody) {
-        def.linearVelocity = b2Vec2(rb->_velocity.x, rb->_velocity.y);
-        if (!rb->_fixedRotation) def.angularVelocity = rb->_angularVelocity * kDegToRad;
-        def.linearDamping = rb->_linearDamping;
-    }
-
     std::uint32_t index;
     if (!freeBodies.empty()) {
         index = freeBodies.back();
@@ -139,18 +144,18 @@ std::uint32_t PhysicsWorld::Impl::CreateBody(Rigidbody* rb, Transform& transform
     }
     BodySlot& slot = bodies[index];
     slot = BodySlot{};
-    slot.type = def.type;
-    if (def.type != b2_staticBody) slot.body = world.CreateBody(&def);
+    slot.type = rb ? ToBox2D(rb->_type) : b2_staticBody;
     slot.rigidbody = rb;
     slot.transform = &transform;
     slot.syncedVersion = transform.PoseVersion();
-    slot.lastPosition = def.position;
-    slot.lastAngle = def.angle;
+    slot.lastPosition = pose.position;
+    slot.lastAngle = pose.angle;
     slot.denseIndex = static_cast<std::uint32_t>(liveBodies.size());
     liveBodies.push_back(index);
     WatchBody(index);
-    SetWritesBack(index, rb && def.type != b2_staticBody);
-    ApplyMass(bodies[index]);
+    const bool moves = slot.type != b2_staticBody;
+    if (moves) EnsureBox2DBody(index);
+    SetWritesBack(index, moves);
     return index;
 }
 
@@ -179,18 +184,9 @@ b2Transform PhysicsWorld::Impl::PlaceOf(const BodySlot& slot) {
 }
 
 void PhysicsWorld::Impl::SetWritesBack(std::uint32_t index, bool writesBack) {
-    BodySlot& slot = bodies[index];
-    if (slot.writesBack == writesBack) return;
-    slot.writesBack = writesBack;
-    if (writesBack) {
-        slot.movingIndex = static_cast<std::uint32_t>(movingBodies.size());
-        movingBodies.push_back(index);
-    } else {
-        movingBodies[slot.movingIndex] = movingBodies.back();
-        bodies[movingBodies[slot.movingIndex]].movingIndex = slot.movingIndex;
-        movingBodies.pop_back();
-        slot.movingIndex = kNone;
-    }
+    bodies[index].writesBack = writesBack;
+    SetMembership(movingBodies, index, writesBack,
+                  [&](std::uint32_t b) -> std::uint32_t& { return bodies[b].movingIndex; });
 }
 
 void PhysicsWorld::Impl::DestroyBody(std::uint32_t index) {
@@ -387,8 +383,9 @@ void PhysicsWorld::Impl::CreateFixture(std::uint32_t index, std::uint32_t bodyIn
     // A static trigger stays out of Box2D, and so does a moving one while it can meet nothing
     // else: the bridge keeps their pairs (TriggerPairs.cpp).
     const b2BodyType type = body.type;
-    const bool bridged = slot.collider->_trigger &&
-                         (type == b2_staticBody || (type == b2_dynamicBody && MeetsOnlyStaticTriggers(slot.layer)));
+    const bool bridged =
+        slot.collider->_trigger &&
+        (type == b2_staticBody || (type == b2_dynamicBody && MeetsOnlyStaticTriggers(slot.layer)));
     if (bridged) {
         slot.fixture = nullptr;
     } else {
@@ -485,17 +482,8 @@ void PhysicsWorld::Impl::UpdatePolling(std::uint32_t index) {
     ColliderSlot& slot = colliders[index];
     const bool onItsBody = slot.attached && !slot.ownsBody && bodies[slot.body].rigidbody &&
                            bodies[slot.body].transform == &slot.object->GetTransform();
-    const bool polled = slot.collider && !onItsBody;
-    if (polled == (slot.pollIndex != kNone)) return;
-    if (polled) {
-        slot.pollIndex = static_cast<std::uint32_t>(polledColliders.size());
-        polledColliders.push_back(index);
-    } else {
-        polledColliders[slot.pollIndex] = polledColliders.back();
-        colliders[polledColliders[slot.pollIndex]].pollIndex = slot.pollIndex;
-        polledColliders.pop_back();
-        slot.pollIndex = kNone;
-    }
+    SetMembership(polledColliders, index, slot.collider && !onItsBody,
+                  [&](std::uint32_t c) -> std::uint32_t& { return colliders[c].pollIndex; });
 }
 
 // ---- Pose sync ------------------------------------------------------------------------------

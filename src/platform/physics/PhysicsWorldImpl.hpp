@@ -124,7 +124,7 @@ struct TriggerName {
 /// moved, grown or shrunk kSkin in all, unless they change themselves, and the step looks at
 /// every static trigger that changed.
 struct Neighbours {
-    Circle circle;           // the collider's, in the world, when the list was made
+    Circle circle;            // the collider's, in the world, when the list was made
     std::uint32_t epoch = 0;  // Impl::neighbourEpoch then
     bool valid = false;
     std::vector<TriggerName> nearby;

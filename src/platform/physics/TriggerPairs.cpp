@@ -140,7 +140,8 @@ void PhysicsWorld::Impl::CountFixtureless(const ColliderSlot& slot, int delta) {
     if (slot.fixture) return;
     std::uint32_t& count = fixturelessMovers[Index(slot.layer)];
     count = static_cast<std::uint32_t>(static_cast<int>(count) + delta);
-    fixturelessLayers = count != 0 ? fixturelessLayers | MaskOf(slot.layer) : fixturelessLayers & ~MaskOf(slot.layer);
+    fixturelessLayers =
+        count != 0 ? fixturelessLayers | MaskOf(slot.layer) : fixturelessLayers & ~MaskOf(slot.layer);
 }
 
 void PhysicsWorld::Impl::SetLayer(ColliderSlot& slot, int layer) {
@@ -206,7 +207,8 @@ inline void PhysicsWorld::Impl::TrackAll(std::uint32_t index, LayerMask reach, b
         const float radius = mover.built.radius;
         for (LayerMask layers = reach; layers != 0; layers &= layers - 1) {
             for (StaticTrigger& fixed : staticTriggers[static_cast<std::size_t>(__builtin_ctz(layers))]) {
-                if (list && Near(center, radius, fixed, kSkin)) list->nearby.push_back({fixed.slot, fixed.incarnation});
+                if (list && Near(center, radius, fixed, kSkin))
+                    list->nearby.push_back({fixed.slot, fixed.incarnation});
                 const float sum = fixed.radius + radius;
                 if (b2DistanceSquared(fixed.center, center) > sum * sum) continue;
                 Touching(index, fixed);
