@@ -179,11 +179,15 @@ void Transform::Invalidate(bool bumpSelf) {
         for (Transform* child : _children) child->InvalidateCarried();
         return;
     }
+    CountAsMoved();
+    _worldDirty = true;
+    for (Transform* child : _children) child->Invalidate(true);
+}
+
+void Transform::CountAsMoved() {
     ++_poseVersion;
     ++_placeVersion;
-    _worldDirty = true;
     if (_watcher) _watcher->PoseChanged(_watchTag);
-    for (Transform* child : _children) child->Invalidate(true);
 }
 
 void Transform::InvalidateCarried() {

@@ -1,7 +1,8 @@
 // Transform: where an object stands — its parent, its ordered children, and its local position,
 // rotation and scale; the world values are derived (and cached until something above changes).
 // Every change made by anything but the physics world bumps PoseVersion() of the transform and
-// of everything below it, which is how the physics bridge knows which bodies to move.
+// of everything below it, and tells a watching PoseWatcher: that is how the physics bridge
+// knows which bodies to move.
 // PlaceVersion() leaves out what the physics world moves above: a collider on a child of a
 // moving body stays where it was on that body, so the bridge need not look at it again.
 #pragma once
@@ -110,6 +111,8 @@ private:
     explicit Transform(GameObject& object) : _object(&object) {}
 
     void Invalidate(bool bumpSelf);
+    /// Bumps both versions and tells the watcher, leaving the cached matrices alone.
+    void CountAsMoved();
     /// Below a transform the physics world moved.
     void InvalidateCarried();
     void DetachFromParent();

@@ -226,7 +226,7 @@ void World::CollectChangedSubtree(GameObject& root, std::vector<GameObject*>& ou
     const bool active = ShouldBeActive(root);
     if (active == root._activeInHierarchy) return;
     root._activeInHierarchy = active;
-    if (active) ++root._transform._poseVersion;  // being shown counts as a move
+    if (active) root._transform.CountAsMoved();  // being shown counts as a move
     out.push_back(&root);
     for (Transform* child : root._transform._children) CollectChangedSubtree(child->Object(), out);
 }

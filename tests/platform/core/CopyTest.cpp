@@ -202,15 +202,22 @@ TEST(Transform, HierarchyPosesAndSiblings) {
     EXPECT_NEAR(flipped.GetTransform().Right().x, -1, 1e-5);
 }
 
-TEST(Transform, PoseVersionTracksEveryOutsideChange) {
+TEST(Transform, PoseVersionTracksEveryOutsideChangeAndTellsTheWatcher) {
     World world;
     GameObject& parent = world.CreateObject("parent");
     GameObject& child = world.CreateObject("child", &parent.GetTransform());
     Transform& t = child.GetTransform();
+    struct Counter final : PoseWatcher {
+        int told = 0;
+        void PoseChanged(std::uint32_t tag) override { told += tag == 7 ? 1 : 100; }
+    } watcher;
+    t.Watch(watcher, 7);
     auto version = t.PoseVersion();
     auto changed = [&] {
         const bool moved = t.PoseVersion() != version;
         version = t.PoseVersion();
+        EXPECT_EQ(watcher.told, moved ? 1 : 0);
+        watcher.told = 0;
         return moved;
     };
     parent.GetTransform().SetPosition({1, 0, 0});
@@ -225,6 +232,16 @@ TEST(Transform, PoseVersionTracksEveryOutsideChange) {
     t.SetPoseFromPhysics({3, 3}, nullptr);
     EXPECT_FALSE(changed());
     EXPECT_EQ(t.Position(), Vec3(3, 3, 0));
+    // Carried by a move of physics above: a new pose, though not a new place.
+    t.SetParent(&parent.GetTransform());
+    EXPECT_TRUE(changed());
+    const auto place = t.PlaceVersion();
+    parent.GetTransform().SetPoseFromPhysics({1, 1}, nullptr);
+    EXPECT_TRUE(changed());
+    EXPECT_EQ(t.PlaceVersion(), place);
+    t.Unwatch();
+    t.SetLocalScale({1, 1, 1});
+    EXPECT_EQ(watcher.told, 0);
 }
 
 TEST(RandomSource, RangesAndSeeds) {
