@@ -187,13 +187,13 @@ void Transform::Invalidate(bool bumpSelf) {
 void Transform::CountAsMoved() {
     ++_poseVersion;
     ++_placeVersion;
-    if (_watcher) _watcher->PoseChanged(_watchTag);
+    if (_watched) _watcher->PoseChanged(_watchTag);
 }
 
 void Transform::InvalidateCarried() {
     ++_poseVersion;
     _worldDirty = true;
-    if (_watcher) _watcher->PoseChanged(_watchTag);
+    if (_watched) _watcher->PoseChanged(_watchTag);
     for (Transform* child : _children) child->InvalidateCarried();
 }
 

@@ -96,8 +96,12 @@ public:
     void Watch(PoseWatcher& watcher, std::uint32_t tag) {
         _watcher = &watcher;
         _watchTag = tag;
+        _watched = true;
     }
-    void Unwatch() { _watcher = nullptr; }
+    void Unwatch() {
+        _watcher = nullptr;
+        _watched = false;
+    }
     const PoseWatcher* Watcher() const { return _watcher; }
     std::uint32_t WatchTag() const { return _watchTag; }
 
@@ -126,6 +130,7 @@ private:
     ChildList _children;
     Vec3 _localPosition{0, 0, 0};
     mutable bool _worldDirty = true;
+    bool _watched = false;  // in the first line too: a crowd's carried children test it every step
     Quat _localRotation{1, 0, 0, 0};
     Vec3 _localScale{1, 1, 1};
     mutable Mat4 _localToWorld{1};

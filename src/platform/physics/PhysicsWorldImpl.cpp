@@ -14,8 +14,8 @@ bool IsFinite(float v) {
 
 /// Puts `index` into a dense list or takes it out (the last member fills its place), keeping
 /// each member's place where `placeOf(member)` says.
-template <class PlaceOf>
-void SetMembership(std::vector<std::uint32_t>& list, std::uint32_t index, bool member, PlaceOf&& placeOf) {
+template <class List, class PlaceOf>
+void SetMembership(List& list, std::uint32_t index, bool member, PlaceOf&& placeOf) {
     if (member == (placeOf(index) != physics_detail::kNone)) return;
     if (member) {
         placeOf(index) = static_cast<std::uint32_t>(list.size());
@@ -95,9 +95,8 @@ PhysicsWorld::Impl::Impl(PhysicsWorld& owner_) : owner(owner_) {
     liveBodies.reserve(1024);
     movingBodies.reserve(1024);
     watches.reserve(1024);
-    movedWatches.reserve(1024);
-    movedBodies.reserve(1024);
     colliders.reserve(1024);
+    neighbours.reserve(1024);
     liveColliders.reserve(1024);
     reports.reserve(1024);
 }
@@ -279,6 +278,7 @@ void PhysicsWorld::Impl::RegisterCollider(Collider& collider) {
     } else {
         index = static_cast<std::uint32_t>(colliders.size());
         colliders.emplace_back();
+        neighbours.resize(colliders.size());  // here, where a new slot is made anyway
     }
     ColliderSlot& slot = colliders[index];
     const std::uint32_t incarnation = slot.incarnation;

@@ -19,6 +19,7 @@
 #pragma once
 
 #include "platform/core/GameObject.hpp"
+#include "platform/core/PoolAllocator.hpp"
 #include "platform/physics/Collider.hpp"
 #include "platform/physics/PhysicsWorld.hpp"
 #include "platform/physics/Rigidbody.hpp"
@@ -127,7 +128,7 @@ struct Neighbours {
     Circle circle;            // the collider's, in the world, when the list was made
     std::uint32_t epoch = 0;  // Impl::neighbourEpoch then
     bool valid = false;
-    std::vector<TriggerName> nearby;
+    PooledVector<TriggerName> nearby;  // recycled storage: no allocation in a steady frame
 };
 
 /// One registered collider, with or without a fixture.
@@ -304,17 +305,19 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter, PoseWatche
     std::vector<std::uint32_t> freeBodies;
     std::vector<std::uint32_t> liveBodies;
     std::vector<std::uint32_t> movingBodies;  // the bodies that write back, for WriteBack
-    std::vector<physics_detail::Watch> watches;
-    std::vector<std::uint32_t> freeWatches;
-    std::vector<std::uint32_t> movedWatches;  // listed since the last sync
-    std::vector<std::uint32_t> movedBodies;   // the sync's scratch
+    // The bridge's own lists since the watches came keep recycled storage, so that no steady
+    // frame allocates when a crowd outgrows what they held.
+    PooledVector<physics_detail::Watch> watches;
+    PooledVector<std::uint32_t> freeWatches;
+    PooledVector<std::uint32_t> movedWatches;  // listed since the last sync
+    PooledVector<std::uint32_t> movedBodies;   // the sync's scratch
     std::uint32_t syncRound = 1;
     std::vector<ColliderSlot> colliders;
     std::vector<std::uint32_t> freeColliders;
     std::vector<std::uint32_t> liveColliders;
     /// The live colliders the pose sync looks at: all but those on the object of their
     /// Rigidbody, which that body's own sync looks at (a pick-up, an enemy: one look, not two).
-    std::vector<std::uint32_t> polledColliders;
+    PooledVector<std::uint32_t> polledColliders;
 
     std::uint64_t seenLayerChanges = 0;  // GameObject::LayerChanges() when the slots' layers were read
 
@@ -338,9 +341,9 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter, PoseWatche
     /// Movers that meet fewer static triggers than this test them all in every step.
     static constexpr std::size_t kListFrom = 16;
     /// Per collider slot, the neighbours of a moving collider that lists them.
-    std::vector<physics_detail::Neighbours> neighbours;
+    PooledVector<physics_detail::Neighbours> neighbours;
     /// Per layer, the static triggers that came, moved or changed shape since the last step.
-    std::array<std::vector<physics_detail::TriggerName>, kLayerCount> changedTriggers;
+    std::array<PooledVector<physics_detail::TriggerName>, kLayerCount> changedTriggers;
     LayerMask changedLayers = 0;  // the layers whose lists are not empty
     /// Bumped whenever which layers meet, or a collider's layer, changes: every list is made anew.
     std::uint32_t neighbourEpoch = 1;

@@ -40,7 +40,7 @@ void PhysicsWorld::Impl::TakeRole(std::uint32_t index) {
     } else if (type == b2_dynamicBody) {
         slot.role = TriggerRole::Moving;
         List(index, {});
-        if (index < neighbours.size()) neighbours[index].valid = false;
+        neighbours[index].valid = false;
     }
 }
 
@@ -197,7 +197,6 @@ inline void PhysicsWorld::Impl::TrackAll(std::uint32_t index, LayerMask reach, b
     std::uint32_t touching = 0;
     Neighbours* list = nullptr;
     if (listing) {
-        if (neighbours.size() <= index) neighbours.resize(index + 1);
         list = &neighbours[index];
         list->nearby.clear();
     }
@@ -273,7 +272,6 @@ void PhysicsWorld::Impl::ForgetChanges() {
 }
 
 bool PhysicsWorld::Impl::TrackNeighbours(std::uint32_t index, LayerMask reach) {
-    if (index >= neighbours.size()) return false;
     Neighbours& list = neighbours[index];
     if (!list.valid || list.epoch != neighbourEpoch) return false;
     const ColliderSlot& mover = colliders[index];
