@@ -59,7 +59,7 @@ void Transform::SetParent(Transform* parent, bool keepWorldPose) {
             _localScale = scale;
         }
     }
-    Invalidate(true);
+    Invalidate();
     _object->GetWorld().OnStructureChanged(*_object);
 }
 
@@ -86,17 +86,17 @@ void Transform::SetAsLastSibling() {
 
 void Transform::SetLocalPosition(const Vec3& position) {
     _localPosition = position;
-    Invalidate(true);
+    Invalidate();
 }
 
 void Transform::SetLocalRotation(const Quat& rotation) {
     _localRotation = glm::normalize(rotation);
-    Invalidate(true);
+    Invalidate();
 }
 
 void Transform::SetLocalScale(const Vec3& scale) {
     _localScale = scale;
-    Invalidate(true);
+    Invalidate();
 }
 
 const Mat4& Transform::LocalToWorld() const {
@@ -132,14 +132,14 @@ Vec3 Transform::Position() const {
 
 void Transform::SetPosition(const Vec3& position) {
     _localPosition = _parent ? Vec3(glm::inverse(_parent->LocalToWorld()) * glm::vec4(position, 1)) : position;
-    Invalidate(true);
+    Invalidate();
 }
 
 Quat Transform::Rotation() const { return _parent ? _parent->Rotation() * _localRotation : _localRotation; }
 
 void Transform::SetRotation(const Quat& rotation) {
     _localRotation = glm::normalize(_parent ? glm::inverse(_parent->Rotation()) * rotation : rotation);
-    Invalidate(true);
+    Invalidate();
 }
 
 Vec3 Transform::LossyScale() const { return _parent ? _parent->LossyScale() * _localScale : _localScale; }
@@ -170,18 +170,14 @@ void Transform::SetPoseFromPhysics(const Vec2& worldPosition, const Quat* worldR
         _localRotation =
             glm::normalize(_parent ? glm::inverse(_parent->Rotation()) * *worldRotation : *worldRotation);
     }
-    Invalidate(false);
+    _worldDirty = true;
+    for (Transform* child : _children) child->InvalidateCarried();
 }
 
-void Transform::Invalidate(bool bumpSelf) {
-    if (!bumpSelf) {
-        _worldDirty = true;
-        for (Transform* child : _children) child->InvalidateCarried();
-        return;
-    }
+void Transform::Invalidate() {
     CountAsMoved();
     _worldDirty = true;
-    for (Transform* child : _children) child->Invalidate(true);
+    for (Transform* child : _children) child->Invalidate();
 }
 
 void Transform::CountAsMoved() {

@@ -114,7 +114,8 @@ private:
     friend class World;
     explicit Transform(GameObject& object) : _object(&object) {}
 
-    void Invalidate(bool bumpSelf);
+    /// A change by anything but physics, here and below.
+    void Invalidate();
     /// Bumps both versions and tells the watcher, leaving the cached matrices alone.
     void CountAsMoved();
     /// Below a transform the physics world moved.

@@ -140,7 +140,7 @@ GameObject& World::Clone(const GameObject& original, Transform* parent, const Ve
     _cloneScratch = std::move(scratch);
     if (position) root._transform.SetPosition(*position);
     if (rotation) root._transform.SetRotation(*rotation);
-    root._transform.Invalidate(true);
+    root._transform.Invalidate();
     SyncSubtree(root);
     return root;
 }

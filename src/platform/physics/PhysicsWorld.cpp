@@ -34,8 +34,7 @@ const physics_detail::ColliderSlot* Overlapping(const PhysicsWorld::Impl& impl, 
     // spare a visit to every object and shape.
     if (!slot.collider || (mask & MaskOf(slot.layer)) == 0) return nullptr;
     const b2Vec2 at = b2Mul(fixture.GetBody()->GetTransform(), slot.built.center);
-    const float reach = radius + slot.built.radius;
-    return b2DistanceSquared(at, center) <= reach * reach ? &slot : nullptr;
+    return physics_detail::Touch(at, slot.built.radius, center, radius) ? &slot : nullptr;
 }
 
 /// Stops at the first overlapping collider, whichever it is.

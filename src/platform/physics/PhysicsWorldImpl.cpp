@@ -530,15 +530,7 @@ void PhysicsWorld::Impl::SyncIn() {
         const std::uint64_t version = bodies[index].transform->PoseVersion();
         if (version == bodies[index].syncedVersion) continue;
         bodies[index].syncedVersion = version;
-        if (bodies[index].rigidbody) {
-            // The colliders on the body's own object, which step 1 left to this look.
-            const std::uint64_t place = bodies[index].transform->PlaceVersion();
-            for (std::uint32_t c = bodies[index].firstCollider; c != kNone;) {
-                const std::uint32_t next = colliders[c].nextOnBody;
-                if (colliders[c].pollIndex == kNone && colliders[c].seenVersion != place) Refresh(c);
-                c = next;
-            }
-        }
+        RefreshCollidersOnItsObject(index);
         BodySlot& slot = bodies[index];
         const Pose pose = PoseOf(*slot.transform);
         if (!pose.valid) continue;  // a pose that is not a number leaves the body where it was
@@ -550,6 +542,17 @@ void PhysicsWorld::Impl::SyncIn() {
                 StaticTriggerChanged(colliders[c]);
             }
         }
+    }
+}
+
+void PhysicsWorld::Impl::RefreshCollidersOnItsObject(std::uint32_t index) {
+    // Step 1 of the sync leaves these to the body's look (UpdatePolling).
+    if (!bodies[index].rigidbody) return;
+    const std::uint64_t place = bodies[index].transform->PlaceVersion();
+    for (std::uint32_t c = bodies[index].firstCollider; c != kNone;) {
+        const std::uint32_t next = colliders[c].nextOnBody;  // a refresh may move it on the list
+        if (colliders[c].pollIndex == kNone && colliders[c].seenVersion != place) Refresh(c);
+        c = next;
     }
 }
 

@@ -49,6 +49,17 @@ inline bool IsTrigger(const b2Fixture& fixture) {
     return (fixture.GetFilterData().categoryBits & kTriggerCategory) != 0;
 }
 
+/// Box2D's circle test: touching while the centres lie no farther apart than the two radii.
+inline bool Touch(const b2Vec2& a, float radiusA, const b2Vec2& b, float radiusB) {
+    const float reach = radiusA + radiusB;
+    return b2DistanceSquared(a, b) <= reach * reach;
+}
+
+/// The lowest layer of a mask that is not empty.
+inline std::size_t LowestLayer(LayerMask mask) {
+    return static_cast<std::size_t>(__builtin_ctz(mask));
+}
+
 /// One body: a Rigidbody's, or the own static body of a collider that has none. A static body
 /// gets a Box2D body only when a solid collider comes onto it: one holding only static triggers
 /// (a pick-up) would just be walked past by every Box2D step.
@@ -203,6 +214,8 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter, PoseWatche
     void RefreshLayers();
     void SyncIn();
     void WriteBack();
+    /// Refreshes the colliders on the object of a Rigidbody's body whose place changed.
+    void RefreshCollidersOnItsObject(std::uint32_t bodySlot);
     /// Lists a watched transform as moved, once per sync.
     void PoseChanged(std::uint32_t watch) override;
     /// Starts and stops watching the transform a body follows.
@@ -283,6 +296,10 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter, PoseWatche
     b2Body& EnsureBox2DBody(std::uint32_t bodySlot);
     /// Where the body stands, as Box2D's transform.
     static b2Transform PlaceOf(const BodySlot& slot);
+    /// An attached collider's circle in the world, where its body stands now.
+    Circle WorldCircle(const ColliderSlot& slot) const {
+        return {b2Mul(PlaceOf(bodies[slot.body]), slot.built.center), slot.built.radius};
+    }
     void DestroyBody(std::uint32_t bodySlot);
     void ApplyMass(BodySlot& slot);
     /// Whether physics moves the body (a Rigidbody's that is not static).
@@ -362,20 +379,20 @@ void PhysicsWorld::Impl::OverlapFixtureless(const b2Vec2& center, float radius, 
                                             Accept&& accept) const {
     for (LayerMask layers = mask & staticLayers; layers != 0; layers &= layers - 1) {
         for (const physics_detail::StaticTrigger& fixed :
-             staticTriggers[static_cast<std::size_t>(__builtin_ctz(layers))]) {
-            const float reach = radius + fixed.radius;
-            if (b2DistanceSquared(fixed.center, center) > reach * reach) continue;
+             staticTriggers[physics_detail::LowestLayer(layers)]) {
+            if (!physics_detail::Touch(fixed.center, fixed.radius, center, radius)) continue;
             const ColliderSlot& slot = colliders[fixed.slot];
             accept(slot.creationIndex, slot.collider);
         }
     }
     for (LayerMask layers = mask & fixturelessLayers; layers != 0; layers &= layers - 1) {
-        for (const std::uint32_t index : movers[static_cast<std::size_t>(__builtin_ctz(layers))]) {
+        for (const std::uint32_t index : movers[physics_detail::LowestLayer(layers)]) {
             const ColliderSlot& slot = colliders[index];
             if (slot.fixture) continue;
-            const b2Vec2 at = b2Mul(bodies[slot.body].body->GetTransform(), slot.built.center);
-            const float reach = radius + slot.built.radius;
-            if (b2DistanceSquared(at, center) <= reach * reach) accept(slot.creationIndex, slot.collider);
+            const Circle circle = WorldCircle(slot);
+            if (physics_detail::Touch(circle.center, circle.radius, center, radius)) {
+                accept(slot.creationIndex, slot.collider);
+            }
         }
     }
 }

@@ -11,6 +11,7 @@
 namespace rw {
 
 using physics_detail::kNone;
+using physics_detail::LowestLayer;
 using physics_detail::Neighbours;
 using physics_detail::Partner;
 using physics_detail::ReportKind;
@@ -84,8 +85,9 @@ StaticTrigger PhysicsWorld::Impl::Unlist(ColliderSlot& slot) {
 void PhysicsWorld::Impl::StaticTriggerChanged(const ColliderSlot& slot) {
     if (slot.role != TriggerRole::Static) return;
     StaticTrigger& entry = EntryOf(slot);
-    entry.center = b2Mul(PlaceOf(bodies[slot.body]), slot.built.center);
-    entry.radius = slot.built.radius;
+    const Circle circle = WorldCircle(slot);
+    entry.center = circle.center;
+    entry.radius = circle.radius;
     MarkChanged(entry, slot.layer);
 }
 
@@ -145,6 +147,7 @@ void PhysicsWorld::Impl::CountFixtureless(const ColliderSlot& slot, int delta) {
 }
 
 void PhysicsWorld::Impl::SetLayer(ColliderSlot& slot, int layer) {
+    const std::uint32_t index = static_cast<std::uint32_t>(&slot - colliders.data());
     CountPairable(slot, -1);
     // The role's entry moves to the new layer's list; the pairs stay and are judged by the next
     // step, as Box2D judges a refiltered pair.
@@ -154,16 +157,16 @@ void PhysicsWorld::Impl::SetLayer(ColliderSlot& slot, int layer) {
         ++neighbourEpoch;
         const StaticTrigger entry = Unlist(slot);
         slot.layer = layer;
-        List(static_cast<std::uint32_t>(&slot - colliders.data()), entry);
+        List(index, entry);
     }
     CountPairable(slot, +1);
     Refilter(slot);
-    if (!MeetsOnlyStaticTriggers(layer)) GiveFixture(static_cast<std::uint32_t>(&slot - colliders.data()));
+    if (!MeetsOnlyStaticTriggers(layer)) GiveFixture(index);
 }
 
 bool PhysicsWorld::Impl::MeetsOnlyStaticTriggers(int layer) const {
     for (LayerMask reach = interacts[Index(layer)]; reach != 0; reach &= reach - 1) {
-        if (pairableOnLayer[static_cast<std::size_t>(__builtin_ctz(reach))] != 0) return false;
+        if (pairableOnLayer[LowestLayer(reach)] != 0) return false;
     }
     return true;
 }
@@ -201,21 +204,19 @@ inline void PhysicsWorld::Impl::TrackAll(std::uint32_t index, LayerMask reach, b
         list->nearby.clear();
     }
     if (reach != 0) {
-        const ColliderSlot& mover = colliders[index];
-        const b2Vec2 center = b2Mul(bodies[mover.body].body->GetTransform(), mover.built.center);
-        const float radius = mover.built.radius;
+        const Circle circle = WorldCircle(colliders[index]);
         for (LayerMask layers = reach; layers != 0; layers &= layers - 1) {
-            for (StaticTrigger& fixed : staticTriggers[static_cast<std::size_t>(__builtin_ctz(layers))]) {
-                if (list && Near(center, radius, fixed, kSkin))
+            for (StaticTrigger& fixed : staticTriggers[LowestLayer(layers)]) {
+                if (list && Near(circle.center, circle.radius, fixed, kSkin))
                     list->nearby.push_back({fixed.slot, fixed.incarnation});
-                const float sum = fixed.radius + radius;
-                if (b2DistanceSquared(fixed.center, center) > sum * sum) continue;
+                if (!physics_detail::Touch(fixed.center, fixed.radius, circle.center, circle.radius))
+                    continue;
                 Touching(index, fixed);
                 ++touching;
             }
         }
         if (list) {
-            list->circle = {center, radius};
+            list->circle = circle;
             list->epoch = neighbourEpoch;
             list->valid = true;
         }
@@ -248,7 +249,7 @@ void PhysicsWorld::Impl::TrackTriggerPairs() {
         const LayerMask reach = interacts[layer] & staticLayers;
         std::size_t met = 0;
         for (LayerMask layers = reach; layers != 0; layers &= layers - 1) {
-            met += staticTriggers[static_cast<std::size_t>(__builtin_ctz(layers))].size();
+            met += staticTriggers[LowestLayer(layers)].size();
         }
         const bool listing = met >= kListFrom;
         // Lists left unkept while a layer's movers test everything are stale when it lists again.
@@ -267,15 +268,14 @@ void PhysicsWorld::Impl::TrackTriggerPairs() {
 
 void PhysicsWorld::Impl::ForgetChanges() {
     for (; changedLayers != 0; changedLayers &= changedLayers - 1) {
-        changedTriggers[static_cast<std::size_t>(__builtin_ctz(changedLayers))].clear();
+        changedTriggers[LowestLayer(changedLayers)].clear();
     }
 }
 
 bool PhysicsWorld::Impl::TrackNeighbours(std::uint32_t index, LayerMask reach) {
     Neighbours& list = neighbours[index];
     if (!list.valid || list.epoch != neighbourEpoch) return false;
-    const ColliderSlot& mover = colliders[index];
-    const Circle now{b2Mul(bodies[mover.body].body->GetTransform(), mover.built.center), mover.built.radius};
+    const Circle now = WorldCircle(colliders[index]);
     // Moving or growing by d changes the gap to any circle by at most d. What rounding could
     // add is kept well inside the allowance.
     const Circle& then = list.circle;
@@ -296,7 +296,7 @@ bool PhysicsWorld::Impl::TrackNeighbours(std::uint32_t index, LayerMask reach) {
     }
     // 2. Static triggers that changed, wherever they are now; those now near become neighbours.
     for (LayerMask layers = reach; layers != 0; layers &= layers - 1) {
-        for (const TriggerName& name : changedTriggers[static_cast<std::size_t>(__builtin_ctz(layers))]) {
+        for (const TriggerName& name : changedTriggers[LowestLayer(layers)]) {
             StaticTrigger* fixed = Resolve(name);
             if (!fixed) continue;
             Judge(index, now, *fixed);
@@ -310,8 +310,7 @@ bool PhysicsWorld::Impl::TrackNeighbours(std::uint32_t index, LayerMask reach) {
 }
 
 void PhysicsWorld::Impl::Judge(std::uint32_t mover, const Circle& circle, StaticTrigger& fixed) {
-    const float sum = fixed.radius + circle.radius;
-    if (b2DistanceSquared(fixed.center, circle.center) <= sum * sum) {
+    if (physics_detail::Touch(fixed.center, fixed.radius, circle.center, circle.radius)) {
         Touching(mover, fixed);
         return;
     }
