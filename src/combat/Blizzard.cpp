@@ -20,11 +20,8 @@ std::int32_t Share(std::int32_t start, float factor) {
 
 void Blizzard::OnCreate() {
     Transform& transform = GetTransform();
-    // 1.
     if (transform.ChildCount() > kTemplateIndex) projectile = transform.Child(kTemplateIndex).Object();
-    // 2.
     TopUp();
-    // 3.
     if (const GameObject* model = projectile.Get()) {
         if (const auto* ice = model->GetComponent<BlizzardProjectile>()) startDamage = ice->damage;
     }
@@ -32,9 +29,9 @@ void Blizzard::OnCreate() {
 }
 
 void Blizzard::OnUpdate() {
-    // 1. Game time: the timer stands still while the run does.
+    // Game time: the timer stands still while the run does.
     myTime += GetWorld().Time().DeltaTime();
-    // 2. The multiplier as it is at this moment.
+    // The multiplier as it is at this moment.
     if (myTime >= cooldown * FastRecharge::Multiplier) {
         myTime = 0;
         StartSequence(Volley());
@@ -43,11 +40,10 @@ void Blizzard::OnUpdate() {
 
 Sequence Blizzard::Volley() {
     Transform& transform = GetTransform();
-    // 1. Only the projectiles resting now take part; those still falling stay out of it.
+    // Only the projectiles resting now take part; those still falling stay out of it.
     const int n = transform.ChildCount();
     const Vec3 centre = transform.Position();
     Random& random = GetWorld().GetRandom();
-    // 2.
     for (int i = 1; i < n; ++i) {
         // a. The one taken before has left the children. A volley running alongside may have
         //    taken the rest.
@@ -86,11 +82,9 @@ void Blizzard::RaiseDamage(float amount) {
 }
 
 void Blizzard::Upgrade() {
-    // 1.
     RaiseDamage(startDamage * kUpgradeDamage);
-    // 2.
     numberOfBlizzard += Share(startNumberOfBlizzard, kUpgradeNumber);
-    // 3. Clones carry the template's damage after step 1.
+    // Clones carry the template's damage as raised above.
     TopUp();
 }
 

@@ -24,25 +24,20 @@ void BlizzardProjectile::OnCreate() {
 
 void BlizzardProjectile::OnEnable() {
     Transform& transform = GetTransform();
-    // 1.
     transform.SetParent(nullptr, true);
-    // 2.
     const Vec3 position = transform.Position();
     _targetPosition = Vec2(position);
-    // 3.
     transform.SetPosition(Vec3(position.x, position.y + height, 0));
-    // 4.
     _locking = false;
 }
 
 void BlizzardProjectile::OnUpdate() {
     Transform& transform = GetTransform();
     const float step = speed * GetWorld().Time().DeltaTime();
-    // 1.
     const Vec3 target(_targetPosition, 0);
     const Vec3 position = MoveTowards(transform.Position(), target, step);
     transform.SetPosition(Vec3(position.x, position.y, 0));
-    // 2. Within one frame's step of the point; with no time passing nothing lands.
+    // Within one frame's step of the point; with no time passing nothing lands.
     if (glm::distance(Vec2(position), _targetPosition) < step && !_locking) Impact();
 }
 

@@ -52,11 +52,10 @@ void ElectricZone::OnTriggerEnd(Collider& other) {
 void ElectricZone::OnUpdate() {
     const World& world = GetWorld();
     const float deltaTime = world.Time().DeltaTime();
-    // 1. An empty zone keeps what it had counted.
+    // An empty zone keeps what it had counted.
     if (!enemies.empty()) myTime += deltaTime;
-    // 2. Tested also when empty: such a tick only restarts the timer.
+    // Tested also when empty: such a tick only restarts the timer.
     if (myTime >= attackInterval * FastRecharge::Multiplier) Tick();
-    // 3.
     myTimeCircle += deltaTime;
     if (myTimeCircle >= kOutlineSeconds) ShowNextOutline();
 }

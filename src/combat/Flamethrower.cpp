@@ -30,24 +30,21 @@ void Flamethrower::OnCreate() {
 void Flamethrower::OnUpdate() {
     World& world = GetWorld();
     const bool running = world.Time().TimeScale() > 0;
-    // 1. Turned about z only: the up direction follows the velocity within the play plane.
+    // Turned about z only: the up direction follows the velocity within the play plane.
     if (const Rigidbody* player = _player.Get(); player && running) {
         const Vec2 velocity = player->Velocity();
         if (glm::dot(velocity, velocity) >= kStandingStill) {
             GetTransform().SetRotation(RotationZ(std::atan2(-velocity.x, velocity.y) * kRadToDeg));
         }
     }
-    // 2.
     if (CooldownRanOut()) StartSequence(Burst());
-    // 3.
     if (AudioSource* audio = _audioSource.Get()) audio->mute = !running;
 }
 
 Sequence Flamethrower::Burst() {
     World& world = GetWorld();
-    // 1.
     if (AudioSource* audio = _audioSource.Get()) audio->Play();
-    // 2. The count is read at every step: an upgrade during the burst lengthens it.
+    // The count is read at every step: an upgrade during the burst lengthens it.
     for (std::int32_t i = 0; i < _amountOfFire; ++i) {
         // a.
         if (const GameObject* prototype = _projectile.Get()) {
@@ -66,7 +63,6 @@ Sequence Flamethrower::Burst() {
             } while (world.Time().TimeScale() <= 0);
         }
     }
-    // 3.
     if (AudioSource* audio = _audioSource.Get()) audio->Stop();
 }
 

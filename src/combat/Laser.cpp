@@ -17,9 +17,9 @@ void Laser::OnUpdate() {
 
 Sequence Laser::Volley() {
     World& world = GetWorld();
-    // 1. Not stopped at the end: the zap rings out on its own.
+    // Not stopped at the end: the zap rings out on its own.
     if (AudioSource* audio = _audioSource.Get()) audio->Play();
-    // 2. The count is read at every step: an upgrade during the volley lengthens it.
+    // The count is read at every step: an upgrade during the volley lengthens it.
     for (std::int32_t i = 0; i < _numberOfLasers; ++i) {
         // a. Top-level: a beam flies on its own once fired, wherever the mage goes.
         if (const GameObject* prototype = _laser.Get()) {

@@ -8,13 +8,11 @@
 namespace rw {
 
 void Projectile_2::Attack(Health& health) {
-    // 1.
     Projectile::Attack(health);
-    // 2.
     const PhysicsWorld* physics = GetWorld().Service<PhysicsWorld>();
     if (!physics) return;
     physics->OverlapCircleAll(Vec2(GetTransform().Position()), radius, enemies, _found);
-    // 3. Once per collider found: an enemy with two colliders in the blast is hit twice.
+    // Once per collider found: an enemy with two colliders in the blast is hit twice.
     for (const Collider* collider : _found) {
         Health* other = collider->Object().GetComponent<Health>();
         if (other && other != &health) other->TakeDamage(damage);

@@ -5,7 +5,7 @@
 namespace rw {
 
 void Projectile_5::Destroy() {
-    // 1. Absolute angles: the pieces do not turn with the heading of the shot that split.
+    // Absolute angles: the pieces do not turn with the heading of the shot that split.
     if (const GameObject* part = _part.Get()) {
         const Vec3 position = GetTransform().Position();
         for (int i = 0; i < _quantity; ++i) {
@@ -13,7 +13,6 @@ void Projectile_5::Destroy() {
             GetWorld().Instantiate(*part, position, RotationZ(angle));
         }
     }
-    // 2.
     Projectile::Destroy();
 }
 

@@ -34,10 +34,8 @@ void Satellite::OnTriggerBegin(Collider& other) {
 void Satellite::Upgrade() {
     Transform& transform = GetTransform();
     if (transform.ChildCount() == 0) return;
-    // 1.
     Transform& first = transform.Child(0);
     GetWorld().Instantiate(first.Object(), first.Position(), IdentityRotation(), &transform);
-    // 2.
     const int n = transform.ChildCount();
     const float radius = transform.Child(0).LocalPosition().y;
     for (int m = 1; m < n; ++m) {

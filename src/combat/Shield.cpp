@@ -27,21 +27,19 @@ void Shield::OnUpdate() {
     Player* player = mage.Get();
     if (!player) return;
     const float dt = GetWorld().Time().DeltaTime();
-    // 1. Progress survives a charge lost meanwhile: only a full shield stops the clock.
+    // Progress survives a charge lost meanwhile: only a full shield stops the clock.
     if (player->ShieldCharge < maxCharge) myTime += dt;
-    // 2. Never past the maximum, even with a recharge time of 0 or less.
+    // Never past the maximum, even with a recharge time of 0 or less.
     if (myTime >= recharge * FastRecharge::Multiplier && player->ShieldCharge < maxCharge) {
         myTime = 0;
         player->ShieldCharge += 1;
     }
-    // 3.
     if (SpriteRenderer* renderer = spriteRenderer.Get(); renderer && !chargeColors.empty()) {
         const int last = static_cast<int>(chargeColors.size()) - 1;
         renderer->color = chargeColors[static_cast<std::size_t>(std::clamp(player->ShieldCharge, 0, last))];
     }
-    // 4. The recovery clock keeps its progress while no charge is held.
+    // The recovery clock keeps its progress while no charge is held.
     if (player->ShieldCharge >= 1 && recovery) myTimeRecovery += dt;
-    // 5.
     if (myTimeRecovery >= kRecoverySeconds) {
         myTimeRecovery = 0;
         player->Heal(0, kRecoveryPercent);

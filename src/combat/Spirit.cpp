@@ -38,16 +38,13 @@ void Spirit::OnCreate() {
 }
 
 void Spirit::OnUpdate() {
-    // 1.
     myTime += GetWorld().Time().DeltaTime();
-    // 2.
     const float count = static_cast<float>(spirits.empty() ? 1 : spirits.size());
     if (myTime < rateOfFire * FastRecharge::Multiplier / count) return;
-    // 3. The timer keeps growing, so the first enemy to come in range is shot at once.
+    // The timer keeps growing, so the first enemy to come in range is shot at once.
     const PhysicsWorld* physics = GetWorld().Service<PhysicsWorld>();
     if (!physics || !physics->AnyOverlap(Vec2(GetTransform().Position()), detectionRadius, kEnemyMask))
         return;
-    // 4.
     myTime = 0;
     Shoot();
     index += 1;
@@ -60,7 +57,6 @@ void Spirit::Shoot() {
     if (!physics || !prototype || index < 0 || index >= static_cast<int>(spirits.size())) return;
     const Transform* spirit = spirits[static_cast<std::size_t>(index)].Get();
     if (!spirit) return;
-    // 1.
     physics->OverlapCircleAll(Vec2(GetTransform().Position()), detectionRadius, kEnemyMask, _inRange);
     const Vec3 position = spirit->Position();
     const Collider* target = Target(Vec2(position));
@@ -70,9 +66,8 @@ void Spirit::Shoot() {
     }
     const Vec2 aim = PositionOf(*target);
     _inRange.clear();
-    // 2.
     const float angle = AngleFromUp(aim - Vec2(position));
-    // 3. Counter-clockwise toward a target on the left, so the shot's up points at it.
+    // Counter-clockwise toward a target on the left, so the shot's up points at it.
     const float turn = aim.x < position.x ? angle : -angle;
     GetWorld().Instantiate(*prototype, Vec3(position.x, position.y, 0), RotationZ(turn));
 }
@@ -98,10 +93,8 @@ void Spirit::Upgrade() {
     Transform& transform = GetTransform();
     const Transform* first = spirits.empty() ? nullptr : spirits.front().Get();
     if (!first) return;
-    // 1.
     GameObject& copy = GetWorld().Instantiate(first->Object(), &transform);
     spirits.emplace_back(copy.GetTransform());
-    // 2.
     ApplyLayout();
 }
 

@@ -32,9 +32,9 @@ void Thunderstorm::OnCreate() {
 }
 
 void Thunderstorm::OnUpdate() {
-    // 1. Game time: the timer stands still while the run does.
+    // Game time: the timer stands still while the run does.
     _myTime += GetWorld().Time().DeltaTime();
-    // 2. The multiplier as it is at this moment.
+    // The multiplier as it is at this moment.
     if (_myTime >= _cooldown * FastRecharge::Multiplier) {
         _myTime = 0;
         Volley();
@@ -47,14 +47,12 @@ void Thunderstorm::Volley() {
     if (!physics) return;
     Transform& transform = GetTransform();
     const Vec2 centre(transform.Position());
-    // 1.
     physics->OverlapCircleAll(centre, _radius, kEnemyMask, _inRange);
-    // 2. Once per volley, however many bolts strike.
+    // Once per volley, however many bolts strike.
     if (!_inRange.empty()) {
         CameraShake::ShakeOnce(world, _shaking);
         if (AudioSource* source = _audioSource.Get()) source->Play();
     }
-    // 3.
     const std::size_t bolts = static_cast<std::size_t>(transform.ChildCount());
     const std::size_t strikes = std::min(bolts, _inRange.size());
     for (std::size_t i = 0; i < strikes; ++i) {
@@ -98,9 +96,7 @@ void Thunderstorm::AddBolts(int count) {
 }
 
 void Thunderstorm::Upgrade() {
-    // 1.
     _damage += _startDamage * kUpgradeDamage;
-    // 2. and 3.
     AddBolts(1);
 }
 

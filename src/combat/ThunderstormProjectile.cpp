@@ -10,12 +10,11 @@ namespace rw {
 
 void ThunderstormProjectile::OnCreate() {
     Transform& transform = GetTransform();
-    // 1.
     Object().SetActive(false);
     _parent = transform.Parent();
     if (transform.ChildCount() > 0) _particle = transform.Child(0).Object().GetComponent<ParticleSystem>();
     _lineRenderer = GetComponent<LineRenderer>();
-    // 2. Made once: the bolt shows this shape at every strike.
+    // Made once: the bolt shows this shape at every strike.
     LineRenderer* line = _lineRenderer.Get();
     if (!line) return;
     const int breaks = std::max(0, _numberOfBreaks);
@@ -32,7 +31,6 @@ void ThunderstormProjectile::OnCreate() {
 
 void ThunderstormProjectile::OnEnable() {
     Transform& transform = GetTransform();
-    // 1.
     transform.SetParent(nullptr, true);
     ParticleSystem* particle = _particle.Get();
     if (particle) {
@@ -41,10 +39,9 @@ void ThunderstormProjectile::OnEnable() {
         effect.SetPosition(transform.Position());
         particle->Play();
     }
-    // 2.
     _fadeOut = 0;
     Fade();
-    // 3. Both in game time: a paused run holds the strike where it is.
+    // Both in game time: a paused run holds the strike where it is.
     Invoke(&ThunderstormProjectile::DisableThunderstorm, kStrikeSeconds);
     if (particle) Invoke(&ThunderstormProjectile::ReturnParticle, particle->duration);
 }

@@ -15,9 +15,8 @@ void Vitality::OnCreate() {
 void Vitality::Upgrade() {
     Player* player = mage.Get();
     if (!player || player->_maxHealth <= 0) return;
-    // 1. With the maximum before this upgrade.
+    // With the maximum before this upgrade.
     player->Value *= kStep * _startHealth / player->_maxHealth + 1;
-    // 2.
     player->_maxHealth += kStep * _startHealth;
 }
 

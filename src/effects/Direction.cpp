@@ -18,9 +18,7 @@ void Direction::OnUpdate() {
     if (!indicator) return;
     const VirtualJoystick* joystick = _joystick.Get();
     const Vec2 direction = joystick ? joystick->Direction() : Vec2(0, 0);
-    // 1.
     indicator->SetActive(glm::dot(direction, direction) >= kRestSquared);
-    // 2.
     indicator->GetTransform().SetLocalPosition(Vec3(direction * _magnitude, 0));
 }
 

@@ -16,12 +16,12 @@ void Ground::OnUpdate() {
     Transform& ground = GetTransform();
     const Vec3 mageAt = mage->Position();
     const Vec3 groundAt = ground.Position();
-    // 1. and 2. Halves go to the even neighbour (the default rounding mode), so a mage exactly
+    // Halves go to the even neighbour (the default rounding mode), so a mage exactly
     // on a tile edge does not make the ground hop back and forth.
     const float dx = std::nearbyint((mageAt.x - groundAt.x) / scale);
     const float dy = std::nearbyint((mageAt.y - groundAt.y) / scale);
     if (dx == 0 && dy == 0) return;
-    // 3. Along the ground's own axes.
+    // Along the ground's own axes.
     ground.Translate(ground.TransformDirection(Vec3(dx * scale, dy * scale, 0)));
 }
 

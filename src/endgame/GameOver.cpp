@@ -47,63 +47,53 @@ void GameOver::OnCreate() {
 void GameOver::OnEnable() {
     World& world = GetWorld();
     const int map = world.ActiveSceneIndex();
-    // 1. Nothing waits for the load.
+    // Nothing waits for the load.
     interstitialAd.Reset();
     if (AdsClient* client = world.Service<AdsClient>(); client && !interstitialUnitId.empty()) {
         interstitialAd.Reset(client->CreateInterstitial(interstitialUnitId));
         if (interstitialAd) interstitialAd->Load(AdRequest{});
     }
-    // 2.
     _vignette = Vignette::OfMainCamera(world);
-    // 3.
     const int time = static_cast<int>(Score::Time);
-    // 4.
     _tokenTime.SetValue(world, Score::GetTime(time));
     _tokenEnemiesKilled.SetValue(world, Score::enemiesKilled);
-    // 5. An equal time is no better.
+    // An equal time is no better.
     if (ProgressStore* store = world.Service<ProgressStore>()) {
         const std::string key = StoreKeys::BestTime(map);
         if (store->Get(key) < time) store->Set(key, time);
     }
-    // 6.
     AnalyticsEvents::Send(world, AnalyticsEvents::GameEnd(map, time));
-    // 7.
     StartSequence(StatisticsWait());
 }
 
 void GameOver::OnUpdate() {
     const World& world = GetWorld();
     const float dt = world.Time().UnscaledDeltaTime();
-    // 1. The vignette the death left near full fades out.
+    // The vignette the death left near full fades out.
     if (Vignette* vignette = _vignette.Get()) {
         vignette->SetFalloff(Clamp01(vignette->Falloff() - kVignetteFadePerSecond * dt));
     }
-    // 2.
     if (const Input* input = Input::Of(world); input && input->PointerReleased()) StartSequence(Hurry());
 }
 
 Sequence GameOver::StatisticsWait() {
-    // 1.
     co_await NextFrame{};
-    // 2.
     float elapsed = 0;
     do {
         elapsed += GetWorld().Time().UnscaledDeltaTime();
         co_await NextFrame{};
     } while (!(elapsed > kStatisticsSeconds));
-    // 3.
     StartSequence(Payout(0, 1));
 }
 
 Sequence GameOver::Payout(float startCount, float multiplier) {
-    // 1.
     co_await NextFrame{};
     World& world = GetWorld();
-    // 2. Single precision throughout, and the kills divided as a real number.
+    // Single precision throughout, and the kills divided as a real number.
     const float bracket = static_cast<float>(Score::enemiesKilled) / 5.0f + Score::Time * 0.5f;
     const float coins = multiplier * bracket * CoinMultiplier(world.ActiveSceneIndex());
     const auto received = static_cast<std::int32_t>(coins);
-    // 3. The coins are safe in the store before any counting shows.
+    // The coins are safe in the store before any counting shows.
     Coins += received;
     if (ProgressStore* store = world.Service<ProgressStore>()) {
         store->Set(StoreKeys::kCoins, store->Get(StoreKeys::kCoins) + received);
@@ -113,7 +103,7 @@ Sequence GameOver::Payout(float startCount, float multiplier) {
         _paidOut = true;
         if (GameObject* buttons = _buttons.Get()) buttons->SetActive(true);
     }
-    // 4. A count from 0 takes about a second whatever the amount, and ends exactly on it.
+    // A count from 0 takes about a second whatever the amount, and ends exactly on it.
     const auto target = static_cast<float>(received);
     if (startCount < target) {
         if (AudioSource* sound = _countSound.Get()) sound->Play();
@@ -125,13 +115,11 @@ Sequence GameOver::Payout(float startCount, float multiplier) {
             text->SetText(fmt::format("+{}", static_cast<std::int32_t>(count)));
         co_await NextFrame{};
     }
-    // 5.
 }
 
 void GameOver::Get2XCoins() {
-    // 1. The doubled count goes on from what this screen has shown paid.
+    // The doubled count goes on from what this screen has shown paid.
     StartSequence(Payout(static_cast<float>(_paidThisShowing), 2));
-    // 2.
     if (Animator* animator = _animator.Get()) animator->SetTrigger(kButtonsTrigger);
 }
 

@@ -35,19 +35,15 @@ void Revival::OnEnable() {
 
 void Revival::OnUpdate() {
     const float fraction = Clamp01(lerp * GetWorld().Time().UnscaledDeltaTime());
-    // 1.
     if (Transform* tilted = panel.Get()) {
         const Quat target = glm::angleAxis(targetAngle * kDegToRad, Vec3(1, 0, 0));
         tilted->SetLocalRotation(Nlerp(tilted->LocalRotation(), target, fraction));
     }
-    // 2.
     if (Image* shown = image.Get()) shown->color = Lerp(shown->color, targetColor, fraction);
 }
 
 void Revival::OnEnter(float direction) {
-    // 1.
     targetAngle = angle * direction;
-    // 2.
     targetColor = direction > 0 ? colorRevival : direction < 0 ? colorDeath : colorDefault;
 }
 
@@ -56,37 +52,30 @@ void Revival::Revive() {
     if (_chosen) return;
     _chosen = true;
     World& world = GetWorld();
-    // 1. Hidden since its death.
+    // Hidden since its death.
     if (Player* player = world.FindObjectOfType<Player>(true)) {
-        // 2.
         player->Revival();
-        // 3. Game time: the three seconds count once the run goes on.
+        // Game time: the three seconds count once the run goes on.
         player->Invulnerability(kInvulnerabilitySeconds, true);
     }
     if (AudioSource* sound = _reviveSound.Get()) sound->Play();
-    // 4.
     if (Animator* animator = _animator.Get()) animator->SetTrigger(kCloseTrigger);
-    // 5.
     StartSequence(Closing());
-    // 6.
     CameraZoom::ZoomIn();
 }
 
 Sequence Revival::Closing() {
-    // 1.
     co_await WaitRealSeconds{kClosingSeconds};
-    // 2.
     GetWorld().SetTimeScale(1);
-    // 3. Last: hiding ends this sequence.
+    // Last: hiding ends this sequence.
     Object().SetActive(false);
 }
 
 void Revival::Death() {
     if (_chosen) return;
     _chosen = true;
-    // 1. The time scale stays 0, and this panel closes under the screen.
+    // The time scale stays 0, and this panel closes under the screen.
     if (GameOver* gameOver = GetWorld().FindObjectOfType<GameOver>(true)) gameOver->Object().SetActive(true);
-    // 2.
     if (Animator* animator = _animator.Get()) animator->SetTrigger(kCloseTrigger);
 }
 

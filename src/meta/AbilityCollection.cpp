@@ -15,17 +15,14 @@
 namespace rw {
 
 void AbilityCollection::OnCreate() {
-    // 1.
     _instance = *this;
     ProgressStore* store = GetWorld().Service<ProgressStore>();
     if (!store) return;
-    // 2. Seen from the start, so a default ability is never marked new.
+    // Seen from the start, so a default ability is never marked new.
     for (const Ref<Ability>& ability : _defaultAbilities) {
         if (const Ability* a = ability.Get()) store->Set(a->Key(), 2);
     }
-    // 3.
     UpdateMaxLevel();
-    // 4.
     const int fresh = store->Get(StoreKeys::kNewAbilities);
     if (Text* indicator = _indicator.Get()) indicator->SetText(std::to_string(fresh));
     if (GameObject* badge = Badge()) badge->SetActive(fresh > 0);
@@ -45,37 +42,32 @@ void AbilityCollection::UpdateMaxLevel() {
 }
 
 void AbilityCollection::NewAbility(const std::vector<Ref<Ability>>& abilities) {
-    // 1. Before the unlock, so the panel reads the cap as it was.
+    // Before the unlock, so the panel reads the cap as it was.
     if (NewAbilityPanel* panel = NewAbilityPanel::Instance()) panel->NewAbility(abilities);
     ProgressStore* store = GetWorld().Service<ProgressStore>();
     if (!store) return;
-    // 2. Also over a key already present: an ability unlocked again is new again.
+    // Also over a key already present: an ability unlocked again is new again.
     for (const Ref<Ability>& ability : abilities) {
         if (const Ability* a = ability.Get()) store->Set(a->Key(), 1);
     }
     const int count = static_cast<int>(abilities.size());
-    // 3.
     store->Set(StoreKeys::kNewAbilities, store->Get(StoreKeys::kNewAbilities) + count);
-    // 4.
     store->Set(StoreKeys::kOpenAbilities, store->Get(StoreKeys::kOpenAbilities) + count);
-    // 5.
     UpdateMaxLevel();
 }
 
 void AbilityCollection::Open() {
     ProgressStore* store = GetWorld().Service<ProgressStore>();
-    // 1. Showing the panel shows the list, which refreshes its rows before the count below.
+    // Showing the panel shows the list, which refreshes its rows before the count below.
     if (GameObject* panel = _panel.Get()) panel->SetActive(true);
     const int maxLevel = store ? store->Get(StoreKeys::kMaxLevel) : 0;
-    // 2.
     if (LocalizedLabel* label = _maxLevel.Get()) label->SetToken(kMaxLevelToken, maxLevel);
-    // 3. A value below 1 is a configuration fault; it must not divide by zero.
+    // A value below 1 is a configuration fault; it must not divide by zero.
     const GameObject* list = _list.Get();
     const int rows = list ? list->GetTransform().ChildCount() : 0;
     if (Text* quantity = _quantity.Get()) {
         quantity->SetText(std::to_string(maxLevel / std::max(1, _abilityValue)) + "/" + std::to_string(rows));
     }
-    // 4.
     if (store) store->Set(StoreKeys::kNewAbilities, 0);
     if (GameObject* badge = Badge()) badge->SetActive(false);
 }

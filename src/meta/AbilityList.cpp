@@ -31,7 +31,7 @@ std::string AbilityList::GetTitle(const AbilitySlot& abilitySlot) const {
 
 void AbilityList::OnEnable() {
     World& world = GetWorld();
-    // 1. Titles once each, then a stable sort by the current language's collation.
+    // Titles once each, then a stable sort by the current language's collation.
     std::vector<std::pair<std::string, Ref<Ability>>> titled;
     titled.reserve(_abilities.size());
     for (const Ref<Ability>& ability : _abilities) {
@@ -44,24 +44,22 @@ void AbilityList::OnEnable() {
     }
     for (std::size_t i = 0; i < titled.size(); ++i) _abilities[i] = titled[i].second;
 
-    // 2. The first row is the template of the others.
+    // The first row is the template of the others.
     Transform& list = GetTransform();
     if (list.ChildCount() > 0) {
         const GameObject& first = list.Child(0).Object();
         while (static_cast<std::size_t>(list.ChildCount()) < _abilities.size())
             world.Instantiate(first, &list);
     }
-    // 3.
     std::vector<AbilitySlot*> rows;
     for (Transform* child : list.Children()) {
         if (!child->Object().ActiveInHierarchy()) continue;
         if (auto* row = child->Object().GetComponent<AbilitySlot>()) rows.push_back(row);
     }
-    // 4.
     for (std::size_t i = 0; i < _abilities.size() && i < rows.size(); ++i) {
         if (Ability* ability = _abilities[i].Get()) rows[i]->SetAbility(*ability);
     }
-    // 5. Unlocked rows to the front in visiting order, locked ones to the back: each group
+    // Unlocked rows to the front in visiting order, locked ones to the back: each group
     // keeps its title order.
     int place = 0;
     for (AbilitySlot* row : rows) {

@@ -38,26 +38,21 @@ void AbilitySlot::SetAbility(rw::Ability& ability) {
     World& world = GetWorld();
     ProgressStore* store = world.Service<ProgressStore>();
     const std::string key = ability.Key();
-    // 1.
     Ability = ability;
-    // 2.
     if (GameObject* cover = ChildObject(GetTransform(), 3)) cover->SetActive(!store || !store->Has(key));
-    // 3.
     const int marker = store ? store->Get(key) : 0;
     auto* animation = GetComponent<AnimationPlayer>();
     if (marker == 1) {
-        // 4. Seen from now on: the ability is marked new exactly once.
+        // Seen from now on: the ability is marked new exactly once.
         if (animation) {
             store->Set(key, 2);
             animation->Play();
             if (GameObject* label = _textNew.Get()) label->SetActive(true);
         }
     } else {
-        // 5.
         if (animation) animation->Stop();
         if (GameObject* label = _textNew.Get()) label->SetActive(false);
     }
-    // 6.
     SetValues();
 }
 
@@ -66,14 +61,12 @@ void AbilitySlot::SetValues() {
     if (!ability) return;
     const World& world = GetWorld();
     const Transform& row = GetTransform();
-    // 1.
     if (GameObject* icon = ChildObject(row, 0)) {
         if (auto* image = icon->GetComponent<Image>()) image->sprite = ability->Icon;
     }
-    // 2.
     const std::string prefix = "Ability_" + ability->Title;
     ShowPhrase(world, ChildObject(row, 1), prefix + "_Title");
-    // 3. An ability without a description tells what its upgrades do instead.
+    // An ability without a description tells what its upgrades do instead.
     const Localization* localization = world.Service<Localization>();
     const std::string description = prefix + "_Discription";
     const bool described = localization && localization->Find(description).has_value();

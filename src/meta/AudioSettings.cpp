@@ -21,10 +21,9 @@ AudioMixer* AudioSettings::Mixer() {
 
 void AudioSettings::OnCreate() {
     const ProgressStore* store = GetWorld().Service<ProgressStore>();
-    // 1. Turning a toggle on may notify VFX or Music, which store the same values again.
+    // Turning a toggle on may notify VFX or Music, which store the same values again.
     if (Toggle* t = vfx.Get()) t->SetIsOn(store && store->Get(StoreKeys::kVfx, 1) == 0);
     if (Toggle* t = music.Get()) t->SetIsOn(store && store->Get(StoreKeys::kMusic, 1) == 0);
-    // 2.
     if (AudioMixer* mixer = Mixer()) {
         const Toggle* v = vfx.Get();
         const Toggle* m = music.Get();

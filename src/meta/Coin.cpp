@@ -26,10 +26,9 @@ void Coin::OnCreate() {
 }
 
 void Coin::OnUpdate() {
-    // 1. The burst point, round the origin, at the coin's own depth.
+    // The burst point, round the origin, at the coin's own depth.
     Vec3 burst = randomDirection * (currentRange * Clamp01(rangeLerp));
     burst.z = CurrentPosition().z;
-    // 2.
     const Transform* goal = target.Get();
     const Vec3 to = goal ? TargetPosition(*goal) : burst;
     Place(burst + (to - burst) * Clamp01(lerp));

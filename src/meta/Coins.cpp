@@ -29,14 +29,10 @@ void Replay(const Ref<AnimationPlayer>& animation) {
 }  // namespace
 
 void Coins::OnCreate() {
-    // 1.
     _instance = *this;
     audioSource = GetComponent<AudioSource>();
-    // 2.
     ShowValue();
-    // 3.
     if (Text* received = receivedCoinsText.Get()) received->SetText("+" + std::to_string(GameOver::Coins));
-    // 4.
     if (GameOver::Coins <= 0) {
         if (Text* received = receivedCoinsText.Get()) received->Object().SetActive(false);
         return;
@@ -70,17 +66,15 @@ void Coins::SpendCoins(int price) {
 }
 
 Sequence Coins::SpawnCoins() {
-    // 1.
     const int pending = GameOver::Coins;
     if (pending <= 0) co_return;
-    // 2. Single precision, as the counts are specified: 1001 gives 51, capped to 50.
+    // Single precision, as the counts are specified: 1001 gives 51, capped to 50.
     const int count = static_cast<int>(std::clamp(std::ceil(static_cast<float>(pending) / kCoinsPerSprite),
                                                   0.0f, static_cast<float>(kMaxFlyingCoins)));
-    // 3. The shares add up to at least the pending count; AddCoin's clamp absorbs the excess.
+    // The shares add up to at least the pending count; AddCoin's clamp absorbs the excess.
     const int share = static_cast<int>(std::ceil(static_cast<float>(pending) / static_cast<float>(count)));
-    // 4. Every payout takes the same release time.
+    // Every payout takes the same release time.
     const float delay = durationSpawn / static_cast<float>(count);
-    // 5.
     World& world = GetWorld();
     const GameObject* prototype = coinTemplate.Get();
     Transform* parent = GetTransform().Parent();
@@ -97,16 +91,14 @@ Sequence Coins::SpawnCoins() {
 }
 
 Sequence Coins::DestroyCoin(Ref<Coin> coin, int share) {
-    // 1. The clip's length is the coin's flight time.
+    // The clip's length is the coin's flight time.
     float flight = 0;
     if (const Coin* c = coin.Get()) {
         if (const auto* animation = c->GetComponent<AnimationPlayer>()) flight = animation->Length(kCoinClip);
     }
     co_await WaitSeconds{flight};
-    // 2.
     --_inFlight;
     AddCoin(share);
-    // 3.
     if (Coin* c = coin.Get()) GetWorld().Destroy(c->Object());
 }
 

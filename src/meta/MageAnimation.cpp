@@ -10,9 +10,8 @@ void MageAnimation::OnCreate() {
 }
 
 void MageAnimation::OnUpdate() {
-    // 1. Game time: the frames stand still while the time scale is 0.
+    // Game time: the frames stand still while the time scale is 0.
     myTime += GetWorld().Time().DeltaTime();
-    // 2.
     if (myTime < delay || sprites.empty()) return;
     index += 1;
     myTime = 0;

@@ -42,9 +42,7 @@ std::optional<float> MenuController::CoinMultiplierOf(int mapNumber) {
 }
 
 void MenuController::OnCreate() {
-    // 1.
     if (ProgressStore* store = GetWorld().Service<ProgressStore>()) store->Set(StoreKeys::Map(1), 1);
-    // 2.
     _coinMultiplier.clear();
     for (const Map& map : _maps) _coinMultiplier.push_back(map.CoinMultiplier);
 }
@@ -59,9 +57,8 @@ void MenuController::OnStart() {
                    current, _maps.size());
         current = 1;
     }
-    // 1. The index starts at 0, so this shows the stored map.
+    // The index starts at 0, so this shows the stored map.
     ChangeMap(current - 1 - _indexMap);
-    // 2.
     StartSequence(Unlocking());
 }
 
@@ -88,26 +85,21 @@ void MenuController::ChangeMap(int direction) {
     ProgressStore* store = world.Service<ProgressStore>();
     const Map& map = _maps[static_cast<std::size_t>(k)];
     const int n = k + 1;
-    // 1.
     _indexMap = k;
     if (store) store->Set(StoreKeys::kCurrentMap, n);
-    // 2.
     for (std::size_t i = 0; i < _stars.size(); ++i) {
         SetShown(_stars[i], store && store->Has(StoreKeys::Star(static_cast<int>(i), k)));
     }
     for (std::size_t i = 0; i < _starsText.size() && i < map.Stars.size(); ++i) {
         if (Text* text = _starsText[i].Get()) text->SetText(Score::GetTime(map.Stars[i]));
     }
-    // 3.
     if (Text* time = _time.Get())
         time->SetText(Score::GetTime(store ? store->Get(StoreKeys::BestTime(n)) : 0));
-    // 4.
     if (Image* picture = _map.Get()) picture->sprite = map.Sprite;
-    // 5.
     const std::string prefix = "Map_" + std::to_string(n);
     if (LocalizedLabel* title = _mapTitle.Get()) title->SetName(prefix + "_Title");
     if (LocalizedLabel* description = _mapDiscription.Get()) description->SetName(prefix + "_Discription");
-    // 6. Single precision, as the table holds it: 1.2 shows 20, not 20.0000048.
+    // Single precision, as the table holds it: 1.2 shows 20, not 20.0000048.
     const float multiplier = _coinMultiplier.size() > static_cast<std::size_t>(k)
                                  ? _coinMultiplier[static_cast<std::size_t>(k)]
                                  : map.CoinMultiplier;
@@ -115,16 +107,13 @@ void MenuController::ChangeMap(int direction) {
         if (Transform* label = token->GetTransform().Parent()) label->Object().SetActive(multiplier != 1.0f);
         token->SetToken(kBonusToken, (multiplier - 1.0f) * 100.0f);
     }
-    // 7.
     SetShown(_switchLeft, k != 0);
     SetShown(_switchRight, store && store->Has(StoreKeys::Map(k + 2)));
 }
 
 void MenuController::Play() {
     World& world = GetWorld();
-    // 1.
     world.LoadScene("Map_" + std::to_string(_indexMap + 1));
-    // 2.
     const ProgressStore* store = world.Service<ProgressStore>();
     AnalyticsEvents::Send(world, AnalyticsEvents::GameStart(store ? store->Get(StoreKeys::kMage) : 0));
 }
@@ -152,14 +141,11 @@ Sequence MenuController::Unlocking() {
     const Map& map = _maps[static_cast<std::size_t>(k)];
     const bool lastMap = k + 1 >= static_cast<int>(_maps.size());
 
-    // ---- Step 0 ----
-    // 1.
+    // Nothing to award once the next map is open.
     if (store->Has(StoreKeys::Map(k + 2))) co_return;
-    // 2.
     SetShown(_switchLeft, false);
-    // 3.
     const int best = store->Get(StoreKeys::BestTime(n));
-    // 4. The second star's key, and strictly more than the first threshold.
+    // The second star's key, and strictly more than the first threshold.
     const bool passedFirst = !map.Stars.empty() && map.Stars[0] < best;
     bool unlock = !store->Has(StoreKeys::Star(1, k)) && passedFirst;
     // A visit cut short after the second star was stored but before the unlock (the menu left,
@@ -167,10 +153,9 @@ Sequence MenuController::Unlocking() {
     // still owed, and is paid now.
     const bool owed = store->Has(StoreKeys::Star(1, k)) && passedFirst && !lastMap;
     unlock = unlock || owed;
-    // 5.
     if (StarToAward(k, best)) {
         co_await WaitSeconds{_unlockingStartDelay};
-        // ---- Step 1 ----
+        // The stars earned by the best time, one after another.
         for (std::size_t i = 0; i < _stars.size() && i < map.Stars.size(); ++i) {
             const int star = static_cast<int>(i);
             if (StarShown(star) || best < map.Stars[i]) continue;
@@ -195,24 +180,17 @@ Sequence MenuController::Unlocking() {
     }
     co_await WaitSeconds{_unlockingDelay};
 
-    // ---- Step 2 ----
-    // 1.
+    // The unlock itself.
     ShowSwitchLeft();
-    // 2.
     AnalyticsEvents::Send(world, AnalyticsEvents::MapPassed(n, best));
-    // 3.
     if (lastMap) co_return;
-    // 4.
     store->Set(StoreKeys::Map(k + 2), 1);
-    // 5.
     ChangeMap(+1);
-    // 6. The abilities of the map just unlocked.
+    // The abilities of the map just unlocked.
     if (AbilityCollection* collection = AbilityCollection::Instance()) {
         collection->NewAbility(_maps[static_cast<std::size_t>(k + 1)].NewAbilities);
     }
-    // 7.
     if (_unlockingMap.HasListeners()) _unlockingMap.Invoke();
-    // 8.
     ShowSwitchLeft();
 }
 

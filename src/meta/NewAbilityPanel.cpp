@@ -19,14 +19,12 @@ void NewAbilityPanel::OnCreate() {
 
 void NewAbilityPanel::NewAbility(const std::vector<Ref<Ability>>& abilities) {
     World& world = GetWorld();
-    // 1.
     _open = true;
     if (Animator* animator = _animator.Get()) animator->SetTrigger("Open");
-    // 2.
     for (const Ref<AbilitySlot>& slot : _abilitySlots) {
         if (AbilitySlot* s = slot.Get()) s->Object().SetActive(false);
     }
-    // 3. No lock cover and no new marker here.
+    // No lock cover and no new marker here.
     for (std::size_t i = 0; i < abilities.size() && i < _abilitySlots.size(); ++i) {
         AbilitySlot* slot = _abilitySlots[i].Get();
         if (!slot) continue;
@@ -34,7 +32,6 @@ void NewAbilityPanel::NewAbility(const std::vector<Ref<Ability>>& abilities) {
         slot->Object().SetActive(true);
         slot->SetValues();
     }
-    // 4.
     const ProgressStore* store = world.Service<ProgressStore>();
     const int oldMaxLevel = store ? store->Get(StoreKeys::kMaxLevel) : 0;
     const AbilityCollection* collection = world.FindObjectOfType<AbilityCollection>(true);

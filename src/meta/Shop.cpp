@@ -19,7 +19,6 @@ namespace rw {
 void Shop::OnCreate() {
     ProgressStore* store = GetWorld().Service<ProgressStore>();
     if (!store) return;
-    // 1.
     store->Set(StoreKeys::OwnedMage(0), 1);
     int chosen = store->Get(StoreKeys::kMage);
     if (chosen < 0 || chosen >= static_cast<int>(_mages.size())) {
@@ -30,9 +29,8 @@ void Shop::OnCreate() {
         chosen = 0;
     }
     if (_mages.empty()) return;
-    // 2. Its group's notification may show the mage already; the next step shows it anyway.
+    // Its group's notification may show the mage already; the next step shows it anyway.
     if (Toggle* toggle = _mages[static_cast<std::size_t>(chosen)].Toggle.Get()) toggle->SetIsOn(true);
-    // 3.
     ShowInformation(chosen);
 }
 
@@ -40,28 +38,24 @@ void Shop::ShowInformation(int i) {
     if (i < 0 || i >= static_cast<int>(_mages.size())) return;
     ProgressStore* store = GetWorld().Service<ProgressStore>();
     const MageSlot& mage = _mages[static_cast<std::size_t>(i)];
-    // 1. Translation names count from 1.
+    // Translation names count from 1.
     const std::string prefix = "Mage_" + std::to_string(i + 1);
     if (LocalizedLabel* name = _mageName.Get()) name->SetName(prefix + "_Name");
     if (LocalizedLabel* advantages = _mageAdvantages.Get()) advantages->SetName(prefix + "_Advantages");
-    // 2.
     const int abilities = static_cast<int>(mage.NewAbilities.size());
     if (LocalizedLabel* token = _numberOfAbilities.Get()) {
         if (Transform* label = token->GetTransform().Parent()) label->Object().SetActive(abilities > 0);
         token->SetToken(kAbilitiesToken, abilities);
     }
-    // 3. Showing an owned mage chooses it; an owned mage's price text is left as it was.
+    // Showing an owned mage chooses it; an owned mage's price text is left as it was.
     const bool owned = store && store->Has(StoreKeys::OwnedMage(i));
     if (owned) {
         store->Set(StoreKeys::kMage, i);
     } else if (Text* price = _price.Get()) {
         price->SetText(std::to_string(mage.Price));
     }
-    // 4.
     if (Text* price = _price.Get()) price->color = Coins::value < mage.Price ? _notEnoughMoney : _enoughMoney;
-    // 5.
     if (GameObject* buy = _buttonBuy.Get()) buy->SetActive(!owned);
-    // 6.
     indexMage = i;
 }
 
@@ -71,21 +65,16 @@ void Shop::Buy() {
     ProgressStore* store = world.Service<ProgressStore>();
     Coins* wallet = Coins::Instance();
     const MageSlot& mage = _mages[static_cast<std::size_t>(indexMage)];
-    // 1. The shown balance: coins still flying count only once they have arrived.
+    // The shown balance: coins still flying count only once they have arrived.
     const int price = mage.Price;
     if (!store || !wallet || Coins::value < price || store->Has(StoreKeys::OwnedMage(indexMage))) return;
-    // 2.
     wallet->SpendCoins(price);
-    // 3.
     store->Set(StoreKeys::OwnedMage(indexMage), 1);
     store->Set(StoreKeys::kMage, indexMage);
     if (AudioSource* sound = _purchaseSound.Get()) sound->PlayOneShot();
-    // 4.
     ShowInformation(indexMage);
-    // 5.
     if (AbilityCollection* collection = AbilityCollection::Instance())
         collection->NewAbility(mage.NewAbilities);
-    // 6.
     AnalyticsEvents::Send(world, AnalyticsEvents::MagePurchase(indexMage));
 }
 

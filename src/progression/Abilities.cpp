@@ -68,7 +68,7 @@ void Abilities::FindPlayer() {
 
 void Abilities::OnEnable() {
     World& world = GetWorld();
-    // 2. (first, so an empty pool can still leave the run going)
+    // (first, so an empty pool can still leave the run going)
     Filter();
     // Nothing left to offer: the level-up passes without a panel rather than a panel that
     // cannot be closed.
@@ -76,19 +76,15 @@ void Abilities::OnEnable() {
         Object().SetActive(false);
         return;
     }
-    // 1.
     world.SetTimeScale(0);
-    // 3.
     _level += 1;
     const ProgressStore* store = world.Service<ProgressStore>();
     const int maxLevel = store ? store->Get(StoreKeys::kMaxLevel) : 0;
     _levelToken.SetValue(world, std::to_string(_level) + "/" + std::to_string(maxLevel));
-    // 4.
     if (GameObject* page = PageOf(_abilityButtons)) page->SetActive(true);
     if (GameObject* page = PageOf(_evolutionButtons)) page->SetActive(false);
-    // 5.
     DrawOffer();
-    // 6. A pool smaller than the offer leaves the spare buttons hidden.
+    // A pool smaller than the offer leaves the spare buttons hidden.
     for (std::size_t i = 0; i < _abilityButtons.size(); ++i) {
         Transform* button = _abilityButtons[i].Get();
         if (!button) continue;
@@ -99,7 +95,6 @@ void Abilities::OnEnable() {
             button->Object().SetActive(false);
         }
     }
-    // 7.
     if (Animator* animator = _animatorVignette.Get()) animator->SetTrigger("Vignette");
 }
 
@@ -119,11 +114,10 @@ void Abilities::Filter() {
 }
 
 void Abilities::DrawOffer() {
-    // 1.
     std::vector<int> positions;
     positions.reserve(_abilities.size());
     for (std::size_t p = 0; p < _abilities.size(); ++p) positions.push_back(static_cast<int>(p));
-    // 2. Every ordered selection of distinct positions is equally likely.
+    // Every ordered selection of distinct positions is equally likely.
     Random& random = GetWorld().GetRandom();
     _indexAbilities.assign(kOfferSize, -1);
     for (int slot = 0; slot < kOfferSize && !positions.empty(); ++slot) {
@@ -137,14 +131,10 @@ void Abilities::ShowButton(int i, const Ability& ability) {
     const World& world = GetWorld();
     Transform& button = *_abilityButtons[static_cast<std::size_t>(i)].Get();
     const std::string prefix = "Ability_" + ability.Title;
-    // 1.
     if (Image* icon = ChildComponent<Image>(button, 0)) icon->sprite = ability.Icon;
-    // 2.
     if (Text* title = ChildComponent<Text>(button, 1)) title->SetText(Translation(world, prefix + "_Title"));
-    // 3.
     if (LocalizedLabel* level = ChildComponent<LocalizedLabel>(button, 3))
         level->SetToken(kLevelToken, ability.Level + 1);
-    // 4.
     std::string text;
     if (ability.Level > 3 && ability.EvolutionB) {
         text = Green(Translation(world, "Ability_Evolution"));
@@ -157,7 +147,6 @@ void Abilities::ShowButton(int i, const Ability& ability) {
         if (!(ability.Level < 1 && description)) text += Green(Translation(world, prefix + "_Upgrade"));
     }
     if (Text* description = ChildComponent<Text>(button, 2)) description->SetText(std::move(text));
-    // 5.
     button.Object().SetActive(true);
 }
 
@@ -167,7 +156,6 @@ void Abilities::ChooseTheAbility(int i) {
     Ability* ability = PoolEntry(position);
     if (!ability) return;  // a hidden button: nothing was offered there
     if (!_player) FindPlayer();
-    // 1.
     if (ability->Level != 0) {
         // 1.1 The run stays paused until a variant is picked.
         if (ability->Level > 3 && ability->EvolutionB) {
@@ -182,23 +170,20 @@ void Abilities::ChooseTheAbility(int i) {
             _abilities.erase(_abilities.begin() + position);
         }
     } else if (Player* player = _player.Get()) {
-        // 2. The copy runs its own creation step at once, often applying its first level there.
+        // The copy runs its own creation step at once, often applying its first level there.
         Ability& copy = GetWorld().Instantiate(*ability, &player->GetTransform());
         _abilities[static_cast<std::size_t>(position)] = copy;
         copy.Level = ability->Level + 1;
     }
-    // 3.
     Close();
 }
 
 void Abilities::ShowEvolutionPage(int index) {
     const World& world = GetWorld();
-    // 1.
     _indexEvolution = _indexAbilities[static_cast<std::size_t>(index)];
     const Ability* ability = PoolEntry(_indexEvolution);
     if (!ability) return;
     const std::string prefix = "Ability_" + ability->Title;
-    // 2.
     for (std::size_t j = 0; j < _evolutionButtons.size(); ++j) {
         const Transform* button = _evolutionButtons[j].Get();
         if (!button) continue;
@@ -207,7 +192,6 @@ void Abilities::ShowEvolutionPage(int index) {
             name->SetText(Translation(world, prefix + "_Evolution" + std::to_string(j + 1)));
         }
     }
-    // 3. and 4.
     if (GameObject* page = PageOf(_evolutionButtons)) {
         if (Text* title = ChildComponent<Text>(page->GetTransform(), 0)) {
             title->SetText(Translation(world, prefix + "_Title"));
@@ -220,26 +204,21 @@ void Abilities::ShowEvolutionPage(int index) {
 void Abilities::Evolution(int i) {
     Ability* ability = PoolEntry(_indexEvolution);
     if (!ability || !EvolutionPageShown()) return;
-    // 1.
     ability->Evolution(i);
-    // 2. Its level stays 4; the evolved ability stays in play on the mage.
+    // Its level stays 4; the evolved ability stays in play on the mage.
     _abilities.erase(_abilities.begin() + _indexEvolution);
-    // 3.
     Close();
 }
 
 void Abilities::Close() {
-    // 1.
     GetWorld().SetTimeScale(1);
     if (Player* player = _player.Get()) {
-        // 2. Does nothing while the mage already is invulnerable.
+        // Does nothing while the mage already is invulnerable.
         player->Invulnerability(kPickInvulnerability, true);
-        // 3.
         player->Ability();
     }
-    // 4.
     Object().SetActive(false);
-    // 5. A surplus that covers the next requirement opens the panel again, with a fresh offer.
+    // A surplus that covers the next requirement opens the panel again, with a fresh offer.
     if (Experience* experience = Experience::Instance()) experience->AddExperience(0);
 }
 

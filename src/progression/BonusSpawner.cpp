@@ -10,10 +10,9 @@ namespace rw {
 
 void BonusSpawner::OnStart() {
     World& world = GetWorld();
-    // 1.
     _circle = GetComponent<CircleCollider>();
     if (GameObject* mage = world.FindWithTag("Player")) player = mage->GetTransform();
-    // 2. Each copy places itself in its creation step.
+    // Each copy places itself in its creation step.
     const std::size_t kinds = std::min(_quantity.size(), _bonuses.size());
     for (std::size_t kind = 0; kind < kinds; ++kind) {
         const GameObject* prototype = _bonuses[kind].Get();
@@ -30,18 +29,16 @@ void BonusSpawner::OnUpdate() {
 
 Vec2 BonusSpawner::GetNewBonusPosition(bool start) {
     Random& random = GetWorld().GetRandom();
-    // 1. Both draws always happen, so the random sequence does not depend on the outcome.
+    // Both draws always happen, so the random sequence does not depend on the outcome.
     const float u = random.Range(-1.0f, 1.0f);
     const float v = random.Range(-1.0f, 1.0f);
     const float length = std::sqrt(u * u + v * v);
     const Vec2 direction = length > 0 ? Vec2(u, v) / length : Vec2(1, 0);
-    // 2.
     const float least = start ? kStartDistance : _minRadius;
-    // 3. A circle smaller than the least distance still keeps its pick-ups inside it.
+    // A circle smaller than the least distance still keeps its pick-ups inside it.
     const CircleCollider* circle = _circle.Get();
     const float radius = circle ? circle->Radius() : least;
     const float distance = random.Range(std::min(least, radius), radius);
-    // 4.
     const Transform* mage = player.Get();
     const Vec2 centre = mage ? Vec2(mage->Position()) : Vec2(0, 0);
     return centre + direction * distance;

@@ -10,13 +10,10 @@ namespace rw {
 
 void Experience::OnCreate() {
     World& world = GetWorld();
-    // 1.
     _instance = this;
-    // 2.
     _image = GetComponent<Image>();
-    // 3. The panel is hidden until the first level-up.
+    // The panel is hidden until the first level-up.
     if (Abilities* panel = world.FindObjectOfType<Abilities>(true)) _abilities = panel->Object();
-    // 4.
     const ProgressStore* store = world.Service<ProgressStore>();
     _maxLevel = store ? store->Get(StoreKeys::kMaxLevel) : 0;
 }
@@ -31,16 +28,13 @@ int Experience::GetExperience() const {
 }
 
 void Experience::AddExperience(float value) {
-    // 1. The last level-up is behind: the bar shows full and nothing more is collected.
+    // The last level-up is behind: the bar shows full and nothing more is collected.
     if (_indexLevel >= _maxLevel) {
         _targetValue = 1;
         return;
     }
-    // 2.
     _experience += Multiplier * value;
-    // 3.
     const int requirement = GetExperience();
-    // 4.
     if (_experience < static_cast<float>(requirement)) {
         _targetValue = _experience / static_cast<float>(requirement);
         return;
@@ -52,13 +46,12 @@ void Experience::AddExperience(float value) {
         _targetValue = 1;
         return;
     }
-    // 5. One level-up per call; a surplus waits for the panel's closing call.
+    // One level-up per call; a surplus waits for the panel's closing call.
     _experience -= static_cast<float>(requirement);
     _indexLevel += 1;
     if (panel) panel->SetActive(true);
-    // 6.
     if (_indexLevel == _maxLevel) return;
-    // 7. Jumps: the bar has passed its old target and starts the new level from the surplus.
+    // Jumps: the bar has passed its old target and starts the new level from the surplus.
     const float fill = _experience / static_cast<float>(GetExperience());
     if (Image* image = _image.Get()) image->fillAmount = fill;
     _targetValue = fill;

@@ -17,13 +17,12 @@ void CameraController::OnFixedUpdate() {
     if (!mage) return;
     CameraShake* shake = _cameraShake.Get();
     const Vec3 rest = shake ? shake->RestPosition() : GetTransform().Position();
-    // 1. The camera keeps its own depth.
+    // The camera keeps its own depth.
     const Vec3 mageAt = mage->Position();
     const Vec3 target(mageAt.x, mageAt.y, rest.z);
-    // 2. and 3.
     const float t = std::clamp(_speed, 0.0f, 1.0f);
     const Vec3 next = rest + (target - rest) * t;
-    // 4. The helper places the object at the new rest plus whatever shake is playing.
+    // The helper places the object at the new rest plus whatever shake is playing.
     if (shake) {
         shake->SetRestPosition(next);
     } else {

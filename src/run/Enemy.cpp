@@ -17,13 +17,10 @@ constexpr float kFreezeSpeedFactor = 0.5f;
 }  // namespace
 
 void Enemy::OnCreate() {
-    // 1.
     Health::OnCreate();
-    // 2.
     World& world = GetWorld();
     _rigidbody = GetComponent<Rigidbody>();
     if (GameObject* player = world.FindWithTag("Player")) _player = player->GetTransform();
-    // 3.
     _materialFreezing = world.GetResources().Share<Material>("Freezing");
 }
 
@@ -31,36 +28,31 @@ void Enemy::TakeDamage(float damage) {
     // Hidden means dead and waiting for the reset: a second collider of the same enemy inside a
     // blast, or a second beam in the same frame, must not give a second kill.
     if (!Object().ActiveInHierarchy()) return;
-    // 1. With 2. the enemy loses damage × DamageModifier, and Health's death test sees it all.
+    // With 2. the enemy loses damage × DamageModifier, and Health's death test sees it all.
     Value -= (Intelligence::DamageModifier - 1) * damage;
-    // 2.
     Health::TakeDamage(damage);
 }
 
 Sequence Enemy::Flashing() {
-    // 1.
     if (SpriteRenderer* renderer = _spriteRenderer.Get()) renderer->material = _materialWhite;
-    // 2.
     co_await WaitSeconds{kFlashSeconds};
-    // 3. A hit while frozen goes back to the frozen look.
+    // A hit while frozen goes back to the frozen look.
     if (SpriteRenderer* renderer = _spriteRenderer.Get()) {
         renderer->material = _freeze ? _materialFreezing : _materialDefault;
     }
 }
 
 void Enemy::Death() {
-    // 1. Health above zero means the enemy ran into the mage: no reward.
+    // Health above zero means the enemy ran into the mage: no reward.
     if (Value <= 0) {
         if (Experience* experience = Experience::Instance()) experience->AddExperience(_experience);
         Score::EnemyKilled();
     }
-    // 2.
     const ParticleSystem* effect = _effectDeath.Get();
     const float resetDelay = effect ? effect->duration : 0.0f;
     LeaveDeathEffect();
-    // 3.
     Object().SetActive(false);
-    // 4. Delayed calls run while the object is hidden.
+    // Delayed calls run while the object is hidden.
     Invoke(&Enemy::Disable, resetDelay);
 }
 
@@ -89,14 +81,11 @@ void Enemy::FaceThePlayer() {
 }
 
 void Enemy::Disable() {
-    // 1.
     Active = false;
-    // 2. A pending Defrost still runs at its time; the freeze state is left alone.
+    // A pending Defrost still runs at its time; the freeze state is left alone.
     if (SpriteRenderer* renderer = _spriteRenderer.Get()) renderer->material = _materialDefault;
-    // 3.
     Value = _maxHealth;
     Heal(0, 0);
-    // 4.
     if (ParticleSystem* effect = _effectDeath.Get()) {
         Transform& transform = effect->GetTransform();
         transform.SetParent(&GetTransform(), true);
@@ -106,13 +95,11 @@ void Enemy::Disable() {
 }
 
 void Enemy::Freeze() {
-    // 1. Neither stacks nor lasts longer.
+    // Neither stacks nor lasts longer.
     if (_freeze) return;
-    // 2.
     _freeze = true;
     _speed *= kFreezeSpeedFactor;
     if (SpriteRenderer* renderer = _spriteRenderer.Get()) renderer->material = _materialFreezing;
-    // 3.
     Invoke(&Enemy::Defrost, kFreezeSeconds);
 }
 

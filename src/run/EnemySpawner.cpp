@@ -21,22 +21,20 @@ bool EnemySpawner::IsNight(float seconds) {
 }
 
 void EnemySpawner::OnStart() {
-    // 1.
     if (GameObject* player = GetWorld().FindWithTag("Player")) _player = player->GetTransform();
     _spawnCircle = GetComponent<CircleCollider>();
-    // 2. and 3. Every pool exists before the first sequence runs its first step.
+    // Every pool exists before the first sequence runs its first step.
     _pools.assign(_enemies.size(), {});
     for (std::size_t k = 0; k < _enemies.size(); ++k) StartSequence(SpawnEnemies(static_cast<int>(k)));
 }
 
 Sequence EnemySpawner::SpawnEnemies(int indexEnemy) {
     const EnemySettings& kind = _enemies[static_cast<std::size_t>(indexEnemy)];
-    // 1.
     int w = 0;
     for (;;) {
-        // 2. The sum in integers, then scaled and truncated toward zero.
+        // The sum in integers, then scaled and truncated toward zero.
         int q = static_cast<int>(_multiplier * static_cast<float>(kind.StartQuantity + kind.Increase * w));
-        // 3. Out of its phase or not yet due: test again next frame. A due wave counts even when
+        // Out of its phase or not yet due: test again next frame. A due wave counts even when
         // it works out empty, so a kind that starts at 0 grows into its first enemy.
         const bool night = IsNight(Score::Time);
         if (kind.SpawnInNight != night || kind.StartTime > Score::Time / 60) {
@@ -44,7 +42,6 @@ Sequence EnemySpawner::SpawnEnemies(int indexEnemy) {
         } else {
             w += 1;
         }
-        // 4.
         for (int n = 0; n < q; ++n) {
             // 4.1 While the mage is dead the wave still runs its course, showing nobody.
             const Transform* player = _player.Get();
@@ -56,19 +53,18 @@ Sequence EnemySpawner::SpawnEnemies(int indexEnemy) {
             // 4.2
             co_await WaitSeconds{kWaveSeconds / static_cast<float>(q)};
         }
-        // 5.
         co_await NextFrame{};
     }
 }
 
 GameObject& EnemySpawner::GetEnemy(int i) {
     std::vector<Ref<Enemy>>& pool = _pools[static_cast<std::size_t>(i)];
-    // 1. Creation order, so the oldest free enemy goes first.
+    // Creation order, so the oldest free enemy goes first.
     for (const Ref<Enemy>& ref : pool) {
         Enemy* enemy = ref.Get();
         if (enemy && !enemy->Active) return enemy->Object();
     }
-    // 2. Under the spawner, so a dasher knows the spawn circle as its parent's collider.
+    // Under the spawner, so a dasher knows the spawn circle as its parent's collider.
     const GameObject* prototype = _enemies[static_cast<std::size_t>(i)].Template.Get();
     GameObject& copy = GetWorld().Instantiate(*prototype, &GetTransform());
     copy.SetActive(false);
@@ -77,26 +73,23 @@ GameObject& EnemySpawner::GetEnemy(int i) {
 }
 
 Vec2 EnemySpawner::GetNewEnemyPosition() {
-    // 1.
     Random& random = GetWorld().GetRandom();
     const float x = random.Range(-1.0f, 1.0f);
     const float y = random.Range(-1.0f, 1.0f);
-    // 2. A zero vector stays zero: the enemy then appears on the mage itself.
+    // A zero vector stays zero: the enemy then appears on the mage itself.
     Vec2 direction(x, y);
     const float length = glm::length(direction);
     if (length > 0) direction /= length;
-    // 3.
     const Transform* player = _player.Get();
     const Vec2 centre = player ? Vec2(player->Position()) : Vec2(0, 0);
     return centre + direction * _radius;
 }
 
 void EnemySpawner::OnUpdate() {
-    // 1. The offset is in the spawner's own space; standing at the origin, that is the world.
+    // The offset is in the spawner's own space; standing at the origin, that is the world.
     if (CircleCollider* circle = _spawnCircle.Get()) {
         if (const Transform* player = _player.Get()) circle->SetOffset(Vec2(player->Position()));
     }
-    // 2.
     const Input* input = Input::Of(GetWorld());
     if (input && input->GetKeyDown("R")) {
         World& world = GetWorld();

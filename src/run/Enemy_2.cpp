@@ -7,12 +7,11 @@
 namespace rw {
 
 void Enemy_2::OnCreate() {
-    // 1. The group runs its members' creation by hand; the engine's own call comes later.
+    // The group runs its members' creation by hand; the engine's own call comes later.
     if (_init) return;
     _init = true;
-    // 2.
     Enemy::OnCreate();
-    // 3. So that members are ready whichever object is created first.
+    // So that members are ready whichever object is created first.
     _positionEnemies.clear();
     for (const Ref<Enemy_2>& member : _enemies) {
         Enemy_2* enemy = member.Get();
@@ -20,16 +19,14 @@ void Enemy_2::OnCreate() {
         _positionEnemies.emplace_back(enemy->GetTransform().LocalPosition());
         enemy->OnCreate();
     }
-    // 4.
     const Transform* parent = GetTransform().Parent();
     _enemyParent = parent ? parent->Object().GetComponent<Enemy_2>() : nullptr;
     if (_enemyParent) Object().SetActive(false);
 }
 
 void Enemy_2::OnEnable() {
-    // 1.
     Active = true;
-    // 2. Released members come home, still hidden, to the places they had at creation.
+    // Released members come home, still hidden, to the places they had at creation.
     for (std::size_t j = 0; j < _enemies.size() && j < _positionEnemies.size(); ++j) {
         Enemy_2* member = _enemies[j].Get();
         if (!member) continue;
@@ -40,7 +37,7 @@ void Enemy_2::OnEnable() {
 }
 
 void Enemy_2::Death() {
-    // 1. Each member keeps, in the world, the size its local scale gave it inside the group.
+    // Each member keeps, in the world, the size its local scale gave it inside the group.
     for (const Ref<Enemy_2>& ref : _enemies) {
         Enemy_2* member = ref.Get();
         if (!member) continue;
@@ -50,7 +47,6 @@ void Enemy_2::Death() {
         member->Object().SetActive(true);
         transform.SetLocalScale(scale);
     }
-    // 2.
     Enemy::Death();
 }
 

@@ -11,16 +11,14 @@ void GameController::OnCreate() {
 
 void GameController::GameOver() {
     World& world = GetWorld();
-    // 1.
     world.SetTimeScale(0);
-    // 2. The mage is hidden by now; a run given up keeps its health and spends no life.
+    // The mage is hidden by now; a run given up keeps its health and spends no life.
     const Player* player = world.FindObjectOfType<Player>(true);
     if (_extraLives > 0 && player && player->Value <= 0) {
         _extraLives -= 1;
         if (GameObject* revival = _revivalPanel.Get()) revival->SetActive(true);
         return;
     }
-    // 3.
     if (GameObject* gameOver = _gameOverPanel.Get()) gameOver->SetActive(true);
 }
 

@@ -39,11 +39,8 @@ void Pause::Open() {
         _closing = false;
         if (Animator* animator = PanelAnimator()) animator->Restart();
     }
-    // 1.
     _tokenEnemiesKilled.SetValue(world, Score::enemiesKilled);
-    // 2.
     Panel().SetActive(true);
-    // 3.
     world.SetTimeScale(0);
 }
 
@@ -54,21 +51,19 @@ void Pause::Close() {
 
 Sequence Pause::CloseSequence() {
     _closing = true;
-    // 1.
     if (Animator* animator = PanelAnimator()) animator->SetTrigger("Close");
-    // 2. Real time: the run is still frozen while the panel closes.
+    // Real time: the run is still frozen while the panel closes.
     co_await WaitRealSeconds{kCloseSeconds};
     _closing = false;
-    // 3.
     GetWorld().SetTimeScale(_timeScaleAtOpen);
-    // 4. Last, since hiding the panel may end this sequence.
+    // Last, since hiding the panel may end this sequence.
     Panel().SetActive(false);
 }
 
 void Pause::GiveUp() {
-    // 1. The time scale is still 0, so the mage's delayed end counts only once the run resumes.
+    // The time scale is still 0, so the mage's delayed end counts only once the run resumes.
     Close();
-    // 2. A mage already dead and hidden is not found: then only the panel closes.
+    // A mage already dead and hidden is not found: then only the panel closes.
     if (GameObject* mage = GetWorld().FindWithTag("Player")) {
         if (Player* player = mage->GetComponent<Player>()) player->Death();
     }

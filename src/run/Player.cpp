@@ -51,19 +51,18 @@ void Player::OnUpdate() {
     const VirtualJoystick* joystick = _joystick.Get();
     const Vec2 direction = joystick ? joystick->Direction() : Vec2(0, 0);
 
-    // 1. Any deflection moves at full speed; the deflection only steers.
+    // Any deflection moves at full speed; the deflection only steers.
     const float deflection = glm::length(direction);
     const Vec2 velocity = deflection > 0 ? direction / deflection * Speed : Vec2(0, 0);
     Rigidbody* body = _rigidbody.Get();
     if (body) body->SetVelocity(velocity);
 
-    // 2.
     if (Animator* animator = _animator.Get()) {
         const Vec2 moving = body ? body->Velocity() : velocity;
         animator->SetBool("Run", glm::length(moving) > 0);
     }
 
-    // 3. The existence query runs only once the timer has run out, so an idle mage costs nothing.
+    // The existence query runs only once the timer has run out, so an idle mage costs nothing.
     _myTime += world.Time().DeltaTime();
     if (_myTime >= _rateOfFire * FastRecharge::Multiplier) {
         const PhysicsWorld* physics = world.Service<PhysicsWorld>();
@@ -74,13 +73,13 @@ void Player::OnUpdate() {
         }
     }
 
-    // 4. Sprites face right; at rest the last facing stays.
+    // Sprites face right; at rest the last facing stays.
     const float horizontal = joystick ? joystick->Horizontal() : 0.0f;
     if (horizontal != 0) {
         if (SpriteRenderer* renderer = _spriteRenderer.Get()) renderer->flipX = horizontal < 0;
     }
 
-    // 5. A fifth of the way toward the missing share of health each frame.
+    // A fifth of the way toward the missing share of health each frame.
     if (!_vignette) FindVignette();
     if (Vignette* vignette = _vignette.Get()) {
         const float missing = 1 - Value / _maxHealth;
@@ -88,16 +87,14 @@ void Player::OnUpdate() {
         vignette->SetFalloff(Clamp01(falloff + (missing - falloff) * kVignetteShare));
     }
 
-    // 6.
     RotateHealthbar();
 }
 
 void Player::Shoot() {
-    // 1.
     const Vec2 target = ClosestEnemy();
     const Vec3 position = GetTransform().Position();
 
-    // 2. The unsigned angle between up and the direction to the target.
+    // The unsigned angle between up and the direction to the target.
     const Vec2 up(0, 1);
     const Vec2 d = target - Vec2(position);
     const double m = std::sqrt(static_cast<double>(glm::dot(up, up)) * glm::dot(d, d));
@@ -107,10 +104,9 @@ void Player::Shoot() {
         angle = static_cast<float>(std::acos(cosine)) * 57.29578f;
     }
 
-    // 3. Counter-clockwise toward a target on the left.
+    // Counter-clockwise toward a target on the left.
     if (!(target.x < position.x)) angle = -angle;
 
-    // 4.
     if (const GameObject* projectile = _projectile.Get()) {
         GetWorld().Instantiate(*projectile, position, RotationZ(angle));
     }
@@ -142,9 +138,8 @@ void Player::Invulnerability(float duration, bool indicator) {
 }
 
 Sequence Player::InvulnerabilityPeriod(float duration, bool indicator) {
-    // 1.
     _invulnerability = true;
-    // 2. The clip runs once over exactly the period.
+    // The clip runs once over exactly the period.
     if (indicator) {
         if (AnimationPlayer* animation = _invulnerabilityAnimation.Get()) {
             animation->SetNormalizedSpeed(kInvulnerabilityClip, 1 / duration);
@@ -152,11 +147,8 @@ Sequence Player::InvulnerabilityPeriod(float duration, bool indicator) {
             animation->Play(kInvulnerabilityClip);
         }
     }
-    // 3.
     EnterInvulnerability();
-    // 4.
     co_await WaitSeconds{duration};
-    // 5. and 6.
     LeaveInvulnerability();
 }
 
@@ -187,13 +179,12 @@ void Player::TakeDamage(float damage) {
 }
 
 void Player::Death() {
-    // 1.
     CameraZoom::ZoomOut();
-    // 2. It stays where the mage fell and is not destroyed: a revival takes it back.
+    // It stays where the mage fell and is not destroyed: a revival takes it back.
     LeaveDeathEffect();
-    // 3. Delayed calls run while the object is hidden.
+    // Delayed calls run while the object is hidden.
     Invoke(&Player::GameOver, kGameOverDelay);
-    // 4. Hiding stops the flash and any invulnerability period with it.
+    // Hiding stops the flash and any invulnerability period with it.
     Object().SetActive(false);
 }
 
@@ -202,22 +193,19 @@ void Player::GameOver() {
 }
 
 void Player::Revival() {
-    // 1. A flash cut short by death would leave the sprite white.
+    // A flash cut short by death would leave the sprite white.
     if (SpriteRenderer* renderer = _spriteRenderer.Get()) renderer->material = _materialDefault;
     // A period cut short by death would leave the mage fast, see-through and untouchable, and
     // would refuse the revival's own period.
     if (_invulnerability) LeaveInvulnerability();
-    // 2.
     Value = _maxHealth;
     UpdateHealthbar();
-    // 3.
     if (ParticleSystem* effect = _effectDeath.Get()) {
         Transform& transform = effect->GetTransform();
         transform.SetParent(&GetTransform(), true);
         transform.SetPosition(GetTransform().Position());
         effect->Object().SetActive(false);
     }
-    // 4.
     Object().SetActive(true);
 }
 

@@ -32,10 +32,10 @@ void Score::OnStart() {
 }
 
 void Score::OnUpdate() {
-    // 1. The mage's own flag: hidden after death, shown again by a revival.
+    // The mage's own flag: hidden after death, shown again by a revival.
     const GameObject* mage = player.Get();
     if (mage && mage->ActiveSelf()) Time += GetWorld().Time().DeltaTime();
-    // 2. Truncated: 59.99 s still reads 00:59.
+    // Truncated: 59.99 s still reads 00:59.
     if (Text* text = textTime.Get()) text->SetText(GetTime(static_cast<int>(Time)));
 }
 

@@ -1,15 +1,15 @@
 // World: owns the loaded scene's objects and the prototype library, and runs the frame.
 //
 // Frame order (one frame of unscaled duration dt, clamped to 1/3 s; scaled dt = dt × scale):
-//   1. queued reports from other threads, then each system's OnFrameBegin (input);
-//   2. pending first-run steps (OnStart);
-//   3. for every whole fixed step of 0.02 s of accumulated scaled time: every behaviour's
-//      OnFixedUpdate, then each system's OnFixedStep (the physics world and its contacts);
-//   4. pending first-run steps of objects created in 3;
-//   5. OnUpdate of every active, enabled component, in creation order;
-//   6. due timed sequences, then due delayed calls; then each system's OnFrameUpdated;
-//   7. deferred destructions (children first: OnDisable, then OnDestroy), then a requested
-//      scene load replaces the scene; then each system's OnFrameEnd.
+//   - queued reports from other threads, then each system's OnFrameBegin (input);
+//   - pending first-run steps (OnStart);
+//   - for every whole fixed step of 0.02 s of accumulated scaled time: every behaviour's
+//     OnFixedUpdate, then each system's OnFixedStep (the physics world and its contacts);
+//   - pending first-run steps of objects created during the fixed steps;
+//   - OnUpdate of every active, enabled component, in creation order;
+//   - due timed sequences, then due delayed calls; then each system's OnFrameUpdated;
+//   - deferred destructions (children first: OnDisable, then OnDestroy), then a requested
+//     scene load replaces the scene; then each system's OnFrameEnd.
 // Time scale 0 stops physics steps, scaled waits and delayed calls; frames go on.
 //
 // Lifecycle: a component's OnCreate runs once, the first time its object is active in the

@@ -10,13 +10,13 @@ class World;
 class WorldSystem {
 public:
     virtual ~WorldSystem() = default;
-    /// Step 1: this frame's input and reports.
+    /// At the frame's start: this frame's input and reports.
     virtual void OnFrameBegin(World&) {}
-    /// Step 3, after the behaviours' physics steps of one fixed step: step and report contacts.
+    /// In every fixed step, after the behaviours' physics steps of one fixed step: step and report contacts.
     virtual void OnFixedStep(World&, float /*dt*/) {}
-    /// After step 6: presentation advances (animators, particles, shakes).
+    /// After the due sequences and delayed calls: presentation advances (animators, particles, shakes).
     virtual void OnFrameUpdated(World&) {}
-    /// After step 7, once the frame's destructions and scene change are done.
+    /// Last in the frame, once the frame's destructions and scene change are done.
     virtual void OnFrameEnd(World&) {}
     /// Before the objects of the active scene are discarded.
     virtual void OnSceneUnloading(World&) {}

@@ -119,13 +119,13 @@ void Input::BeginFrame(std::uint64_t frame) {
     _latchedOnce = true;
     _latchedFrame = frame;
 
-    // 1. Last frame's edges end; touches that came up last frame are gone (the mouse stays).
+    // Last frame's edges end; touches that came up last frame are gone (the mouse stays).
     _downThisFrame.clear();
     _upThisFrame.clear();
     std::erase_if(_pointers, [](const Pointer& p) { return !p.held && p.id != kMouse; });
     for (Pointer& p : _pointers) p.pressedThisFrame = p.releasedThisFrame = false;
 
-    // 2. Keys, in the order they happened; a key already held does not go down again.
+    // Keys, in the order they happened; a key already held does not go down again.
     for (const KeyEvent& e : _queuedKeys) {
         if (e.down) {
             if (!Contains(_held, e.key)) {
@@ -140,7 +140,7 @@ void Input::BeginFrame(std::uint64_t frame) {
     }
     _queuedKeys.clear();
 
-    // 3. Pointers: this frame's events become readable, and the pointer states follow them.
+    // Pointers: this frame's events become readable, and the pointer states follow them.
     _events.clear();
     _events.swap(_queuedPointers);
     for (const PointerEvent& e : _events) Apply(e);

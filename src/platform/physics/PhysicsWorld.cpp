@@ -67,13 +67,13 @@ b2AABB BoxAround(const Vec2& center, float radius) {
 template <class Accept>
 void OverlapCircles(PhysicsWorld::Impl& impl, const Vec2& center, float radius, LayerMask mask,
                     Accept&& accept) {
-    // 1. The broad phase names the candidates.
+    // The broad phase names the candidates.
     std::vector<b2Fixture*>& candidates = impl.fixtureScratch;
     candidates.clear();
     BoxQuery boxes(candidates);
     impl.world.QueryAABB(&boxes, BoxAround(center, radius));
 
-    // 2. A wide query waits on memory, not arithmetic: each candidate's fixture is fetched a few
+    // A wide query waits on memory, not arithmetic: each candidate's fixture is fetched a few
     // candidates ahead, its slot and body a few after that, so the loads overlap.
     constexpr std::size_t kFixtureAhead = 8;
     constexpr std::size_t kSlotAhead = 4;
@@ -90,7 +90,7 @@ void OverlapCircles(PhysicsWorld::Impl& impl, const Vec2& center, float radius, 
             accept(slot->creationIndex, slot->collider);
         }
     }
-    // 3. Static triggers are no fixtures, nor are some moving ones.
+    // Static triggers are no fixtures, nor are some moving ones.
     impl.OverlapFixtureless(origin, radius, mask, accept);
 }
 

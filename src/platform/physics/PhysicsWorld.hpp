@@ -2,7 +2,7 @@
 // once with Install (it is then World::Service<PhysicsWorld>() and a WorldSystem of the frame);
 // colliders and bodies find it themselves. Box2D's types never leave src/platform/physics.
 //
-// Each fixed step, after every behaviour's OnFixedUpdate (World.hpp, frame step 3):
+// Each fixed step, after every behaviour's OnFixedUpdate (see the frame order in World.hpp):
 //   (a) objects moved by anything but physics move their bodies; colliders pick up changed
 //       offsets, sizes, scales, layers, parents and trigger flags;
 //   (b) Box2D steps with kVelocityIterations and kPositionIterations (pairs with a static

@@ -350,26 +350,26 @@ void PhysicsWorld::Impl::Refresh(std::uint32_t index) {
     slot.seenVersion = own.PlaceVersion();
     if (slot.layer != slot.object->Layer()) SetLayer(slot, slot.object->Layer());
 
-    // 1. Where the collider belongs: its body's, its own static body, or nowhere yet.
+    // Where the collider belongs: its body's, its own static body, or nowhere yet.
     Rigidbody* rb = NearestBody(*slot.object);
     const bool ownStatic = rb == nullptr;
     std::uint32_t wantBody = kNone;
     if (rb && rb->_physics == &owner && rb->_slot != Rigidbody::kNoSlot) wantBody = rb->_slot;
 
-    // 2. Its circle in that body's frame.
+    // Its circle in that body's frame.
     Circle circle;
     const Transform& frame = rb ? rb->GetTransform() : own;
     const bool valid = ComputeCircle(collider.ShapeRadius(), collider._offset, own, frame, circle);
     const bool wanted = valid && (ownStatic || wantBody != kNone);
 
-    // 3. Same place and kind: reshape in place, so touching pairs go on touching.
+    // Same place and kind: reshape in place, so touching pairs go on touching.
     const bool samePlace = ownStatic ? slot.ownsBody : (!slot.ownsBody && slot.body == wantBody);
     if (slot.attached && wanted && samePlace && slot.builtTrigger == collider._trigger) {
         if (!SameCircle(slot.built, circle)) UpdateShape(slot, circle);
         return;
     }
 
-    // 4. Otherwise leave (ending touching pairs) and come in anew.
+    // Otherwise leave (ending touching pairs) and come in anew.
     Detach(slot);
     if (!wanted) return;
     const std::uint32_t body = ownStatic ? CreateBody(nullptr, own) : wantBody;
@@ -499,7 +499,7 @@ void PhysicsWorld::Impl::RefreshLayers() {
 }
 
 void PhysicsWorld::Impl::SyncIn() {
-    // 1. Colliders: a moved object may have a new parent, scale or offset relative to its body,
+    // Colliders: a moved object may have a new parent, scale or offset relative to its body,
     // and any object may have changed its layer. One carried by its body's move has none.
     RefreshLayers();
     for (std::size_t i = 0; i < polledColliders.size();) {
@@ -511,7 +511,7 @@ void PhysicsWorld::Impl::SyncIn() {
         // the next one to look at.
         if (i < polledColliders.size() && polledColliders[i] == index) ++i;
     }
-    // 2. Bodies whose object was moved by anything but physics are moved there, in the order of
+    // Bodies whose object was moved by anything but physics are moved there, in the order of
     // liveBodies, as if each had been looked at.
     movedBodies.clear();
     for (const std::uint32_t watch : movedWatches) {
@@ -546,7 +546,7 @@ void PhysicsWorld::Impl::SyncIn() {
 }
 
 void PhysicsWorld::Impl::RefreshCollidersOnItsObject(std::uint32_t index) {
-    // Step 1 of the sync leaves these to the body's look (UpdatePolling).
+    // The sync's first pass leaves these to the body's look (UpdatePolling).
     if (!bodies[index].rigidbody) return;
     const std::uint64_t place = bodies[index].transform->PlaceVersion();
     for (std::uint32_t c = bodies[index].firstCollider; c != kNone;) {

@@ -196,7 +196,7 @@ bool Near(const b2Vec2& center, float radius, const StaticTrigger& fixed, float 
 }  // namespace
 
 inline void PhysicsWorld::Impl::TrackAll(std::uint32_t index, LayerMask reach, bool listing) {
-    // 1. Every static trigger of an interacting layer against this moving collider.
+    // Every static trigger of an interacting layer against this moving collider.
     std::uint32_t touching = 0;
     Neighbours* list = nullptr;
     if (listing) {
@@ -222,7 +222,7 @@ inline void PhysicsWorld::Impl::TrackAll(std::uint32_t index, LayerMask reach, b
         }
     }
 
-    // 2. Pairs the step did not find touching end (there are some unless it found them all).
+    // Pairs the step did not find touching end (there are some unless it found them all).
     if (touching == colliders[index].partnerCount) return;
     std::uint32_t node = colliders[index].firstPartner;
     while (node != kNone) {
@@ -284,7 +284,7 @@ bool PhysicsWorld::Impl::TrackNeighbours(std::uint32_t index, LayerMask reach) {
         kSkin - 1e-5f * (std::abs(then.center.x) + std::abs(then.center.y) + then.radius + 1);
     if (!(drift < allowance)) return false;
 
-    // 1. The neighbours; those gone since are struck off.
+    // The neighbours; those gone since are struck off.
     for (std::size_t i = 0; i < list.nearby.size();) {
         if (StaticTrigger* fixed = Resolve(list.nearby[i])) {
             Judge(index, now, *fixed);
@@ -294,7 +294,7 @@ bool PhysicsWorld::Impl::TrackNeighbours(std::uint32_t index, LayerMask reach) {
             list.nearby.pop_back();
         }
     }
-    // 2. Static triggers that changed, wherever they are now; those now near become neighbours.
+    // Static triggers that changed, wherever they are now; those now near become neighbours.
     for (LayerMask layers = reach; layers != 0; layers &= layers - 1) {
         for (const TriggerName& name : changedTriggers[LowestLayer(layers)]) {
             StaticTrigger* fixed = Resolve(name);
@@ -359,12 +359,12 @@ std::uint32_t PhysicsWorld::Impl::FindPair(std::uint32_t mover, const StaticTrig
 void PhysicsWorld::Impl::Touching(std::uint32_t mover, StaticTrigger& still) {
     ColliderSlot& moving = colliders[mover];
     const StaticTrigger& fixed = still;
-    // 1. A pair touching already.
+    // A pair touching already.
     if (const std::uint32_t found = FindPair(mover, still); found != kNone) {
         partners[found].seenStep = trackStep;
         return;
     }
-    // 2. A new one: at the head of both lists.
+    // A new one: at the head of both lists.
     std::uint32_t node = freePartner;
     if (node != kNone) {
         freePartner = partners[node].nextOfMover;

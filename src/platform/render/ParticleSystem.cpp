@@ -128,7 +128,7 @@ void ParticleSystem::FollowSpaceChange() {
 }
 
 void ParticleSystem::SpawnOne() {
-    // 1. Start point and heading in the effect's own space.
+    // Start point and heading in the effect's own space.
     Vec3 start{0, 0, 0};
     Vec3 heading{0, 1, 0};
     switch (shape) {
@@ -146,7 +146,7 @@ void ParticleSystem::SpawnOne() {
             heading = Direction(90 + _random.Range(-shapeAngle, shapeAngle));
             break;
     }
-    // 2. Into the space the particles are kept in.
+    // Into the space the particles are kept in.
     const Transform& own = GetTransform();
     const Transform* space = _storedInWorld ? nullptr : _storedSpace.Get();
     Vec3 position = start;
@@ -157,7 +157,7 @@ void ParticleSystem::SpawnOne() {
         position = space ? space->InverseTransformPoint(worldPosition) : worldPosition;
         direction = space ? glm::inverse(space->Rotation()) * worldDirection : worldDirection;
     }
-    // 3. Its own life.
+    // Its own life.
     Particle& p = _particles[static_cast<std::size_t>(_alive++)];
     p.position = position;
     p.velocity = direction * _random.Range(startSpeedMin, startSpeedMax);
@@ -172,7 +172,7 @@ void ParticleSystem::Advance(float dt) {
     if (!(dt > 0)) return;
     FollowSpaceChange();
 
-    // 1. Age, move and retire (swapping the last live particle into the gap).
+    // Age, move and retire (swapping the last live particle into the gap).
     for (int i = 0; i < _alive;) {
         Particle& p = _particles[static_cast<std::size_t>(i)];
         p.age += dt;
@@ -186,7 +186,7 @@ void ParticleSystem::Advance(float dt) {
     }
     if (!_emitting) return;
 
-    // 2. Emit over the step, cycle by cycle: bursts whose time falls in [time, time + step).
+    // Emit over the step, cycle by cycle: bursts whose time falls in [time, time + step).
     const float cycle = std::max(duration, kMinCycle);
     float remaining = dt;
     while (remaining > 0 && _emitting) {
