@@ -7,7 +7,6 @@
 #include "content/Content.hpp"
 #include "endgame/GameOver.hpp"
 #include "meta/Coins.hpp"
-#include "meta/StoreKeys.hpp"
 #include "platform/core/World.hpp"
 #include "platform/render/SpriteLibrary.hpp"
 #include "platform/sdl/Backend.hpp"
@@ -15,6 +14,7 @@
 #include "platform/services/Localization.hpp"
 #include "platform/services/MemoryProgressStore.hpp"
 #include "platform/services/SqliteProgressStore.hpp"
+#include "records/StoreKeys.hpp"
 
 #include <benchmark/benchmark.h>
 

@@ -5,7 +5,6 @@
 
 #include "combat/Magnet.hpp"
 #include "content/Content.hpp"
-#include "meta/StoreKeys.hpp"
 #include "platform/anim/AnimationSystem.hpp"
 #include "platform/audio/AudioSystem.hpp"
 #include "platform/core/World.hpp"
@@ -23,6 +22,7 @@
 #include "progression/Bonus.hpp"
 #include "progression/BonusEXP.hpp"
 #include "progression/BonusSpawner.hpp"
+#include "records/StoreKeys.hpp"
 #include "run/Player.hpp"
 #include "run/Score.hpp"
 

@@ -1,9 +1,9 @@
 #include "app/CoinStateFields.hpp"
 
 #include "endgame/GameOver.hpp"
-#include "meta/StoreKeys.hpp"
 #include "platform/core/World.hpp"
 #include "platform/services/ProgressStore.hpp"
+#include "records/StoreKeys.hpp"
 
 namespace rw::app {
 

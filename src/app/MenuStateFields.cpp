@@ -5,11 +5,11 @@
 #include "meta/MenuController.hpp"
 #include "meta/NewAbilityPanel.hpp"
 #include "meta/Shop.hpp"
-#include "meta/StoreKeys.hpp"
 #include "platform/core/World.hpp"
 #include "platform/services/Localization.hpp"
 #include "platform/services/ProgressStore.hpp"
 #include "platform/ui/Text.hpp"
+#include "records/StoreKeys.hpp"
 
 namespace rw::app {
 namespace {

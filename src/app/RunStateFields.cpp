@@ -2,9 +2,9 @@
 
 #include "app/ProgressionStateFields.hpp"
 
-#include "meta/StoreKeys.hpp"
 #include "platform/core/World.hpp"
 #include "platform/services/ProgressStore.hpp"
+#include "records/StoreKeys.hpp"
 #include "run/GameController.hpp"
 #include "run/Pause.hpp"
 #include "run/Player.hpp"
@@ -13,7 +13,9 @@
 namespace rw::app {
 namespace {
 
-bool InMap(const World& world) { return world.ActiveSceneName().starts_with("Map_"); }
+bool InMap(const World& world) {
+    return world.ActiveSceneName().starts_with("Map_");
+}
 
 const Player* FindPlayer(const World& world) {
     // Hidden after death, and still the run's mage.

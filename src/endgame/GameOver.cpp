@@ -1,8 +1,6 @@
 #include "endgame/GameOver.hpp"
 
-#include "endgame/AnalyticsEvents.hpp"
 #include "meta/MenuController.hpp"
-#include "meta/StoreKeys.hpp"
 #include "platform/anim/Animator.hpp"
 #include "platform/audio/AudioSource.hpp"
 #include "platform/core/GameObject.hpp"
@@ -14,6 +12,8 @@
 #include "platform/services/AdsClient.hpp"
 #include "platform/services/ProgressStore.hpp"
 #include "platform/ui/Text.hpp"
+#include "records/AnalyticsEvents.hpp"
+#include "records/StoreKeys.hpp"
 #include "run/Score.hpp"
 
 #include <fmt/format.h>

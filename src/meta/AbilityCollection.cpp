@@ -1,13 +1,13 @@
 #include "meta/AbilityCollection.hpp"
 
 #include "meta/NewAbilityPanel.hpp"
-#include "meta/StoreKeys.hpp"
 #include "platform/anim/AnimationPlayer.hpp"
 #include "platform/core/World.hpp"
 #include "platform/services/LocalizedLabel.hpp"
 #include "platform/services/ProgressStore.hpp"
 #include "platform/ui/Text.hpp"
 #include "progression/Ability.hpp"
+#include "records/StoreKeys.hpp"
 
 #include <algorithm>
 #include <string>

@@ -1,10 +1,10 @@
 #include "meta/AudioSettings.hpp"
 
-#include "meta/StoreKeys.hpp"
 #include "platform/audio/AudioMixer.hpp"
 #include "platform/core/World.hpp"
 #include "platform/services/ProgressStore.hpp"
 #include "platform/ui/Toggle.hpp"
+#include "records/StoreKeys.hpp"
 
 namespace rw {
 namespace {

@@ -2,12 +2,12 @@
 
 #include "endgame/GameOver.hpp"
 #include "meta/Coin.hpp"
-#include "meta/StoreKeys.hpp"
 #include "platform/anim/AnimationPlayer.hpp"
 #include "platform/audio/AudioSource.hpp"
 #include "platform/core/World.hpp"
 #include "platform/services/ProgressStore.hpp"
 #include "platform/ui/Text.hpp"
+#include "records/StoreKeys.hpp"
 
 #include <algorithm>
 #include <cmath>

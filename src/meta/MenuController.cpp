@@ -1,8 +1,6 @@
 #include "meta/MenuController.hpp"
 
-#include "endgame/AnalyticsEvents.hpp"
 #include "meta/AbilityCollection.hpp"
-#include "meta/StoreKeys.hpp"
 #include "platform/anim/AnimationPlayer.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/core/World.hpp"
@@ -11,6 +9,8 @@
 #include "platform/services/ProgressStore.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/Text.hpp"
+#include "records/AnalyticsEvents.hpp"
+#include "records/StoreKeys.hpp"
 #include "run/Score.hpp"
 
 #include <cstddef>

@@ -2,11 +2,11 @@
 
 #include "meta/AbilityCollection.hpp"
 #include "meta/AbilitySlot.hpp"
-#include "meta/StoreKeys.hpp"
 #include "platform/anim/Animator.hpp"
 #include "platform/core/World.hpp"
 #include "platform/services/ProgressStore.hpp"
 #include "platform/ui/Text.hpp"
+#include "records/StoreKeys.hpp"
 
 #include <string>
 

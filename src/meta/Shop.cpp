@@ -1,9 +1,7 @@
 #include "meta/Shop.hpp"
 
-#include "endgame/AnalyticsEvents.hpp"
 #include "meta/AbilityCollection.hpp"
 #include "meta/Coins.hpp"
-#include "meta/StoreKeys.hpp"
 #include "platform/audio/AudioSource.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/core/World.hpp"
@@ -11,6 +9,8 @@
 #include "platform/services/ProgressStore.hpp"
 #include "platform/ui/Text.hpp"
 #include "platform/ui/Toggle.hpp"
+#include "records/AnalyticsEvents.hpp"
+#include "records/StoreKeys.hpp"
 
 #include <string>
 

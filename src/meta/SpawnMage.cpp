@@ -1,9 +1,9 @@
 #include "meta/SpawnMage.hpp"
 
-#include "meta/StoreKeys.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/core/World.hpp"
 #include "platform/services/ProgressStore.hpp"
+#include "records/StoreKeys.hpp"
 
 namespace rw {
 

@@ -1,6 +1,5 @@
 #include "progression/Abilities.hpp"
 
-#include "meta/StoreKeys.hpp"
 #include "platform/anim/Animator.hpp"
 #include "platform/core/World.hpp"
 #include "platform/services/Localization.hpp"
@@ -10,6 +9,7 @@
 #include "platform/ui/Text.hpp"
 #include "progression/Ability.hpp"
 #include "progression/Experience.hpp"
+#include "records/StoreKeys.hpp"
 #include "run/Player.hpp"
 
 #include <string>

@@ -1,7 +1,7 @@
 #include "progression/Ability.hpp"
 
-#include "meta/StoreKeys.hpp"
 #include "platform/core/GameObject.hpp"
+#include "records/StoreKeys.hpp"
 
 namespace rw {
 

@@ -1,10 +1,10 @@
 #include "progression/Experience.hpp"
 
-#include "meta/StoreKeys.hpp"
 #include "platform/core/World.hpp"
 #include "platform/services/ProgressStore.hpp"
 #include "platform/ui/Image.hpp"
 #include "progression/Abilities.hpp"
+#include "records/StoreKeys.hpp"
 
 namespace rw {
 

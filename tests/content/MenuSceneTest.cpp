@@ -9,7 +9,6 @@
 #include "meta/AbilityList.hpp"
 #include "meta/MenuController.hpp"
 #include "meta/Shop.hpp"
-#include "meta/StoreKeys.hpp"
 #include "platform/audio/AudioMixer.hpp"
 #include "platform/core/World.hpp"
 #include "platform/render/SpriteRenderer.hpp"
@@ -20,6 +19,7 @@
 #include "platform/ui/Text.hpp"
 #include "platform/ui/UiSystem.hpp"
 #include "progression/Ability.hpp"
+#include "records/StoreKeys.hpp"
 #include "run/Player.hpp"
 
 #include <gmock/gmock.h>

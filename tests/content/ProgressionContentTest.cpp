@@ -5,7 +5,6 @@
 #include "content/ContentScene.hpp"
 #include "content/ProgressionContent.hpp"
 
-#include "meta/StoreKeys.hpp"
 #include "platform/core/World.hpp"
 #include "platform/render/Vignette.hpp"
 #include "platform/services/LocalizedLabel.hpp"
@@ -15,6 +14,7 @@
 #include "progression/Ability.hpp"
 #include "progression/Bonus.hpp"
 #include "progression/Experience.hpp"
+#include "records/StoreKeys.hpp"
 #include "run/Pause.hpp"
 #include "run/Player.hpp"
 

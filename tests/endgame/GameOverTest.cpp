@@ -1,7 +1,7 @@
 #include "endgame/GameOver.hpp"
 
 #include "endgame/EndgameScene.hpp"
-#include "meta/StoreKeys.hpp"
+#include "records/StoreKeys.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "MenuScene.hpp"
 
-#include "meta/StoreKeys.hpp"
+#include "records/StoreKeys.hpp"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

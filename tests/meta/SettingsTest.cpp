@@ -2,8 +2,8 @@
 
 #include "meta/LanguageSettings.hpp"
 #include "meta/SettingsFile.hpp"
-#include "meta/StoreKeys.hpp"
 #include "platform/audio/AudioMixer.hpp"
+#include "records/StoreKeys.hpp"
 
 #include <gtest/gtest.h>
 

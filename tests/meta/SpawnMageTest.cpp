@@ -1,7 +1,7 @@
 #include "meta/SpawnMage.hpp"
 
-#include "meta/StoreKeys.hpp"
 #include "platform/services/MemoryProgressStore.hpp"
+#include "records/StoreKeys.hpp"
 #include "run/CameraController.hpp"
 #include "run/RunScene.hpp"
 

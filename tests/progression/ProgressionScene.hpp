@@ -5,7 +5,6 @@
 // upgrades and evolutions.
 #pragma once
 
-#include "meta/StoreKeys.hpp"
 #include "platform/services/Localization.hpp"
 #include "platform/services/LocalizedLabel.hpp"
 #include "platform/services/MemoryProgressStore.hpp"
@@ -15,6 +14,7 @@
 #include "progression/Abilities.hpp"
 #include "progression/Ability.hpp"
 #include "progression/Experience.hpp"
+#include "records/StoreKeys.hpp"
 #include "run/RunScene.hpp"
 
 #include <memory>

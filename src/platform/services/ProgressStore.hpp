@@ -1,6 +1,6 @@
 // ProgressStore: everything the game remembers between launches, as text keys mapped to 32-bit
 // signed integers. Game behaviours read and write it directly whenever they need a value; key
-// names come from meta/StoreKeys. Main thread only.
+// names come from records/StoreKeys. Main thread only.
 #pragma once
 
 #include <cstdint>

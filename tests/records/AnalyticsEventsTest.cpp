@@ -1,4 +1,4 @@
-#include "endgame/AnalyticsEvents.hpp"
+#include "records/AnalyticsEvents.hpp"
 
 #include "platform/core/World.hpp"
 #include "platform/services/RecordingAnalytics.hpp"

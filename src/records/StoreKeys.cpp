@@ -1,4 +1,4 @@
-#include "meta/StoreKeys.hpp"
+#include "records/StoreKeys.hpp"
 
 namespace rw {
 
