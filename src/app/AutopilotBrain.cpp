@@ -70,6 +70,12 @@ int Rank(const Ability& ability) {
 
 class Brain final : public AutopilotBrain {
 public:
+    Brain() {
+        // Room for a late run's crowd from the start, so the lists do not grow while it thickens.
+        _tagged.reserve(4096);
+        _enemies.reserve(1024);
+        _bonuses.reserve(512);
+    }
     void Think(const World& world, ScriptActions& actions) override {
         const float dt = world.Time().UnscaledDeltaTime();
         if (world.ActiveSceneName() == "Menu") {
@@ -207,11 +213,13 @@ private:
         }
         const Vec2 here(mage->GetTransform().Position());
         _enemies.clear();
-        for (const GameObject* enemy : world.FindAllWithTag("Enemy")) {
+        world.FindAllWithTag("Enemy", _tagged);
+        for (const GameObject* enemy : _tagged) {
             const Vec2 at(enemy->GetTransform().Position());
             if (glm::distance(at, here) < kDangerRadius) _enemies.push_back(at);
         }
-        const std::optional<Vec2> pickup = NearestPickup(world, *mage, here);
+        world.FindObjectsOfType(_bonuses);
+        const std::optional<Vec2> pickup = NearestPickup(_bonuses, *mage, here);
 
         Vec2 best(0, 0);
         float bestScore = _enemies.empty() ? 0 : Danger(here);
@@ -242,11 +250,12 @@ private:
         return danger;
     }
 
-    static std::optional<Vec2> NearestPickup(const World& world, const Player& mage, const Vec2& here) {
+    static std::optional<Vec2> NearestPickup(const std::vector<Bonus*>& bonuses, const Player& mage,
+                                             const Vec2& here) {
         const bool hurt = mage._maxHealth > 0 && mage.Value < kHurtShare * mage._maxHealth;
         std::optional<Vec2> nearest;
         float nearestCost = std::numeric_limits<float>::max();
-        for (const Bonus* bonus : world.FindObjectsOfType<Bonus>()) {
+        for (const Bonus* bonus : bonuses) {
             const Vec2 at(bonus->GetTransform().Position());
             float cost = glm::distance(at, here);
             if (hurt && dynamic_cast<const BonusHP*>(bonus)) cost *= 0.5f;
@@ -265,7 +274,10 @@ private:
     }
 
     Vec2 _held{0, 0};
-    std::vector<Vec2> _enemies;  // kept so a steady frame allocates nothing
+    // Kept from frame to frame so a steady frame allocates nothing.
+    std::vector<Vec2> _enemies;
+    std::vector<GameObject*> _tagged;
+    std::vector<Bonus*> _bonuses;
     EndScreen _offer;
     EndScreen _ending;
     float _menuSeconds = 0;

@@ -77,7 +77,8 @@ GameObject& World::CreatePrototype(std::string name, Transform* parent) {
 
 GameObject* World::FindPrototype(std::string_view name) const {
     for (const auto& prototype : _prototypes) {
-        if (prototype && !prototype->GetTransform().Parent() && prototype->Name() == name) return prototype.get();
+        if (prototype && !prototype->GetTransform().Parent() && prototype->Name() == name)
+            return prototype.get();
     }
     return nullptr;
 }
@@ -420,19 +421,25 @@ void World::Compact() {
 
 GameObject* World::FindWithTag(std::string_view tag) const {
     for (const auto& object : _sceneObjects) {
-        if (object && object->_activeInHierarchy && !object->_destroyed && object->_tag == tag) return object.get();
+        if (object && object->_activeInHierarchy && !object->_destroyed && object->_tag == tag)
+            return object.get();
     }
     return nullptr;
 }
 
 std::vector<GameObject*> World::FindAllWithTag(std::string_view tag) const {
     std::vector<GameObject*> found;
+    FindAllWithTag(tag, found);
+    return found;
+}
+
+void World::FindAllWithTag(std::string_view tag, std::vector<GameObject*>& found) const {
+    found.clear();
     for (const auto& object : _sceneObjects) {
         if (object && object->_activeInHierarchy && !object->_destroyed && object->_tag == tag) {
             found.push_back(object.get());
         }
     }
-    return found;
 }
 
 GameObject* World::FindByName(std::string_view name, bool includeHidden) const {
@@ -444,8 +451,8 @@ GameObject* World::FindByName(std::string_view name, bool includeHidden) const {
 }
 
 std::size_t World::SceneObjectCount() const {
-    return static_cast<std::size_t>(
-        std::count_if(_sceneObjects.begin(), _sceneObjects.end(), [](const auto& o) { return o != nullptr; }));
+    return static_cast<std::size_t>(std::count_if(_sceneObjects.begin(), _sceneObjects.end(),
+                                                  [](const auto& o) { return o != nullptr; }));
 }
 
 // ---- Scenes ---------------------------------------------------------------------------------
@@ -560,10 +567,10 @@ void World::Frame(float dt) {
     _reports.Drain();  // 1
     for (WorldSystem* system : _systems) system->OnFrameBegin(*this);
     RunPendingStarts();  // 2
-    RunFixedSteps();  // 3
+    RunFixedSteps();     // 3
     RunPendingStarts();  // 4
-    RunUpdates();  // 5
-    RunSequences();  // 6
+    RunUpdates();        // 5
+    RunSequences();      // 6
     RunInvocations();
     for (WorldSystem* system : _systems) system->OnFrameUpdated(*this);
     RunDestructions();  // 7
@@ -632,7 +639,9 @@ void World::SetApplicationPaused(bool paused) {
     }
 }
 
-void World::RemoveSystem(WorldSystem& system) { std::erase(_systems, &system); }
+void World::RemoveSystem(WorldSystem& system) {
+    std::erase(_systems, &system);
+}
 
 // ---- Timed sequences ------------------------------------------------------------------------
 

@@ -89,6 +89,9 @@ public:
 
     GameObject* FindWithTag(std::string_view tag) const;
     std::vector<GameObject*> FindAllWithTag(std::string_view tag) const;
+    /// As above, into `found` (cleared first), so a caller that keeps the list allocates only
+    /// while it grows.
+    void FindAllWithTag(std::string_view tag, std::vector<GameObject*>& found) const;
     GameObject* FindByName(std::string_view name, bool includeHidden = false) const;
 
     template <class T>
@@ -103,13 +106,20 @@ public:
     template <class T>
     std::vector<T*> FindObjectsOfType(bool includeHidden = false) const {
         std::vector<T*> found;
+        FindObjectsOfType(found, includeHidden);
+        return found;
+    }
+    /// As above, into `found` (cleared first), so a caller that keeps the list allocates only
+    /// while it grows.
+    template <class T>
+    void FindObjectsOfType(std::vector<T*>& found, bool includeHidden = false) const {
+        found.clear();
         for (const auto& object : _sceneObjects) {
             if (!object || (!includeHidden && !object->ActiveInHierarchy())) continue;
             for (const auto& component : object->Components()) {
                 if (auto* match = dynamic_cast<T*>(component.get())) found.push_back(match);
             }
         }
-        return found;
     }
 
     // ---- Scenes -------------------------------------------------------------------------
@@ -271,8 +281,8 @@ private:
     int _callbackDepth = 0;  // lifecycle steps being delivered
 
     std::vector<std::unique_ptr<GameObject>> _sceneObjects;  // creation order; null where destroyed
-    std::vector<std::unique_ptr<GameObject>> _prototypes;  // every object of the library
-    std::vector<Component*> _updaters;  // creation order; null where destroyed
+    std::vector<std::unique_ptr<GameObject>> _prototypes;    // every object of the library
+    std::vector<Component*> _updaters;                       // creation order; null where destroyed
     std::vector<Component*> _fixedUpdaters;
     std::vector<Ref<Component>> _pendingStarts;
     std::vector<Ref<Component>> _startsRunning;

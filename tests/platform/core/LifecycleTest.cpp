@@ -233,6 +233,15 @@ TEST(Lifecycle, FindingRespectsHiddenAndTags) {
     EXPECT_EQ(world.FindAllWithTag("Enemy").size(), 1u);
     EXPECT_EQ(world.FindObjectOfType<Probe>(), nullptr);
     EXPECT_EQ(world.FindObjectOfType<Probe>(true), hidden.GetComponent<Probe>());
+    // The forms that fill a kept list replace what it held and find the same.
+    std::vector<GameObject*> tagged{&hidden, &hidden};
+    world.FindAllWithTag("Enemy", tagged);
+    EXPECT_THAT(tagged, ElementsAre(&shown));
+    std::vector<Probe*> probes{nullptr};
+    world.FindObjectsOfType(probes);
+    EXPECT_TRUE(probes.empty());
+    world.FindObjectsOfType(probes, true);
+    EXPECT_THAT(probes, ElementsAre(hidden.GetComponent<Probe>()));
 }
 
 TEST(Lifecycle, UpdatesRunInCreationOrderAndSkipNewcomersUntilStarted) {
