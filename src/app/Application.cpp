@@ -26,6 +26,7 @@
 #include "platform/render/RenderSystem.hpp"
 #include "platform/render/SpriteLibrary.hpp"
 #include "platform/sdl/Backend.hpp"
+#include "platform/services/DataDirLock.hpp"
 #include "platform/services/FileAnalytics.hpp"
 #include "platform/services/LocalAdsClient.hpp"
 #include "platform/services/Localization.hpp"
@@ -50,9 +51,12 @@ int Refuse(const std::string& line) {
 
 AdLoadMode ToLoadMode(AdsMode mode) {
     switch (mode) {
-        case AdsMode::Instant: return AdLoadMode::Instant;
-        case AdsMode::Delayed: return AdLoadMode::Delayed;
-        case AdsMode::Never: return AdLoadMode::Never;
+        case AdsMode::Instant:
+            return AdLoadMode::Instant;
+        case AdsMode::Delayed:
+            return AdLoadMode::Delayed;
+        case AdsMode::Never:
+            return AdLoadMode::Never;
     }
     return AdLoadMode::Instant;
 }
@@ -65,6 +69,12 @@ std::string KnownScenes(const World& world, const std::vector<std::string>& cand
     }
     return known.empty() ? "none" : known;
 }
+
+// The analytics of a copy that found the data dir in use: the outbox belongs to the other copy.
+class UnsentAnalytics final : public AnalyticsClient {
+protected:
+    void Send(AnalyticsEvent) override {}
+};
 
 class Game final : public ScriptActions {
 public:
@@ -98,6 +108,8 @@ private:
     void Report(std::int64_t frames);
 
     const Options& _options;
+    // Declared before the world, so the data dir stays ours until the store has closed.
+    std::unique_ptr<DataDirLock> _lock;
     World _world;
     StateLine _state;
     std::filesystem::path _assets;
@@ -121,7 +133,8 @@ int Game::Start() {
     // Arguments first: a script with a bad line fails before anything is opened or written.
     if (_options.script) {
         if (*_options.script == "-") {
-            _script = std::make_unique<ScriptRunner>(ScriptSource::FromStream(std::cin), *this, std::cout, std::cerr);
+            _script = std::make_unique<ScriptRunner>(ScriptSource::FromStream(std::cin), *this, std::cout,
+                                                     std::cerr);
         } else {
             auto source = ScriptSource::FromFile(*_options.script);
             if (auto* error = std::get_if<ScriptError>(&source)) {
@@ -129,12 +142,13 @@ int Game::Start() {
                 std::cerr << "script line " << error->line << ": " << error->message << std::endl;
                 return 1;
             }
-            _script = std::make_unique<ScriptRunner>(std::move(std::get<0>(source)), *this, std::cout, std::cerr);
+            _script =
+                std::make_unique<ScriptRunner>(std::move(std::get<0>(source)), *this, std::cout, std::cerr);
         }
     }
 
-    const std::uint64_t seed = _options.seed.value_or((static_cast<std::uint64_t>(std::random_device{}()) << 32) ^
-                                                      std::random_device{}());
+    const std::uint64_t seed = _options.seed.value_or(
+        (static_cast<std::uint64_t>(std::random_device{}()) << 32) ^ std::random_device{}());
     _world.GetRandom().Seed(seed);
     log::Infof("seed: {}", seed);
 
@@ -143,7 +157,9 @@ int Game::Start() {
         _assets = *assets;
         log::Infof("assets: {}", _assets.string());
     } else {
-        log::Warn("runewake: no data folder found beside the program; running without sprites and sounds (see --assets)");
+        log::Warn(
+            "runewake: no data folder found beside the program; running without sprites and sounds (see "
+            "--assets)");
     }
 
     RenderSystem::Install(_world);
@@ -173,17 +189,20 @@ int Game::Start() {
             texts.SetLanguage(_options.lang);
         }
         RegisterTestScene(_world);
-        if (!LinkContent(_world, _assets)) log::Info("content: none in this build; only the Test scene exists");
+        if (!LinkContent(_world, _assets))
+            log::Info("content: none in this build; only the Test scene exists");
     } catch (const std::exception& error) {
         return Refuse(error.what());
     }
     if (UiSystem* ui = UiSystem::Of(_world)) {
-        ui->SetScreenSize({static_cast<float>(_options.windowWidth), static_cast<float>(_options.windowHeight)});
+        ui->SetScreenSize(
+            {static_cast<float>(_options.windowWidth), static_cast<float>(_options.windowHeight)});
     }
 
     if (!_world.SceneIndexOf(_options.scene)) {
-        return Refuse("--scene: unknown scene '" + _options.scene + "' (this build has: " +
-                      KnownScenes(_world, {"Menu", "Map_1", "Map_2", "Map_3", "Map_4", "Map_5", kTestSceneName}) + ")");
+        return Refuse(
+            "--scene: unknown scene '" + _options.scene + "' (this build has: " +
+            KnownScenes(_world, {"Menu", "Map_1", "Map_2", "Map_3", "Map_4", "Map_5", kTestSceneName}) + ")");
     }
     std::vector<std::string> unlockKeys;
     const bool unlockAll = _options.unlock.size() == 1 && _options.unlock.front() == "all";
@@ -196,24 +215,44 @@ int Game::Start() {
     // Every argument is accepted: from here on the data dir may be written.
     std::error_code error;
     std::filesystem::create_directories(_options.dataDir, error);
-    if (error) return Refuse("--data-dir: cannot create " + _options.dataDir.string() + ": " + error.message());
+    if (error)
+        return Refuse("--data-dir: cannot create " + _options.dataDir.string() + ": " + error.message());
     log::Infof("data dir: {}", _options.dataDir.string());
+    _lock = std::make_unique<DataDirLock>(_options.dataDir);
+    // Only a lock another copy holds makes this one a reader; a lock file that cannot be made
+    // (a read-only mount) leaves the store to find out for itself what it can write.
+    const bool owner = _lock->GetState() != DataDirLock::State::Taken;
+    if (!owner) {
+        log::Warn("runewake: " + _options.dataDir.string() +
+                  " is in use by another copy of the game; this session reads the saved progress and saves "
+                  "nothing");
+    } else if (!_lock->Held()) {
+        log::Infof("data dir: cannot lock {}: {}", _lock->Path().string(), _lock->Problem());
+    }
     try {
-        _store = &_world.Provide<ProgressStore>(std::make_shared<SqliteProgressStore>(_options.dataDir));
-        _world.Provide<AnalyticsClient>(std::make_shared<FileAnalytics>(_options.dataDir));
+        const auto access =
+            owner ? SqliteProgressStore::Access::ReadWrite : SqliteProgressStore::Access::ReadOnly;
+        _store =
+            &_world.Provide<ProgressStore>(std::make_shared<SqliteProgressStore>(_options.dataDir, access));
+        if (owner) {
+            _world.Provide<AnalyticsClient>(std::make_shared<FileAnalytics>(_options.dataDir));
+        } else {
+            _world.Provide<AnalyticsClient>(std::make_shared<UnsentAnalytics>());
+        }
     } catch (const std::exception& failure) {
         return Refuse("--data-dir: " + std::string(failure.what()));
     }
     // The language the settings panel chose last time, unless --lang says otherwise.
     const SettingsFile& settings =
-        _world.Provide(std::make_shared<SettingsFile>(_options.dataDir / SettingsFile::kFileName));
+        _world.Provide(std::make_shared<SettingsFile>(_options.dataDir / SettingsFile::kFileName, owner));
     if (Localization* texts = _world.Service<Localization>(); texts && !_options.langGiven) {
         if (const auto remembered = settings.Language()) texts->SetLanguage(*remembered);
     }
     LocalAdsClient::Settings adSettings;
     adSettings.mode = ToLoadMode(_options.ads);
     // The scenes give each advertisement place its identifier from here.
-    const AdUnits& units = _world.Provide(std::make_shared<AdUnits>(AdUnits::Load(_assets / "config" / "ads.json")));
+    const AdUnits& units =
+        _world.Provide(std::make_shared<AdUnits>(AdUnits::Load(_assets / "config" / "ads.json")));
     auto ads = std::make_shared<LocalAdsClient>(_world.Reports(), units, adSettings);
     _ads = ads.get();
     _world.Provide<AdsClient>(ads);
@@ -246,7 +285,8 @@ int Game::Start() {
 void Game::SetAutopilot(bool on) {
     if (!on && _autopilot && _brain) _brain->Release(*this);
     _autopilot = on;
-    if (on && !_brain) log::InfoOnce("autopilot-none", "autopilot: this build has no autopilot brain yet; it stays idle");
+    if (on && !_brain)
+        log::InfoOnce("autopilot-none", "autopilot: this build has no autopilot brain yet; it stays idle");
 }
 
 std::optional<std::string> Game::Tap(const std::string& name) {
@@ -309,7 +349,8 @@ void Game::Frame(float dt) {
 void Game::Report(std::int64_t frames) {
     const double real = std::chrono::duration<double>(std::chrono::steady_clock::now() - _startedAt).count();
     std::cout << "summary: " << frames << " frames, " << FormatFloat(static_cast<float>(_gameSeconds))
-              << " s of game time in " << FormatFloat(static_cast<float>(real)) << " s; " << State().ToJson() << std::endl;
+              << " s of game time in " << FormatFloat(static_cast<float>(real)) << " s; " << State().ToJson()
+              << std::endl;
 }
 
 int Game::Loop() {
@@ -359,8 +400,8 @@ int Game::Loop() {
         }
         if (_options.progressEvery && _gameSeconds + 1e-9 >= _nextProgress + *_options.progressEvery) {
             _nextProgress += *_options.progressEvery;
-            std::cout << "progress " << FormatFloat(static_cast<float>(_nextProgress)) << " s: " << State().ToJson()
-                      << std::endl;
+            std::cout << "progress " << FormatFloat(static_cast<float>(_nextProgress))
+                      << " s: " << State().ToJson() << std::endl;
         }
     }
 }

@@ -92,13 +92,14 @@ Sequence GameOver::Payout(float startCount, float multiplier) {
     // Single precision throughout, and the kills divided as a real number.
     const float bracket = static_cast<float>(Score::enemiesKilled) / 5.0f + Score::Time * 0.5f;
     const float coins = multiplier * bracket * CoinMultiplier(world.ActiveSceneIndex());
-    const auto received = static_cast<std::int32_t>(coins);
+    // A huge run or multiplier pays the most coins 32 bits hold, never a wrapped negative count.
+    const std::int32_t received = TruncateToInt32(coins);
     // The coins are safe in the store before any counting shows.
-    Coins += received;
+    Coins = SaturatingAdd(Coins, received);
     if (ProgressStore* store = world.Service<ProgressStore>()) {
-        store->Set(StoreKeys::kCoins, store->Get(StoreKeys::kCoins) + received);
+        store->Set(StoreKeys::kCoins, SaturatingAdd(store->Get(StoreKeys::kCoins), received));
     }
-    _paidThisShowing += received;
+    _paidThisShowing = SaturatingAdd(_paidThisShowing, received);
     if (!_paidOut) {
         _paidOut = true;
         if (GameObject* buttons = _buttons.Get()) buttons->SetActive(true);
@@ -111,8 +112,7 @@ Sequence GameOver::Payout(float startCount, float multiplier) {
     float count = startCount;
     while (count < target) {
         count = std::min(count + GetWorld().Time().UnscaledDeltaTime() * target, target);
-        if (Text* text = _textCoins.Get())
-            text->SetText(fmt::format("+{}", static_cast<std::int32_t>(count)));
+        if (Text* text = _textCoins.Get()) text->SetText(fmt::format("+{}", TruncateToInt32(count)));
         co_await NextFrame{};
     }
 }

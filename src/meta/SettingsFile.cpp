@@ -1,5 +1,6 @@
 #include "meta/SettingsFile.hpp"
 
+#include "platform/core/JsonNesting.hpp"
 #include "platform/core/Log.hpp"
 
 #include <fstream>
@@ -11,30 +12,45 @@ namespace {
 
 constexpr std::string_view kLanguage = "language";
 
-}  // namespace
-
-SettingsFile::SettingsFile(std::filesystem::path path) : _path(std::move(path)) {
+// Reads the file's JSON object into `values`; what is wrong with it otherwise.
+std::string ReadObject(const std::filesystem::path& path, nlohmann::json& values) {
     std::error_code error;
-    if (!std::filesystem::exists(_path, error)) return;
-    std::ifstream in(_path, std::ios::binary);
+    const auto status = std::filesystem::status(path, error);
+    if (error) return "cannot be read (" + error.message() + ")";
+    if (status.type() != std::filesystem::file_type::regular) return "is not a file";
+    const auto size = std::filesystem::file_size(path, error);
+    if (error) return "cannot be read (" + error.message() + ")";
+    if (size > SettingsFile::kMaxBytes)
+        return "is " + std::to_string(size) + " bytes, more than settings ever need";
+    std::ifstream in(path, std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();
-    if (!in) {
-        log::Warnf("{}: cannot be read; using the default settings", _path.string());
-        _unreadable = true;
-        return;
+    if (!in) return "cannot be read";
+    const std::string content = text.str();
+    if (const auto at = JsonTooDeepAt(content)) {
+        return "nests deeper than " + std::to_string(kMaxJsonNesting) + " levels at byte " +
+               std::to_string(*at);
     }
     try {
-        nlohmann::json parsed = nlohmann::json::parse(text.str());
-        if (!parsed.is_object()) {
-            log::Warnf("{}: expected a JSON object, found {}; using the default settings", _path.string(),
-                       parsed.type_name());
-            _unreadable = true;
-            return;
-        }
-        _values = std::move(parsed);
-    } catch (const nlohmann::json::parse_error& failure) {
-        log::Warnf("{}: {}; using the default settings", _path.string(), failure.what());
+        nlohmann::json parsed = nlohmann::json::parse(content);
+        if (!parsed.is_object()) return std::string("expected a JSON object, found ") + parsed.type_name();
+        values = std::move(parsed);
+    } catch (const nlohmann::json::exception& failure) {
+        // Every kind: a syntax error, and also a number too large for a double (out_of_range).
+        return failure.what();
+    }
+    return {};
+}
+
+}  // namespace
+
+SettingsFile::SettingsFile(std::filesystem::path path, bool writable)
+    : _path(std::move(path)), _writable(writable) {
+    std::error_code error;
+    if (std::filesystem::symlink_status(_path, error).type() == std::filesystem::file_type::not_found) return;
+    if (const std::string problem = ReadObject(_path, _values); !problem.empty()) {
+        log::Warnf("{}: {}; using the default settings", _path.string(), problem);
+        _values = nlohmann::json::object();
         _unreadable = true;
         return;
     }
@@ -57,6 +73,7 @@ bool SettingsFile::SetLanguage(std::string_view code) {
 }
 
 bool SettingsFile::Write() {
+    if (!_writable) return true;
     std::error_code error;
     if (_unreadable) {
         std::filesystem::path aside = _path;

@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -20,9 +21,12 @@ namespace rw {
 class SettingsFile {
 public:
     static constexpr std::string_view kFileName = "settings.json";
+    /// A settings file is a few dozen bytes; a larger one is not ours.
+    static constexpr std::uintmax_t kMaxBytes = 64 * 1024;
 
-    /// Reads `path` if it exists.
-    explicit SettingsFile(std::filesystem::path path);
+    /// Reads `path` if it exists. A file that is not `writable` (another copy of the game owns
+    /// the data dir) is only read: later choices hold for this session alone.
+    explicit SettingsFile(std::filesystem::path path, bool writable = true);
 
     /// The remembered language code, if any.
     std::optional<std::string> Language() const;
@@ -36,7 +40,8 @@ private:
 
     std::filesystem::path _path;
     nlohmann::json _values = nlohmann::json::object();
-    bool _unreadable = false;  // the file on disk is not ours to overwrite as it stands
+    bool _unreadable = false;
+    bool _writable = true;  // the file on disk is not ours to overwrite as it stands
 };
 
 }  // namespace rw

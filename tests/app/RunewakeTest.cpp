@@ -3,12 +3,15 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include "platform/services/DataDirLock.hpp"
+
+#include <sys/wait.h>
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
 
 namespace {
 
@@ -76,7 +79,8 @@ TEST_F(Runewake, BadScriptLineExitsOneWithItsNumber) {
 }
 
 TEST_F(Runewake, FailingExpectPrintsLineExpectationAndActualValue) {
-    const Outcome run = Run(Headless("--scene Test --script -"), "frames 4\nexpect frame == 4\nexpect frame > 9\nquit\n");
+    const Outcome run =
+        Run(Headless("--scene Test --script -"), "frames 4\nexpect frame == 4\nexpect frame > 9\nquit\n");
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.err.find("line 3"), std::string::npos) << run.err;
     EXPECT_NE(run.err.find("frame > 9"), std::string::npos) << run.err;
@@ -130,8 +134,9 @@ TEST_F(Runewake, MalformedSoundFileStopsTheStartNamingFileAndLine) {
 }
 
 TEST_F(Runewake, NoDisplayWithoutHeadlessIsOneLineAndStatusTwo) {
-    const Outcome run = Run("env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=none true; SDL_VIDEODRIVER=none '" +
-                            std::string(RUNEWAKE_BINARY) + "' " + Data() + " --scene Test");
+    const Outcome run =
+        Run("env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=none true; SDL_VIDEODRIVER=none '" +
+            std::string(RUNEWAKE_BINARY) + "' " + Data() + " --scene Test");
     EXPECT_EQ(run.status, 2);
     EXPECT_NE(run.err.find("--headless"), std::string::npos) << run.err;
     EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
@@ -141,8 +146,8 @@ TEST_F(Runewake, NoDisplayWithoutHeadlessIsOneLineAndStatusTwo) {
 TEST_F(Runewake, ScreenshotShowsSpriteSilhouetteTextAndVignette) {
     const Outcome run = Run(Headless("--scene Test --script -"), "frames 2\nscreenshot shot.png\n");
     ASSERT_EQ(run.status, 0) << run.err;
-    std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> loaded(IMG_Load((dir / "shot.png").string().c_str()),
-                                                                    &SDL_FreeSurface);
+    std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> loaded(
+        IMG_Load((dir / "shot.png").string().c_str()), &SDL_FreeSurface);
     ASSERT_TRUE(loaded) << IMG_GetError();
     std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> shot(
         SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGBA32, 0), &SDL_FreeSurface);
@@ -175,3 +180,20 @@ TEST_F(Runewake, ScreenshotShowsSpriteSilhouetteTextAndVignette) {
 }
 
 }  // namespace
+
+TEST_F(Runewake, ASecondCopyOnTheSameDataDirReadsTheProgressAndWritesNothing) {
+    ASSERT_EQ(Run(Headless("--scene Test --pref Coins=1301 --seconds 0")).status, 0);
+    {
+        // What the first copy holds while it runs.
+        rw::DataDirLock first(dir / "data");
+        ASSERT_TRUE(first.Held());
+        const Outcome second =
+            Run(Headless("--scene Test --script -"), "pref Coins\nset-pref Coins 837\npref Coins\n");
+        EXPECT_EQ(second.status, 0) << second.err;
+        EXPECT_EQ(second.out, "Coins=1301\nCoins=837\n");
+        EXPECT_NE(second.err.find("in use by another copy"), std::string::npos) << second.err;
+        EXPECT_EQ(std::count(second.err.begin(), second.err.end(), '\n'), 1) << second.err;
+    }
+    const Outcome later = Run(Headless("--scene Test --script -"), "pref Coins\n");
+    EXPECT_EQ(later.out, "Coins=1301\n") << later.err;
+}

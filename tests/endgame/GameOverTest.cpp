@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace rw::test {
 namespace {
 
@@ -55,6 +57,52 @@ INSTANTIATE_TEST_SUITE_P(Runs, Payouts,
                                            PayoutCase{9, 11, 1, 7,
                                                       14},  // kills / 5 is not an integer division
                                            PayoutCase{3, 0, 1, 0, 1}));
+
+struct SaturationCase {
+    const char* name;
+    std::int32_t stored;   // "Coins" before the run
+    std::int32_t pending;  // GameOver::Coins before the run
+    float multiplier;      // the map's
+    std::int32_t storedAfter;
+    std::int32_t pendingAfter;
+    const char* text;  // after the first payout's count
+};
+
+class Saturation : public ::testing::TestWithParam<SaturationCase> {};
+
+// 40 kills in 125.9 s pay 70.95 at multiplier 1, so 70 and then a doubled 141.
+TEST_P(Saturation, CoinsStopAtTheLargest32BitValueAndNeverWrap) {
+    const SaturationCase run = GetParam();
+    EndgameScene scene;
+    scene.coinMultiplier = run.multiplier;
+    scene.Start();
+    scene.store.Set(StoreKeys::kCoins, run.stored);
+    GameOver::Coins = run.pending;
+    scene.EndRun(125.9f, 40);
+    scene.Seconds(kUntilPaid + 1.5);
+    EXPECT_EQ(scene.StoredCoins(), run.storedAfter);
+    EXPECT_EQ(GameOver::Coins, run.pendingAfter);
+    EXPECT_EQ(scene.CoinsText().GetText(), run.text);
+
+    scene.Screen().Get2XCoins();
+    scene.Seconds(1.5);
+    EXPECT_GE(scene.StoredCoins(), run.storedAfter) << "a doubled payout never lowers the balance";
+    EXPECT_GE(GameOver::Coins, run.pendingAfter);
+}
+
+constexpr std::int32_t kMaxCoins = std::numeric_limits<std::int32_t>::max();
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Saturation,
+    ::testing::Values(SaturationCase{"NormalRun", 100, 0, 1, 170, 70, "+70"},
+                      SaturationCase{"BalanceNearTheTop", 2147483000, 0, 1, 2147483070, 70, "+70"},
+                      SaturationCase{"BalanceAtTheTop", kMaxCoins - 5, 0, 1, kMaxCoins, 70, "+70"},
+                      SaturationCase{"PendingAtTheTop", 0, kMaxCoins - 5, 1, 70, kMaxCoins, "+70"},
+                      // 70.95 × 1e9 is far beyond 32 bits: the payout is the largest count.
+                      SaturationCase{"HugeMultiplier", 0, 0, 1e9f, kMaxCoins, kMaxCoins, "+2147483647"},
+                      SaturationCase{"HugeMultiplierOnABalance", 1301, 0, 1e9f, kMaxCoins, kMaxCoins,
+                                     "+2147483647"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(GameOverTest, NothingPaidLeavesTheTextAsItWas) {
     EndgameScene scene;

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace rw::test {
 namespace {
 
@@ -89,15 +91,70 @@ TEST(LanguageSettings, SwitchingSpeaksTheNewLanguageAtOnceAndRemembersIt) {
     EXPECT_EQ(SettingsFile(menu.data / "settings.json").Language(), "de");
 }
 
-TEST(SettingsFile, AnUnreadableFileGivesDefaultsAndIsMovedAsideNotLost) {
+struct BadSettings {
+    const char* name;
+    std::function<void(const std::filesystem::path&)> make;
+    const char* problem;  // what the warning says is wrong
+};
+
+class UnreadableSettings : public ::testing::TestWithParam<BadSettings> {};
+
+TEST_P(UnreadableSettings, GiveDefaultsAWarningNamingTheFileAndAreMovedAsideNotLost) {
     TempDir dir;
-    WriteFile(dir / "settings.json", "{ \"language\": ");
-    SettingsFile broken(dir / "settings.json");
+    const auto path = dir / "settings.json";
+    GetParam().make(path);
+    const bool wasFile = std::filesystem::is_regular_file(path);
+    const std::string original = wasFile ? ReadFile(path) : "";
+
+    ::testing::internal::CaptureStderr();
+    SettingsFile broken(path);
+    const std::string warning = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(warning.find(path.string()), std::string::npos) << warning;
+    EXPECT_NE(warning.find(GetParam().problem), std::string::npos) << warning;
     EXPECT_EQ(broken.Language(), std::nullopt);
-    EXPECT_EQ(ReadFile(dir / "settings.json"), "{ \"language\": ");  // reading changes nothing
+    if (wasFile) {
+        EXPECT_TRUE(ReadFile(path) == original) << "reading changes nothing";
+    }
+
+    ::testing::internal::CaptureStderr();
     ASSERT_TRUE(broken.SetLanguage("de"));
-    EXPECT_EQ(ReadFile(dir / "settings.json.bad"), "{ \"language\": ");
-    EXPECT_EQ(SettingsFile(dir / "settings.json").Language(), "de");
+    ::testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(std::filesystem::exists(dir / "settings.json.bad"));
+    if (wasFile) {
+        EXPECT_TRUE(ReadFile(dir / "settings.json.bad") == original);
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir / "settings.json.tmp"));
+    EXPECT_EQ(SettingsFile(path).Language(), "de");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, UnreadableSettings,
+    ::testing::Values(
+        BadSettings{"Truncated", [](const auto& p) { WriteFile(p, "{ \"language\": "); }, "parse error"},
+        BadSettings{"NumberBeyondADouble",
+                    [](const auto& p) { WriteFile(p, R"({"language":"de","x":1e400})"); }, "1e400"},
+        BadSettings{"NestedFiftyThousandDeep", [](const auto& p) { WriteFile(p, std::string(50000, '[')); },
+                    "nests deeper than"},
+        BadSettings{"NestedAHundredThousandDeep",
+                    [](const auto& p) { WriteFile(p, std::string(100000, '[')); },
+                    "more than settings ever need"},
+        BadSettings{"NotAnObject", [](const auto& p) { WriteFile(p, "[\"de\"]"); }, "expected a JSON object"},
+        BadSettings{"Directory", [](const auto& p) { std::filesystem::create_directory(p); },
+                    "is not a file"},
+        BadSettings{
+            "Huge",
+            [](const auto& p) { WriteFile(p, "{\"language\":\"" + std::string(1 << 20, 'x') + "\"}"); },
+            "more than settings ever need"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SettingsFile, AFileAnotherCopyOwnsIsReadButNeverWritten) {
+    TempDir dir;
+    WriteFile(dir / "settings.json", R"({"language": "de"})");
+    SettingsFile file(dir / "settings.json", false);
+    EXPECT_EQ(file.Language(), "de");
+    EXPECT_TRUE(file.SetLanguage("en"));
+    EXPECT_EQ(file.Language(), "en");
+    EXPECT_EQ(ReadFile(dir / "settings.json"), R"({"language": "de"})");
 }
 
 TEST(SettingsFile, KeepsWhatItDoesNotKnowAndIgnoresAMistypedLanguage) {

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
 namespace rw {
 
@@ -35,10 +37,14 @@ inline Color Lerp(const Color& a, const Color& b, float t) {
 }
 
 /// The identity rotation.
-inline Quat IdentityRotation() { return Quat(1, 0, 0, 0); }
+inline Quat IdentityRotation() {
+    return Quat(1, 0, 0, 0);
+}
 
 /// A rotation of `degrees` about z.
-inline Quat RotationZ(float degrees) { return glm::angleAxis(degrees * kDegToRad, Vec3(0, 0, 1)); }
+inline Quat RotationZ(float degrees) {
+    return glm::angleAxis(degrees * kDegToRad, Vec3(0, 0, 1));
+}
 
 /// A rotation from Euler angles in degrees, applied z first, then x, then y (about fixed axes).
 Quat EulerRotation(const Vec3& degrees);
@@ -66,6 +72,24 @@ inline Vec3 MoveTowards(const Vec3& current, const Vec3& target, float maxDelta)
     return current + delta / distance * maxDelta;
 }
 
-inline float Clamp01(float value) { return std::clamp(value, 0.0f, 1.0f); }
+inline float Clamp01(float value) {
+    return std::clamp(value, 0.0f, 1.0f);
+}
+
+/// `value` truncated toward zero, as a cast would, but held within 32 bits: beyond them it is the
+/// nearest bound, and NaN is 0 (a cast of either is undefined).
+inline std::int32_t TruncateToInt32(double value) {
+    if (std::isnan(value)) return 0;
+    if (value >= 2147483647.0) return std::numeric_limits<std::int32_t>::max();
+    if (value <= -2147483648.0) return std::numeric_limits<std::int32_t>::min();
+    return static_cast<std::int32_t>(value);
+}
+
+/// a + b, held at the 32-bit bounds instead of wrapping (a wrap would be undefined).
+inline std::int32_t SaturatingAdd(std::int32_t a, std::int32_t b) {
+    const std::int64_t sum = static_cast<std::int64_t>(a) + b;
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(sum, std::numeric_limits<std::int32_t>::min(),
+                                                              std::numeric_limits<std::int32_t>::max()));
+}
 
 }  // namespace rw

@@ -9,11 +9,13 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cmath>
 #include <ctime>
 #include <limits>
 #include <string>
 #include <system_error>
+#include <vector>
 
 namespace rw {
 namespace fs = std::filesystem;
@@ -119,20 +121,25 @@ int Execute(sqlite3* db, const char* sql) {
 OpenResult QuickCheck(sqlite3* db) {
     sqlite3_stmt* check = nullptr;
     int rc = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &check, nullptr);
+    // A healthy database answers with a single "ok" row; a damaged one lists its faults, one per
+    // row, and every row must be read before the statement says it is done.
     std::string verdict;
+    int rows = 0;
     if (rc == SQLITE_OK) {
-        rc = sqlite3_step(check);
-        if (rc == SQLITE_ROW) {
-            verdict = reinterpret_cast<const char*>(sqlite3_column_text(check, 0));
-            rc = sqlite3_step(check);  // a healthy database answers with a single "ok" row
-            if (rc == SQLITE_ROW) verdict += ", ...";
+        while ((rc = sqlite3_step(check)) == SQLITE_ROW) {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(check, 0));
+            if (++rows == 1) {
+                verdict = text ? text : "(no text)";
+            } else if (rows == 2) {
+                verdict += "; ...";
+            }
         }
     }
     sqlite3_finalize(check);
     if (rc != SQLITE_DONE) return Failure(db, rc, false, "integrity check");
     OpenResult result;
-    if (verdict != "ok") {
-        result.error = "integrity check: " + verdict;
+    if (rows != 1 || verdict != "ok") {
+        result.error = "integrity check: " + (rows == 0 ? std::string("no answer") : verdict);
         result.damaged = true;
     }
     return result;
@@ -211,12 +218,14 @@ OpenResult TryOpen(const fs::path& path) {
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
 
-    if (OpenResult check = QuickCheck(db); !check.error.empty()) return check;
+    // Before anything reads it: reading a database in WAL mode makes its log and index files,
+    // which a file we may not write must not get.
     if (sqlite3_db_readonly(db, "main") == 1) {
         OpenResult result;
         result.error = "the file is read-only";
         return result;
     }
+    if (OpenResult check = QuickCheck(db); !check.error.empty()) return check;
 
     // Everything up to the journal switch only reads, so a file found unusable on the way is
     // moved aside exactly as it was.
@@ -261,6 +270,56 @@ bool Exists(const fs::path& path) {
     return fs::symlink_status(path, ec).type() != fs::file_type::not_found;
 }
 
+// A URI for SQLite naming `path` exactly, whatever characters it holds.
+std::string FileUri(const fs::path& path, const char* query) {
+    std::string uri = "file:";
+    for (const unsigned char c : fs::absolute(path).string()) {
+        if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
+            uri.push_back(static_cast<char>(c));
+        } else {
+            static constexpr char kHex[] = "0123456789ABCDEF";
+            uri += {'%', kHex[c >> 4], kHex[c & 15]};
+        }
+    }
+    return uri + "?" + query;
+}
+
+// Reads the saved values without writing anything: not the file, not its log, not a new file.
+// A database on a read-only mount cannot even keep its shared-memory index, so the second try
+// reads it as a file nobody changes.
+OpenResult ReadOnlySnapshot(const fs::path& path) {
+    OpenResult result;
+    if (!Exists(path)) return result;
+    // With no log beside it the file holds everything and nobody is writing it: read it as a
+    // file that cannot change, which creates no log or index next to it. A log means a live
+    // writer (or a crash) whose last values may still be in it.
+    std::vector<const char*> queries;
+    if (Exists(path.string() + "-wal")) queries.push_back("mode=ro");
+    queries.push_back("immutable=1");
+    for (const char* query : queries) {
+        sqlite3* db = nullptr;
+        int rc = sqlite3_open_v2(FileUri(path, query).c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI,
+                                 nullptr);
+        if (rc == SQLITE_OK) {
+            sqlite3_extended_result_codes(db, 1);
+            sqlite3_busy_timeout(db, kBusyTimeoutMs);
+            bool hasTable = false;
+            rc = HasPrefsTable(db, hasTable);
+            MemoryProgressStore values;
+            if (rc == SQLITE_OK && hasTable) rc = ReadAll(db, path, values);
+            if (rc == SQLITE_OK) {
+                sqlite3_close(db);
+                result.values = std::move(values);
+                result.error.clear();
+                return result;
+            }
+        }
+        result.error = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+        sqlite3_close(db);
+    }
+    return result;
+}
+
 // Renames the database and its companions to a name no file has yet; rename would replace one.
 std::optional<fs::path> MoveAside(const fs::path& path, std::error_code& ec) {
     const std::string base = path.string() + ".corrupt-" + UtcStamp();
@@ -283,7 +342,17 @@ std::optional<fs::path> MoveAside(const fs::path& path, std::error_code& ec) {
 
 }  // namespace
 
-SqliteProgressStore::SqliteProgressStore(const fs::path& dataDir) : _path(dataDir / kFileName) {
+SqliteProgressStore::SqliteProgressStore(const fs::path& dataDir, Access access)
+    : _path(dataDir / kFileName) {
+    if (access == Access::ReadOnly) {
+        OpenResult snapshot = ReadOnlySnapshot(_path);
+        if (!snapshot.error.empty()) {
+            log::Warnf("progress store: cannot read {} ({}); this session starts with empty progress",
+                       _path.string(), snapshot.error);
+        }
+        _cache = std::move(snapshot.values);
+        return;
+    }
     std::error_code ec;
     fs::create_directories(dataDir, ec);
     if (ec) {
@@ -303,10 +372,9 @@ void SqliteProgressStore::Open() {
         std::error_code ec;
         const auto aside = MoveAside(_path, ec);
         if (!aside) {
-            log::Warnf(
-                "progress store: {} is unusable ({}) and could not be moved aside ({}); it is left "
-                "untouched and progress will not be saved this session",
-                _path.string(), opened.error, ec.message());
+            // On a read-only mount nothing can be moved, and what looked like damage may only be
+            // the missing write access; whatever can be read still counts.
+            ReadWithoutWriting(opened.error + "; it could not be moved aside: " + ec.message());
             return;
         }
         log::Warnf("progress store: {} is unusable ({}); moved it to {} and starting with empty progress",
@@ -314,14 +382,27 @@ void SqliteProgressStore::Open() {
         opened = TryOpen(_path);
     }
     if (!opened.database) {
-        log::Warnf(
-            "progress store: cannot use {} ({}); the file is left untouched and progress will not be "
-            "saved this session",
-            _path.string(), opened.error);
+        ReadWithoutWriting(opened.error);
         return;
     }
     _database = std::move(opened.database);
     _cache = std::move(opened.values);
+}
+
+void SqliteProgressStore::ReadWithoutWriting(const std::string& reason) {
+    OpenResult snapshot = ReadOnlySnapshot(_path);
+    if (!snapshot.error.empty()) {
+        log::Warnf(
+            "progress store: cannot use {} ({}; reading it: {}); the file is left untouched and progress "
+            "will not be saved this session",
+            _path.string(), reason, snapshot.error);
+        return;
+    }
+    log::Warnf(
+        "progress store: cannot write {} ({}); the file is left untouched, its {} saved values are read, "
+        "and this session's changes are kept in memory only",
+        _path.string(), reason, snapshot.values.Size());
+    _cache = std::move(snapshot.values);
 }
 
 void SqliteProgressStore::Set(std::string_view key, std::int32_t value) {
@@ -339,9 +420,13 @@ void SqliteProgressStore::Set(std::string_view key, std::int32_t value) {
     sqlite3_reset(upsert);
     sqlite3_clear_bindings(upsert);
     if (rc != SQLITE_DONE) {
+        // Once is enough: a full disk would otherwise print a line for every value the game saves.
+        if (_writeFailed) return;
         _writeFailed = true;
-        log::Warnf("progress store: could not save \"{}\" = {} to {}: {}", key, value, _path.string(),
-                   sqlite3_errmsg(_database->db));
+        log::Warnf(
+            "progress store: could not save \"{}\" = {} to {}: {}; this session keeps its changes in memory "
+            "and tries again at each change",
+            key, value, _path.string(), sqlite3_errmsg(_database->db));
     }
 }
 

@@ -6,8 +6,9 @@
 // - a file that is not a database, is damaged (quick_check) or holds a different prefs table is
 //   renamed to `progress.db.corrupt-<UTC timestamp>` (with its -wal/-shm/-journal companions),
 //   a warning names both paths, and the store starts empty on a fresh file;
-// - a file that exists but cannot be used for another reason (locked by another process, read
-//   only, I/O error) is left exactly as it is, and the session runs on memory alone with a warning.
+// - a file that exists but cannot be written for another reason (another copy holds it, a
+//   read-only mount, a full disk, an I/O error) is left exactly as it is: what it holds is read
+//   if it can be, the session keeps its changes in memory alone, and one warning says so.
 //
 // Values edited from outside: integers beyond 32 bits saturate to the nearest 32-bit bound, real
 // numbers are truncated toward zero (then saturated), text, blobs and NULLs read as absent. Each
@@ -26,8 +27,14 @@ class SqliteProgressStore final : public ProgressStore {
 public:
     static constexpr std::string_view kFileName = "progress.db";
 
-    /// Opens or creates `dataDir`/progress.db (creating `dataDir` if needed).
-    explicit SqliteProgressStore(const std::filesystem::path& dataDir);
+    enum class Access {
+        ReadWrite,  // the usual: open or create, and write every change
+        ReadOnly    // another copy owns the data dir: read what is saved, never write
+    };
+
+    /// Opens or creates `dataDir`/progress.db (creating `dataDir` if needed); with ReadOnly it
+    /// only reads an existing file and creates, moves or changes nothing.
+    explicit SqliteProgressStore(const std::filesystem::path& dataDir, Access access = Access::ReadWrite);
     ~SqliteProgressStore() override;
 
     SqliteProgressStore(const SqliteProgressStore&) = delete;
@@ -48,6 +55,7 @@ public:
 
 private:
     void Open();
+    void ReadWithoutWriting(const std::string& reason);
 
     std::filesystem::path _path;
     std::unique_ptr<Database> _database;

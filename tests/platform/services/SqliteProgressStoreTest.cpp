@@ -1,5 +1,6 @@
 #include "TempDir.hpp"
 
+#include "platform/services/DataDirLock.hpp"
 #include "platform/services/MemoryProgressStore.hpp"
 #include "platform/services/SqliteProgressStore.hpp"
 
@@ -10,8 +11,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <limits>
+#include <map>
 #include <memory>
 #include <regex>
 
@@ -214,7 +218,17 @@ INSTANTIATE_TEST_SUITE_P(
                }},
         Damage{"ForeignTable",
                [](const fs::path& db) { RunSql(db, "CREATE TABLE prefs(name TEXT, amount REAL);"); }},
-        Damage{"Directory", [](const fs::path& db) { fs::create_directory(db); }}),
+        Damage{"Directory", [](const fs::path& db) { fs::create_directory(db); }},
+        // A NOT NULL the rows break: quick_check answers with a row per fault, not one "ok".
+        Damage{"SeveralIntegrityFaults",
+               [](const fs::path& db) {
+                   RunSql(db,
+                          "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value INTEGER);"
+                          "INSERT INTO prefs VALUES('Coins', NULL), ('Map_1', NULL), ('Mage', 3);"
+                          "PRAGMA writable_schema=ON;"
+                          "UPDATE sqlite_schema SET sql = 'CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, "
+                          "value INTEGER NOT NULL)' WHERE name = 'prefs';");
+               }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SqliteProgressStore, TwoDamagedStartsInOneSecondKeepBothCopies) {
@@ -279,6 +293,103 @@ TEST(SqliteProgressStore, OutOfRangeValuesEditedFromOutsideReadSensibly) {
     store.Set("Word", 3);
     SqliteProgressStore reopened(dir.Path());
     EXPECT_EQ(reopened.Find("Word"), 3);
+}
+
+// Directory listing with each file's bytes: what "nothing was written" is checked against.
+std::map<std::string, std::string> Snapshot(const fs::path& dir) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::directory_iterator(dir)) {
+        files[entry.path().filename().string()] =
+            entry.is_regular_file() ? ReadFile(entry.path()) : "(folder)";
+    }
+    return files;
+}
+
+struct Unwritable {
+    const char* name;
+    SqliteProgressStore::Access access;
+    // Makes the saved file unwritable; false when this machine cannot (the case is skipped).
+    std::function<bool(const fs::path& db)> lock;
+    std::function<void(const fs::path& db)> unlock;
+};
+
+class UnwritableStore : public ::testing::TestWithParam<Unwritable> {};
+
+TEST_P(UnwritableStore, ReadsWhatIsSavedKeepsChangesInMemoryAndWritesNothing) {
+    TempDir dir;
+    const fs::path db = dir / "progress.db";
+    {
+        SqliteProgressStore first(dir.Path());
+        first.Set("Coins", 500);
+        first.Set("Map_2", 1);
+    }
+    if (!GetParam().lock(db)) GTEST_SKIP() << "cannot make a file unwritable here";
+    const auto before = Snapshot(dir.Path());
+
+    ::testing::internal::CaptureStderr();
+    {
+        SqliteProgressStore store(dir.Path(), GetParam().access);
+        EXPECT_FALSE(store.Persistent());
+        EXPECT_EQ(store.Get("Coins"), 500);
+        EXPECT_TRUE(store.Has("Map_2"));
+        store.Set("Coins", 1);
+        store.Set("Coins", 2);
+        EXPECT_EQ(store.Get("Coins"), 2);
+    }
+    const std::string warnings = ::testing::internal::GetCapturedStderr();
+    EXPECT_LE(std::count(warnings.begin(), warnings.end(), '\n'), 1) << "warn once at most:\n" << warnings;
+    EXPECT_TRUE(Snapshot(dir.Path()) == before) << "a file was written, made or removed in the data dir";
+    GetParam().unlock(db);
+    EXPECT_EQ(SqliteProgressStore(dir.Path()).Get("Coins"), 500);
+}
+
+bool SetImmutable(const fs::path& path, bool on) {
+    const std::string command =
+        std::string("chattr ") + (on ? "+i" : "-i") + " '" + path.string() + "' 2>/dev/null";
+    return std::system(command.c_str()) == 0;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, UnwritableStore,
+    ::testing::Values(
+        Unwritable{"AnotherCopyOwnsTheDataDir", SqliteProgressStore::Access::ReadOnly,
+                   [](const fs::path&) { return true; }, [](const fs::path&) {}},
+        // What a read-only mount looks like to the store, even to root: the file refuses writes.
+        Unwritable{"ImmutableFile", SqliteProgressStore::Access::ReadWrite,
+                   [](const fs::path& db) { return SetImmutable(db, true); },
+                   [](const fs::path& db) { SetImmutable(db, false); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(DataDirLock, OneHolderAtATimeAndTheLockEndsWithItsHolder) {
+    TempDir dir;
+    {
+        DataDirLock first(dir.Path());
+        ASSERT_TRUE(first.Held()) << first.Problem();
+        DataDirLock second(dir.Path());
+        EXPECT_EQ(second.GetState(), DataDirLock::State::Taken);
+        EXPECT_THAT(second.Problem(), HasSubstr("another copy"));
+    }
+    EXPECT_TRUE(DataDirLock(dir.Path()).Held()) << "a lock outlives no holder";
+
+    // Another process: the kernel ends its lock when it dies, however it dies.
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t child = fork();
+    if (child == 0) {
+        DataDirLock held(dir.Path());
+        const char state = held.Held() ? 'y' : 'n';
+        if (write(ready[1], &state, 1) != 1) _exit(3);
+        for (;;) pause();
+    }
+    char state = 0;
+    ASSERT_EQ(read(ready[0], &state, 1), 1);
+    ASSERT_EQ(state, 'y');
+    EXPECT_EQ(DataDirLock(dir.Path()).GetState(), DataDirLock::State::Taken);
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    close(ready[0]);
+    close(ready[1]);
+    EXPECT_TRUE(DataDirLock(dir.Path()).Held());
 }
 
 }  // namespace
