@@ -34,7 +34,10 @@
 #include "platform/services/Vibration.hpp"
 #include "platform/ui/UiSystem.hpp"
 
+#include <unistd.h>
+
 #include <chrono>
+#include <csignal>
 #include <iostream>
 #include <random>
 
@@ -42,6 +45,38 @@ namespace rw::app {
 namespace {
 
 constexpr float kHeadlessDt = 1.0f / 60.0f;
+
+// The signal that asked the run to end, 0 while none has. Set by the handler, read between frames.
+volatile std::sig_atomic_t gStopSignal = 0;
+
+// Set while a script is read from standard input: the read retries after a signal, so the
+// handler closes the input, and the read ends as at the end of input.
+volatile std::sig_atomic_t gCloseInputOnStop = 0;
+
+extern "C" void AskToStop(int signal) {
+    gStopSignal = signal;
+    if (gCloseInputOnStop) ::close(STDIN_FILENO);  // async-signal-safe
+}
+
+// SIGTERM and SIGINT end the run between two frames, so the store and the outbox close as after
+// a normal end; the status then says which signal it was (128 + its number), as a shell expects.
+// Without SA_RESTART a read of the script from standard input returns at once instead of waiting
+// for a line that may never come.
+void CatchStopSignals() {
+    struct sigaction action {};
+    action.sa_handler = &AskToStop;
+    sigemptyset(&action.sa_mask);
+    for (const int signal : {SIGTERM, SIGINT}) {
+        struct sigaction previous {};
+        // A signal the shell told us to ignore (SIGINT of a background job) stays ignored.
+        if (sigaction(signal, nullptr, &previous) == 0 && previous.sa_handler == SIG_IGN) continue;
+        sigaction(signal, &action, nullptr);
+    }
+}
+
+int StopStatus() {
+    return gStopSignal == 0 ? 0 : 128 + static_cast<int>(gStopSignal);
+}
 constexpr int kStartFailed = 2;
 
 int Refuse(const std::string& line) {
@@ -133,6 +168,7 @@ int Game::Start() {
     // Arguments first: a script with a bad line fails before anything is opened or written.
     if (_options.script) {
         if (*_options.script == "-") {
+            gCloseInputOnStop = 1;
             _script = std::make_unique<ScriptRunner>(ScriptSource::FromStream(std::cin), *this, std::cout,
                                                      std::cerr);
         } else {
@@ -361,15 +397,18 @@ int Game::Loop() {
     bool budgetLeft = false;
     auto last = std::chrono::steady_clock::now();
     auto finish = [&](int status) {
-        if (_options.progressEvery && status == 0) Report(frames);
+        if (_options.progressEvery && (status == 0 || StopStatus() != 0)) Report(frames);
         return status;
     };
 
     while (true) {
+        if (const int stopped = StopStatus()) return finish(stopped);
         if (frameLimit >= 0 && frames >= frameLimit) return finish(0);
         if (_script && !budgetLeft) {
             _overlay->Sync(_world);
             const ScriptRunner::Status status = _script->Advance(!headless);
+            // A signal that broke off the wait for the next line is no end of the script.
+            if (const int stopped = StopStatus()) return finish(stopped);
             if (status == ScriptRunner::Status::Failed) return 1;
             if (status == ScriptRunner::Status::Finished) return finish(0);
             budget = _script->NextRun();
@@ -407,6 +446,7 @@ int Game::Loop() {
 }
 
 int Game::Run() {
+    CatchStopSignals();
     if (const int status = Start(); status != 0) return status;
     return Loop();
 }

@@ -42,12 +42,25 @@ std::vector<std::string> SplitTitles(const std::string& text) {
     std::size_t start = 0;
     while (start <= text.size()) {
         const auto comma = text.find(',', start);
-        const std::string title = text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        const std::string title =
+            text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
         if (!title.empty()) titles.push_back(title);
         if (comma == std::string::npos) break;
         start = comma + 1;
     }
     return titles;
+}
+
+// Long enough for a week of frames, short enough that frame counts stay exact.
+constexpr int kMaxSeconds = 10'000'000;
+constexpr double kMinProgress = 0.01;
+
+// A value as it goes into a message: bounded, so a pasted megabyte stays one readable line.
+std::string Shown(const std::string& text) {
+    constexpr std::size_t kMost = 80;
+    return text.size() <= kMost
+               ? text
+               : text.substr(0, kMost) + "... (" + std::to_string(text.size()) + " characters)";
 }
 
 int Refuse(const std::string& line) {
@@ -69,32 +82,66 @@ ParsedOptions ParseOptions(int argc, const char* const* argv,
     cli.name("runewake");
     cli.set_version_flag("--version", std::string("runewake ") + RUNEWAKE_VERSION);
 
-    std::string dataDir, assetsDir, lang, script, ads, window, unlock;
+    std::string dataDir, assetsDir, lang, script, ads, window, unlock, seed, seconds, progress;
     std::vector<std::string> prefs;
-    std::uint64_t seed = 0;
-    double seconds = 0, progress = 0;
 
-    cli.add_option("--data-dir", dataDir, "Where progress and the analytics outbox live (created if missing)");
-    cli.add_option("--assets", assetsDir, "The game's data folder (sprites, sounds, texts); default: found beside the program")
+    auto* dataDirOption =
+        cli.add_option("--data-dir", dataDir,
+                       "Where progress and the analytics outbox live (created if missing)")
+            ->check([](const std::string& text) {
+                return text.empty() ? std::string("needs a folder, not an empty text") : std::string();
+            });
+    cli.add_option("--assets", assetsDir,
+                   "The game's data folder (sprites, sounds, texts); default: found beside the program")
         ->check(CLI::ExistingDirectory);
-    cli.add_flag("--headless", options.headless, "No window, no sound; fixed 1/60 s frames as fast as possible");
-    auto* seedOption = cli.add_option("--seed", seed, "Seed of the game's random source");
-    auto* langOption = cli.add_option("--lang", lang, "Language of the texts")->check(CLI::IsMember({"en", "de"}));
+    cli.add_flag("--headless", options.headless,
+                 "No window, no sound; fixed 1/60 s frames as fast as possible");
+    auto* seedOption =
+        cli.add_option("--seed", seed, "Seed of the game's random source")
+            ->check([](const std::string& text) {
+                return WholeNumber<std::uint64_t>(text)
+                           ? std::string()
+                           : "'" + Shown(text) + "' is not a whole number from 0 to 18446744073709551615";
+            });
+    auto* langOption =
+        cli.add_option("--lang", lang, "Language of the texts")->check(CLI::IsMember({"en", "de"}));
     cli.add_option("--scene", options.scene, "Scene to start in")->capture_default_str();
-    auto* scriptOption = cli.add_option("--script", script, "Run the commands in FILE (- reads standard input)")
-        ->check([](const std::string& path) {
-            return path == "-" || std::filesystem::is_regular_file(path) ? std::string() : "cannot read the file " + path;
-        });
+    auto* scriptOption =
+        cli.add_option("--script", script, "Run the commands in FILE (- reads standard input)")
+            ->check([](const std::string& path) {
+                if (path == "-") return std::string();
+                // The error_code form: a name too long for the system or a loop of links is a bad
+                // value like any other, not an exception.
+                std::error_code error;
+                const bool file = std::filesystem::is_regular_file(path, error);
+                if (error) return "cannot read the file " + Shown(path) + ": " + error.message();
+                return file ? std::string() : "cannot read the file " + Shown(path) + ": not a file";
+            });
     cli.add_flag("--autopilot", options.autopilot, "The built-in player plays");
     cli.add_option("--pref", prefs, "KEY=VALUE written into the progress store before the first scene")
         ->check([](const std::string& text) {
-            return ParsePref(text) ? std::string() : "'" + text + "' is not KEY=VALUE with a 32-bit integer VALUE";
+            return ParsePref(text) ? std::string()
+                                   : "'" + text + "' is not KEY=VALUE with a 32-bit integer VALUE";
         });
     auto* unlockOption = cli.add_option("--unlock", unlock, "Comma-separated ability titles, or all");
     auto* secondsOption = cli.add_option("--seconds", seconds, "Exit 0 after S seconds of frames")
-        ->check(CLI::NonNegativeNumber);
-    auto* progressOption = cli.add_option("--progress", progress, "Print a progress line every N game seconds and a summary at the end")
-        ->check(CLI::PositiveNumber);
+                              ->check([](const std::string& text) {
+                                  const auto value = FiniteNumber(text);
+                                  return value && *value >= 0 && *value <= kMaxSeconds
+                                             ? std::string()
+                                             : "'" + Shown(text) + "' is not a number of seconds from 0 to " +
+                                                   std::to_string(kMaxSeconds);
+                              });
+    auto* progressOption =
+        cli.add_option("--progress", progress,
+                       "Print a progress line every N game seconds and a summary at the end")
+            ->check([](const std::string& text) {
+                const auto value = FiniteNumber(text);
+                return value && *value >= kMinProgress && *value <= kMaxSeconds
+                           ? std::string()
+                           : "'" + Shown(text) + "' is not a number of seconds from 0.01 to " +
+                                 std::to_string(kMaxSeconds);
+            });
     cli.add_option("--ads", ads, "instant, delayed or never")
         ->check(CLI::IsMember({"instant", "delayed", "never"}));
     cli.add_flag("--fullscreen", options.fullscreen, "Full-screen window");
@@ -114,7 +161,7 @@ ParsedOptions ParseOptions(int argc, const char* const* argv,
         return Refuse(error.what());
     }
 
-    if (*seedOption) options.seed = seed;
+    if (*seedOption) options.seed = *WholeNumber<std::uint64_t>(seed);
     if (*langOption) {
         options.lang = lang;
         options.langGiven = true;
@@ -122,8 +169,8 @@ ParsedOptions ParseOptions(int argc, const char* const* argv,
         options.lang = LanguageFromLocale(environment("LANG").value_or("en"));
     }
     if (*scriptOption) options.script = script;
-    if (*secondsOption) options.seconds = seconds;
-    if (*progressOption) options.progressEvery = progress;
+    if (*secondsOption) options.seconds = *FiniteNumber(seconds);
+    if (*progressOption) options.progressEvery = *FiniteNumber(progress);
     if (!assetsDir.empty()) options.assetsDir = assetsDir;
     for (const std::string& text : prefs) options.prefs.push_back(*ParsePref(text));
     if (*unlockOption) {
@@ -134,12 +181,15 @@ ParsedOptions ParseOptions(int argc, const char* const* argv,
     if (ads.empty()) {
         options.ads = options.headless ? AdsMode::Instant : AdsMode::Delayed;
     } else {
-        options.ads = ads == "instant" ? AdsMode::Instant : ads == "never" ? AdsMode::Never : AdsMode::Delayed;
+        options.ads = ads == "instant" ? AdsMode::Instant
+                      : ads == "never" ? AdsMode::Never
+                                       : AdsMode::Delayed;
     }
 
-    if (!dataDir.empty()) {
+    if (*dataDirOption) {
         options.dataDir = dataDir;
-    } else if (const auto xdg = environment("XDG_DATA_HOME"); xdg && std::filesystem::path(*xdg).is_absolute()) {
+    } else if (const auto xdg = environment("XDG_DATA_HOME");
+               xdg && std::filesystem::path(*xdg).is_absolute()) {
         options.dataDir = std::filesystem::path(*xdg) / "runewake";
     } else if (const auto home = environment("HOME")) {
         options.dataDir = std::filesystem::path(*home) / ".local" / "share" / "runewake";

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <map>
 #include <vector>
 
@@ -22,7 +25,8 @@ ParsedOptions Parse(std::vector<const char*> args, std::map<std::string, std::st
     return ParseOptions(static_cast<int>(args.size()), args.data(), &FakeEnvironment);
 }
 
-Options Accepted(std::vector<const char*> args, std::map<std::string, std::string> environment = {{"HOME", "/home/mage"}}) {
+Options Accepted(std::vector<const char*> args,
+                 std::map<std::string, std::string> environment = {{"HOME", "/home/mage"}}) {
     ParsedOptions parsed = Parse(std::move(args), std::move(environment));
     EXPECT_TRUE(std::holds_alternative<Options>(parsed));
     return std::holds_alternative<Options>(parsed) ? std::get<Options>(parsed) : Options{};
@@ -37,17 +41,19 @@ TEST(Options, DefaultsFollowTheEnvironment) {
     EXPECT_EQ(plain.windowWidth, 540);
     EXPECT_EQ(plain.windowHeight, 960);
 
-    const Options xdg = Accepted({"--headless"}, {{"HOME", "/home/mage"}, {"XDG_DATA_HOME", "/xdg"}, {"LANG", "fr_FR"}});
+    const Options xdg =
+        Accepted({"--headless"}, {{"HOME", "/home/mage"}, {"XDG_DATA_HOME", "/xdg"}, {"LANG", "fr_FR"}});
     EXPECT_EQ(xdg.dataDir, "/xdg/runewake");
     EXPECT_EQ(xdg.lang, "en");
     EXPECT_EQ(xdg.ads, AdsMode::Instant);  // headless runs need no waiting for loads
 }
 
 TEST(Options, ReadsEveryValue) {
-    const Options o = Accepted({"--data-dir", "/tmp/rw", "--seed", "42", "--lang", "de", "--scene", "Map_2", "--autopilot",
-                                "--pref", "Coins=5", "--pref", "MaxLevel=-3", "--unlock", "Haste,Magnet", "--seconds",
-                                "2.5", "--ads", "never", "--window", "720x1280", "--fullscreen", "--verbose", "--progress",
-                                "10"});
+    const Options o =
+        Accepted({"--data-dir",   "/tmp/rw",     "--seed",     "42",      "--lang", "de",          "--scene",
+                  "Map_2",        "--autopilot", "--pref",     "Coins=5", "--pref", "MaxLevel=-3", "--unlock",
+                  "Haste,Magnet", "--seconds",   "2.5",        "--ads",   "never",  "--window",    "720x1280",
+                  "--fullscreen", "--verbose",   "--progress", "10"});
     EXPECT_EQ(o.dataDir, "/tmp/rw");
     EXPECT_EQ(o.seed, 42u);
     EXPECT_EQ(o.lang, "de");
@@ -65,6 +71,11 @@ TEST(Options, ReadsEveryValue) {
 }
 
 TEST(Options, RefusesBadInputWithStatusTwo) {
+    const std::string longName = std::string(300, 's') + ".script";
+    const std::filesystem::path loop =
+        std::filesystem::temp_directory_path() / ("runewake-loop-" + std::to_string(getpid()));
+    std::filesystem::remove(loop);
+    std::filesystem::create_symlink(loop, loop);
     const std::vector<std::vector<const char*>> bad = {
         {"--bogus"},
         {"--seed", "soon"},
@@ -79,6 +90,22 @@ TEST(Options, RefusesBadInputWithStatusTwo) {
         {"--script", "/no/such/script"},
         {"--unlock", ","},
         {"--data-dir"},
+        {"--data-dir", ""},
+        {"--seconds", "nan"},
+        {"--seconds", "inf"},
+        {"--seconds", "-3"},
+        {"--seconds", ""},
+        {"--seconds", "1e300"},
+        {"--progress", "nan"},
+        {"--progress", "0"},
+        {"--progress", "-1"},
+        {"--seed", "18446744073709551616"},
+        {"--seed", "-1"},
+        {"--seed", ""},
+        {"--seed", "+4"},
+        {"--script", longName.c_str()},
+        {"--script", loop.c_str()},
+        {"--script", "/"},
     };
     for (const auto& args : bad) {
         testing::internal::CaptureStderr();
@@ -92,7 +119,9 @@ TEST(Options, RefusesBadInputWithStatusTwo) {
         const bool named = message.find(option) != std::string::npos ||
                            (args.size() > 1 && message.find(args[1]) != std::string::npos);
         EXPECT_TRUE(named) << message;
+        EXPECT_LT(message.size(), 300u) << "a readable line, not the value at full length: " << message;
     }
+    std::filesystem::remove(loop);
 }
 
 TEST(Options, WithoutHomeTheDataDirMustBeNamed) {

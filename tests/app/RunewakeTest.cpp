@@ -6,7 +6,9 @@
 #include "platform/services/DataDirLock.hpp"
 
 #include <sys/wait.h>
+#include <unistd.h>
 #include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -34,19 +36,31 @@ class Runewake : public testing::Test {
 protected:
     void SetUp() override {
         const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-        dir = fs::path(testing::TempDir()) / (std::string("runewake_") + info->name());
+        dir = fs::path(testing::TempDir()) /
+              (std::string("runewake_") + info->name() + "_" + std::to_string(getpid()));
         fs::remove_all(dir);
         fs::create_directories(dir);
     }
 
     // Runs the binary with `args` (shell words) and `script` on standard input.
     Outcome Run(const std::string& args, const std::string& script = "") const {
+        return RunIn("", args, script);
+    }
+
+    // As Run, with the environment changed first (`env` words such as "env -u DISPLAY").
+    Outcome RunIn(const std::string& environment, const std::string& args,
+                  const std::string& script = "") const {
         const fs::path in = dir / "stdin.txt", out = dir / "stdout.txt", err = dir / "stderr.txt";
         std::ofstream(in) << script;
-        const std::string command = "cd '" + dir.string() + "' && '" + RUNEWAKE_BINARY + "' " + args + " <'" +
-                                    in.string() + "' >'" + out.string() + "' 2>'" + err.string() + "'";
+        const std::string command = "cd '" + dir.string() + "' && " + environment + " '" + RUNEWAKE_BINARY +
+                                    "' " + args + " <'" + in.string() + "' >'" + out.string() + "' 2>'" +
+                                    err.string() + "'";
         const int raw = std::system(command.c_str());
         return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, Slurp(out), Slurp(err)};
+    }
+
+    void TearDown() override {
+        if (!HasFailure()) fs::remove_all(dir);
     }
 
     std::string Data() const { return "--data-dir '" + (dir / "data").string() + "'"; }
@@ -134,12 +148,15 @@ TEST_F(Runewake, MalformedSoundFileStopsTheStartNamingFileAndLine) {
 }
 
 TEST_F(Runewake, NoDisplayWithoutHeadlessIsOneLineAndStatusTwo) {
-    const Outcome run =
-        Run("env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=none true; SDL_VIDEODRIVER=none '" +
-            std::string(RUNEWAKE_BINARY) + "' " + Data() + " --scene Test");
-    EXPECT_EQ(run.status, 2);
-    EXPECT_NE(run.err.find("--headless"), std::string::npos) << run.err;
-    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    // A driver chosen that cannot work, and none chosen: SDL must not fall back to drawing
+    // off-screen where nobody sees it.
+    for (const char* environment : {"env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=none",
+                                    "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER"}) {
+        const Outcome run = RunIn(environment, Data() + " --scene Test --seconds 1");
+        EXPECT_EQ(run.status, 2) << environment << "\n" << run.err;
+        EXPECT_NE(run.err.find("--headless"), std::string::npos) << run.err;
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    }
 }
 
 // The test scene, headless: what the screenshot shows at known pixels.
@@ -196,4 +213,76 @@ TEST_F(Runewake, ASecondCopyOnTheSameDataDirReadsTheProgressAndWritesNothing) {
     }
     const Outcome later = Run(Headless("--scene Test --script -"), "pref Coins\n");
     EXPECT_EQ(later.out, "Coins=1301\n") << later.err;
+}
+
+struct StopSignal {
+    const char* name;
+    int signal;
+    bool scriptOnInput;  // waiting for a line of standard input when the signal comes
+};
+
+class StopSignals : public Runewake, public testing::WithParamInterface<StopSignal> {};
+
+// Starts the binary directly (a shell would make a background job ignore SIGINT), waits for
+// its first line, signals it and returns its exit status.
+TEST_P(StopSignals, EndTheRunBetweenFramesWithTheStoreClosedAndStatus128PlusTheSignal) {
+    const StopSignal stop = GetParam();
+    const fs::path out = dir / "stdout.txt", err = dir / "stderr.txt", data = dir / "data";
+    int input[2];
+    ASSERT_EQ(pipe(input), 0);
+    const pid_t child = fork();
+    if (child == 0) {
+        dup2(input[0], STDIN_FILENO);
+        close(input[1]);
+        freopen(out.c_str(), "w", stdout);
+        freopen(err.c_str(), "w", stderr);
+        const std::string dataDir = data.string();
+        if (stop.scriptOnInput) {
+            execl(RUNEWAKE_BINARY, RUNEWAKE_BINARY, "--headless", "--scene", "Test", "--data-dir",
+                  dataDir.c_str(), "--pref", "Coins=9", "--script", "-", static_cast<char*>(nullptr));
+        } else {
+            execl(RUNEWAKE_BINARY, RUNEWAKE_BINARY, "--headless", "--scene", "Test", "--data-dir",
+                  dataDir.c_str(), "--pref", "Coins=9", "--progress", "1", static_cast<char*>(nullptr));
+        }
+        _exit(127);
+    }
+    close(input[0]);
+    if (stop.scriptOnInput) {
+        const std::string lines = "frames 3\nstate\n";
+        ASSERT_EQ(write(input[1], lines.data(), lines.size()), static_cast<ssize_t>(lines.size()));
+    }
+    for (int i = 0; i < 600 && Slurp(out).empty(); ++i) usleep(50 * 1000);
+    ASSERT_FALSE(Slurp(out).empty()) << Slurp(err);
+    kill(child, stop.signal);
+    int status = 0;
+    waitpid(child, &status, 0);
+    close(input[1]);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by the signal itself, not by the game";
+    EXPECT_EQ(WEXITSTATUS(status), 128 + stop.signal) << Slurp(err);
+    // A clean close takes SQLite's log away; a killed process leaves it behind.
+    EXPECT_TRUE(fs::exists(data / "progress.db"));
+    EXPECT_FALSE(fs::exists(data / "progress.db-wal"));
+    const Outcome later = Run(Headless("--scene Test --script -"), "pref Coins\n");
+    EXPECT_EQ(later.out, "Coins=9\n") << later.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, StopSignals,
+                         testing::Values(StopSignal{"TermWhileRunning", SIGTERM, false},
+                                         StopSignal{"InterruptWhileRunning", SIGINT, false},
+                                         StopSignal{"TermWhileWaitingForAScriptLine", SIGTERM, true},
+                                         StopSignal{"InterruptWhileWaitingForAScriptLine", SIGINT, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Runewake, AScreenshotThatCannotBeWrittenIsAFailedCommandNamingItsLine) {
+    for (const std::string target : {"/dev/full", "no/such/folder/shot.png"}) {
+        const Outcome run =
+            Run(Headless("--scene Test --script -"), "frames 1\nscreenshot " + target + "\nstate\n");
+        EXPECT_EQ(run.status, 1) << target;
+        EXPECT_NE(run.err.find("line 2"), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find(target), std::string::npos) << run.err;
+        EXPECT_EQ(run.out, "") << "nothing after the failed line runs";
+    }
+    const Outcome fine = Run(Headless("--scene Test --script -"), "frames 1\nscreenshot shot.png\n");
+    EXPECT_EQ(fine.status, 0) << fine.err;
+    EXPECT_GT(fs::file_size(dir / "shot.png"), 100u);
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 #include <nlohmann/json.hpp>
 
 #include <sys/wait.h>
@@ -27,7 +28,10 @@ inline std::vector<nlohmann::json> JsonLines(const std::filesystem::path& path) 
 
 /// An empty folder `name` in the test's temporary directory.
 inline std::filesystem::path FreshFolder(const std::string& name) {
-    const std::filesystem::path dir = std::filesystem::path(testing::TempDir()) / name;
+    // The process id keeps apart the same test run from two checkouts at once (the data dir's
+    // lock would otherwise make one of them a reader).
+    const std::filesystem::path dir =
+        std::filesystem::path(testing::TempDir()) / (name + "_" + std::to_string(getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     return dir;

@@ -1,6 +1,7 @@
 #include "platform/sdl/AudioOutput.hpp"
 
 #include "platform/core/World.hpp"
+#include "platform/sdl/QuietStandardError.hpp"
 
 #include <SDL.h>
 
@@ -8,12 +9,12 @@
 #include <cmath>
 
 namespace rw::sdl {
-
 AudioOutput::AudioOutput(bool open) : _voices(kChannels) {
     if (!open) {
         _problem = "headless";
         return;
     }
+    const QuietStandardError quiet;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         _problem = SDL_GetError();
         return;
@@ -50,7 +51,8 @@ int AudioOutput::FreeChannel() {
 void AudioOutput::Halt(std::uint64_t source, bool ownOnly) {
     for (int channel = 0; channel < kChannels; ++channel) {
         Voice& voice = _voices[static_cast<std::size_t>(channel)];
-        if (voice.source == source && (voice.own || !ownOnly) && Mix_Playing(channel)) Mix_HaltChannel(channel);
+        if (voice.source == source && (voice.own || !ownOnly) && Mix_Playing(channel))
+            Mix_HaltChannel(channel);
         if (voice.source == source && (voice.own || !ownOnly)) voice = {};
     }
 }
@@ -77,9 +79,15 @@ void AudioOutput::Update(World& world, const SoundLibrary& sounds) {
     for (const AudioRequest& request : _requests) {
         switch (request.kind) {
             case AudioRequest::Kind::Start:
-            case AudioRequest::Kind::OneShot: Start(request, sounds); break;
-            case AudioRequest::Kind::Stop: Halt(request.source, true); break;
-            case AudioRequest::Kind::StopAll: Halt(request.source, false); break;
+            case AudioRequest::Kind::OneShot:
+                Start(request, sounds);
+                break;
+            case AudioRequest::Kind::Stop:
+                Halt(request.source, true);
+                break;
+            case AudioRequest::Kind::StopAll:
+                Halt(request.source, false);
+                break;
         }
     }
     const AudioMixer* mixer = AudioMixer::Of(world);

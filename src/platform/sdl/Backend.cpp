@@ -9,6 +9,7 @@
 #include "platform/sdl/FontCache.hpp"
 #include "platform/sdl/GeometryBatch.hpp"
 #include "platform/sdl/InterfaceDrawer.hpp"
+#include "platform/sdl/QuietStandardError.hpp"
 #include "platform/sdl/SoundLibrary.hpp"
 #include "platform/sdl/TextDrawer.hpp"
 #include "platform/sdl/TextureAtlas.hpp"
@@ -18,21 +19,49 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
-#include <chrono>
 #include <fmt/format.h>
+#include <chrono>
+#include <cstdlib>
+#include <string>
 
 namespace rw::sdl {
 namespace {
+
+// Without a display SDL would fall back to its off-screen driver and the game would run where
+// nobody sees it; unless the user chose a driver (SDL_VIDEODRIVER), only drivers that show
+// something are tried, and with none of them working the start fails as it should.
+void AskForRealDisplays() {
+    const char* chosen = std::getenv("SDL_VIDEODRIVER");
+    if (chosen && *chosen) return;
+    std::string drivers;
+    for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+        const std::string name = SDL_GetVideoDriver(i);
+        if (name == "offscreen" || name == "dummy" || name == "evdev") continue;
+        drivers += drivers.empty() ? name : "," + name;
+    }
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.empty() ? "none" : drivers.c_str());
+}
 
 // SDL's libraries, started once for the life of the backend.
 class Session {
 public:
     explicit Session(bool video) {
         // Headless needs no video driver at all: the software renderer draws into a surface.
-        const Uint32 systems = video ? SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS : SDL_INIT_EVENTS;
-        if (SDL_Init(systems) != 0) {
-            throw BackendError(std::string(video ? "cannot open a window (no display?): " : "cannot start SDL: ") +
-                               SDL_GetError() + (video ? "; run with --headless" : ""));
+        const Uint32 systems =
+            video ? SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS : SDL_INIT_EVENTS;
+        // The program handles SIGINT and SIGTERM itself (ending with 128 + the signal); SDL's own
+        // handlers would turn them into a plain quit.
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+        if (video) AskForRealDisplays();
+        int started = 0;
+        {
+            const QuietStandardError quiet;
+            started = SDL_Init(systems);
+        }
+        if (started != 0) {
+            throw BackendError(
+                std::string(video ? "cannot open a window (no display?): " : "cannot start SDL: ") +
+                SDL_GetError() + (video ? "; run with --headless" : ""));
         }
         if (TTF_Init() != 0) {
             SDL_Quit();
@@ -114,7 +143,8 @@ void Backend::LoadAssets(World& world) {
         throw BackendError(error.what());
     }
     impl.sounds.RegisterClips(world.GetResources());
-    if (impl.audio.Available()) impl.sounds.Synthesize(impl.audio.SampleRate(), impl.audio.Format(), impl.audio.Channels());
+    if (impl.audio.Available())
+        impl.sounds.Synthesize(impl.audio.SampleRate(), impl.audio.Format(), impl.audio.Channels());
     log::Infof("sounds: {} from {}", impl.sounds.Count(), (impl.config.assets / "sounds").string());
     if (const SpriteLibrary* library = world.Service<SpriteLibrary>()) {
         impl.world.Upload(*library);
@@ -129,7 +159,8 @@ bool Backend::PumpEvents(World& world) {
 }
 
 void Backend::Impl::Compose(World& w) {
-    if (const SpriteLibrary* library = w.Service<SpriteLibrary>(); library && library->Version() != spriteVersion) {
+    if (const SpriteLibrary* library = w.Service<SpriteLibrary>();
+        library && library->Version() != spriteVersion) {
         world.Upload(*library);
         spriteVersion = library->Version();
     }
@@ -148,8 +179,8 @@ void Backend::Impl::DrawDebugOverlay(const World& w) {
     const float scale = display.Scale();
     const SDL_FRect& viewport = display.Viewport();
     const auto enemies = w.FindAllWithTag("Enemy").size();
-    const std::string line = fmt::format("{:.1f} ms  {} enemies  {} objects  {} calls", frameMilliseconds, enemies,
-                                         w.SceneObjectCount(), stats.geometryCalls);
+    const std::string line = fmt::format("{:.1f} ms  {} enemies  {} objects  {} calls", frameMilliseconds,
+                                         enemies, w.SceneObjectCount(), stats.geometryCalls);
     const SDL_FRect box{viewport.x + 8 * scale, viewport.y + 8 * scale, viewport.w - 16 * scale, 40 * scale};
     const SDL_FPoint size = text.Measure(line, static_cast<int>(18 * scale));
     const SDL_FPoint back[4] = {{box.x - 4 * scale, box.y - 2 * scale},
@@ -175,16 +206,26 @@ void Backend::Draw(World& world) {
     impl.display.Present();
 }
 
-void Backend::PlayAudio(World& world) { _impl->audio.Update(world, _impl->sounds); }
+void Backend::PlayAudio(World& world) {
+    _impl->audio.Update(world, _impl->sounds);
+}
 
 std::string Backend::Screenshot(World& world, const std::string& path) {
     _impl->Compose(world);
     return _impl->display.SavePng(path);
 }
 
-bool Backend::Headless() const { return _impl->config.headless; }
-bool Backend::SoundAvailable() const { return _impl->audio.Available(); }
-const FrameStats& Backend::LastFrame() const { return _impl->stats; }
-void Backend::ToggleDebugOverlay() { _impl->debugOverlay = !_impl->debugOverlay; }
+bool Backend::Headless() const {
+    return _impl->config.headless;
+}
+bool Backend::SoundAvailable() const {
+    return _impl->audio.Available();
+}
+const FrameStats& Backend::LastFrame() const {
+    return _impl->stats;
+}
+void Backend::ToggleDebugOverlay() {
+    _impl->debugOverlay = !_impl->debugOverlay;
+}
 
 }  // namespace rw::sdl

@@ -1,6 +1,14 @@
 #include "platform/sdl/Display.hpp"
 
 #include <SDL_image.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <vector>
 
 #include <algorithm>
 #include <memory>
@@ -11,8 +19,10 @@ Display::Display(const Config& config) {
     // Pixel art stays crisp: every texture is sampled nearest-neighbour.
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
     if (config.offscreen) {
-        _surface = SDL_CreateRGBSurfaceWithFormat(0, config.width, config.height, 32, SDL_PIXELFORMAT_ARGB8888);
-        if (!_surface) throw DisplayError(std::string("cannot make an off-screen picture: ") + SDL_GetError());
+        _surface =
+            SDL_CreateRGBSurfaceWithFormat(0, config.width, config.height, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (!_surface)
+            throw DisplayError(std::string("cannot make an off-screen picture: ") + SDL_GetError());
         _renderer = SDL_CreateSoftwareRenderer(_surface);
         if (!_renderer) {
             SDL_FreeSurface(_surface);
@@ -75,12 +85,44 @@ void Display::BeginFrame() {
     SDL_RenderClear(_renderer);
 }
 
-void Display::Present() { SDL_RenderPresent(_renderer); }
+void Display::Present() {
+    SDL_RenderPresent(_renderer);
+}
+
+namespace {
+
+// Writes `bytes` to `path`; what went wrong, empty on success. A regular file this made and
+// could not fill is removed rather than left behind half written.
+std::string WriteWhole(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+    struct stat before {};
+    const bool existed = ::stat(path.c_str(), &before) == 0;
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return std::strerror(errno);
+    std::string problem;
+    for (std::size_t at = 0; at < bytes.size() && problem.empty();) {
+        const ssize_t written = ::write(fd, bytes.data() + at, bytes.size() - at);
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) {
+            problem = written < 0 ? std::strerror(errno) : "nothing could be written";
+        } else {
+            at += static_cast<std::size_t>(written);
+        }
+    }
+    struct stat after {};
+    const bool regular = ::fstat(fd, &after) == 0 && S_ISREG(after.st_mode);
+    if (problem.empty() && regular && ::fsync(fd) != 0) problem = std::strerror(errno);
+    if (::close(fd) != 0 && problem.empty()) problem = std::strerror(errno);
+    if (!problem.empty() && regular && !existed) ::unlink(path.c_str());
+    return problem;
+}
+
+}  // namespace
 
 std::string Display::SavePng(const std::string& path) const {
     using SurfacePtr = std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)>;
-    SurfacePtr copy(SDL_CreateRGBSurfaceWithFormat(0, _outputWidth, _outputHeight, 32, SDL_PIXELFORMAT_ARGB8888),
-                    &SDL_FreeSurface);
+    SurfacePtr copy(
+        SDL_CreateRGBSurfaceWithFormat(0, _outputWidth, _outputHeight, 32, SDL_PIXELFORMAT_ARGB8888),
+        &SDL_FreeSurface);
     if (!copy) return SDL_GetError();
     if (SDL_RenderReadPixels(_renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, copy->pixels, copy->pitch) != 0) {
         return SDL_GetError();
@@ -92,8 +134,34 @@ std::string Display::SavePng(const std::string& path) const {
         Uint32* row = pixels + static_cast<std::ptrdiff_t>(y) * (copy->pitch / 4);
         for (int x = 0; x < copy->w; ++x) row[x] |= 0xff000000u;
     }
-    if (IMG_SavePNG(copy.get(), path.c_str()) != 0) return IMG_GetError();
-    return {};
+    // The picture is made in memory and then written with every write checked: SDL's file
+    // writer drops write errors, which left a 0-byte file on a full disk and called it a success.
+    std::vector<std::uint8_t> png;
+    SDL_RWops* sink = SDL_AllocRW();
+    if (!sink) return SDL_GetError();
+    sink->type = SDL_RWOPS_UNKNOWN;
+    sink->hidden.unknown.data1 = &png;
+    sink->size = [](SDL_RWops* rw) -> Sint64 {
+        return static_cast<Sint64>(static_cast<std::vector<std::uint8_t>*>(rw->hidden.unknown.data1)->size());
+    };
+    sink->seek = [](SDL_RWops* rw, Sint64, int whence) -> Sint64 {
+        // libpng only asks where it is; a memory sink is always at its end.
+        const auto* bytes = static_cast<std::vector<std::uint8_t>*>(rw->hidden.unknown.data1);
+        return whence == RW_SEEK_CUR || whence == RW_SEEK_END ? static_cast<Sint64>(bytes->size()) : -1;
+    };
+    sink->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+    sink->write = [](SDL_RWops* rw, const void* data, size_t size, size_t count) -> size_t {
+        auto* bytes = static_cast<std::vector<std::uint8_t>*>(rw->hidden.unknown.data1);
+        const auto* from = static_cast<const std::uint8_t*>(data);
+        bytes->insert(bytes->end(), from, from + size * count);
+        return count;
+    };
+    sink->close = [](SDL_RWops* rw) -> int {
+        SDL_FreeRW(rw);
+        return 0;
+    };
+    if (IMG_SavePNG_RW(copy.get(), sink, 1) != 0) return IMG_GetError();
+    return WriteWhole(path, png);
 }
 
 }  // namespace rw::sdl
