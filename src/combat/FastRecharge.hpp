@@ -5,6 +5,7 @@
 #pragma once
 
 #include "progression/Ability.hpp"
+#include "run/RunModifiers.hpp"
 
 namespace rw {
 
@@ -12,8 +13,9 @@ class FastRecharge : public Ability {
 public:
     static constexpr float kStep = 0.03f;
 
-    /// 1 at program start; lowered by the ability, set back to 1 when its object goes.
-    static inline float Multiplier = 1;
+    /// 1 at program start; lowered by the ability, set back to 1 when its object goes. The value
+    /// is the run core's RunModifiers::RechargeMultiplier, which the mage's fire timer reads.
+    static inline float& Multiplier = RunModifiers::RechargeMultiplier;
 
     /// Applies the first level.
     void OnCreate() override;

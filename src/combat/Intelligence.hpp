@@ -4,6 +4,7 @@
 #pragma once
 
 #include "progression/Ability.hpp"
+#include "run/RunModifiers.hpp"
 
 namespace rw {
 
@@ -11,8 +12,9 @@ class Intelligence : public Ability {
 public:
     static constexpr float kStep = 0.1f;
 
-    /// 1 at program start; raised by the ability, set back to 1 when its object goes.
-    static inline float DamageModifier = 1;
+    /// 1 at program start; raised by the ability, set back to 1 when its object goes. The value
+    /// is the run core's RunModifiers::DamageModifier, which an enemy's TakeDamage reads.
+    static inline float& DamageModifier = RunModifiers::DamageModifier;
 
     /// Applies the first level.
     void OnCreate() override;

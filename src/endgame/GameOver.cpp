@@ -1,6 +1,5 @@
 #include "endgame/GameOver.hpp"
 
-#include "meta/MenuController.hpp"
 #include "platform/anim/Animator.hpp"
 #include "platform/audio/AudioSource.hpp"
 #include "platform/core/GameObject.hpp"
@@ -13,6 +12,7 @@
 #include "platform/services/ProgressStore.hpp"
 #include "platform/ui/Text.hpp"
 #include "records/AnalyticsEvents.hpp"
+#include "records/CoinMultipliers.hpp"
 #include "records/StoreKeys.hpp"
 #include "run/Score.hpp"
 
@@ -31,7 +31,7 @@ constexpr std::string_view kButtonsTrigger = "Buttons";
 constexpr std::string_view kMenuScene = "Menu";
 
 float CoinMultiplier(int mapNumber) {
-    if (const auto multiplier = MenuController::CoinMultiplierOf(mapNumber)) return *multiplier;
+    if (const auto multiplier = CoinMultipliers::Of(mapNumber)) return *multiplier;
     // A map outside the table is a configuration fault; the run still pays its plain coins.
     log::InfoOnce("coin-multiplier-" + std::to_string(mapNumber),
                   "game over: no coin multiplier for map " + std::to_string(mapNumber) + "; paying with 1");

@@ -4,9 +4,10 @@
 // stars the shown map's best time has earned since the last visit, one by one, unlocking the
 // next map with its abilities once the map is passed.
 //
-// The coin multiplier table outlives the menu: content fills it from the maps' tuning when the
-// program starts, so a map scene started without the menu (--scene Map_2) finds its multiplier,
-// and the menu refills it with the same values; the game-over screen reads it to pay a run.
+// The coin multiplier table (records/CoinMultipliers) outlives the menu: content fills it from
+// the maps' tuning when the program starts, so a map scene started without the menu
+// (--scene Map_2) finds its multiplier, and the menu refills it with the same values; the
+// game-over screen reads it to pay a run.
 //
 // The switch buttons call ChangeMap(-1) and ChangeMap(+1), the play button Play().
 #pragma once
@@ -15,6 +16,7 @@
 #include "platform/core/Behaviour.hpp"
 #include "platform/core/Handle.hpp"
 #include "platform/ui/Event.hpp"
+#include "records/CoinMultipliers.hpp"
 
 #include <optional>
 #include <string_view>
@@ -58,8 +60,8 @@ public:
     /// Every map; element k is map number k + 1, played in the scene "Map_" + (k + 1).
     std::vector<Map> _maps;
 
-    /// Coin multiplier of each map: element n - 1 for map n.
-    static std::vector<float> _coinMultiplier;
+    /// Coin multiplier of each map: element n - 1 for map n (the table in CoinMultipliers).
+    static inline std::vector<float>& _coinMultiplier = CoinMultipliers::table;
 
     // ---- State -------------------------------------------------------------------------
     /// Index (from 0) of the shown map.

@@ -11,6 +11,7 @@ namespace rw {
 void Experience::OnCreate() {
     World& world = GetWorld();
     _instance = this;
+    BecomeCurrent();
     _image = GetComponent<Image>();
     // The panel is hidden until the first level-up.
     if (Abilities* panel = world.FindObjectOfType<Abilities>(true)) _abilities = panel->Object();

@@ -1,18 +1,19 @@
 // Experience: the run's experience bar and level counter, one per map scene. Enemies call
-// AddExperience from their death, experience pick-ups from their action, and the level-up panel
-// with 0 as it closes; each time the collected experience reaches the requirement of the level,
-// the level-up panel is shown. "MaxLevel" from the progress store caps the level-ups of a run.
+// AddExperience from their death (through ExperienceReceiver), experience pick-ups from their
+// action, and the level-up panel with 0 as it closes; each time the collected experience reaches the
+// requirement of the level, the level-up panel is shown. "MaxLevel" from the progress store caps the
+// level-ups of a run.
 #pragma once
 
-#include "platform/core/Behaviour.hpp"
 #include "platform/core/Handle.hpp"
+#include "run/ExperienceReceiver.hpp"
 
 namespace rw {
 
 class GameObject;
 class Image;
 
-class Experience : public Behaviour {
+class Experience : public ExperienceReceiver {
 public:
     /// The experience bar of the loaded map scene (null when there is none); set at creation.
     static Experience* Instance() { return _instance.Get(); }
@@ -48,7 +49,7 @@ public:
     void OnUpdate() override;
 
     /// Adds `value` × Multiplier; makes at most one level-up per call, showing the panel.
-    void AddExperience(float value);
+    void AddExperience(float value) override;
     /// The requirement of the next level-up.
     int GetExperience() const;
 

@@ -1,12 +1,12 @@
 #include "run/Enemy.hpp"
 
-#include "combat/Intelligence.hpp"
 #include "platform/core/World.hpp"
 #include "platform/physics/Collider.hpp"
 #include "platform/physics/Rigidbody.hpp"
 #include "platform/render/ParticleSystem.hpp"
 #include "platform/render/SpriteRenderer.hpp"
-#include "progression/Experience.hpp"
+#include "run/ExperienceReceiver.hpp"
+#include "run/RunModifiers.hpp"
 #include "run/Score.hpp"
 
 namespace rw {
@@ -28,8 +28,9 @@ void Enemy::TakeDamage(float damage) {
     // Hidden means dead and waiting for the reset: a second collider of the same enemy inside a
     // blast, or a second beam in the same frame, must not give a second kill.
     if (!Object().ActiveInHierarchy()) return;
-    // With 2. the enemy loses damage × DamageModifier, and Health's death test sees it all.
-    Value -= (Intelligence::DamageModifier - 1) * damage;
+    // Together with Health's own loss the enemy loses damage × DamageModifier, and Health's
+    // death test sees it all.
+    Value -= (RunModifiers::DamageModifier - 1) * damage;
     Health::TakeDamage(damage);
 }
 
@@ -45,7 +46,8 @@ Sequence Enemy::Flashing() {
 void Enemy::Death() {
     // Health above zero means the enemy ran into the mage: no reward.
     if (Value <= 0) {
-        if (Experience* experience = Experience::Instance()) experience->AddExperience(_experience);
+        if (ExperienceReceiver* receiver = ExperienceReceiver::Current())
+            receiver->AddExperience(_experience);
         Score::EnemyKilled();
     }
     const ParticleSystem* effect = _effectDeath.Get();

@@ -1,5 +1,5 @@
 // Enemy: the base of every enemy. On top of Health it chases the mage, hurts it on contact and
-// dies doing so, scales every hit it takes by Intelligence::DamageModifier, gives experience and
+// dies doing so, scales every hit it takes by RunModifiers::DamageModifier, gives experience and
 // a kill when killed by damage, slows down while frozen, and after its death effect has played
 // resets itself for the spawner's pool (EnemySpawner shows it again). Hit by projectiles and
 // abilities through TakeDamage; frozen by Blizzard. Its object is tagged "Enemy", on layer 6.

@@ -1,6 +1,5 @@
 #include "run/Player.hpp"
 
-#include "combat/FastRecharge.hpp"
 #include "platform/anim/AnimationPlayer.hpp"
 #include "platform/anim/Animator.hpp"
 #include "platform/core/World.hpp"
@@ -14,6 +13,7 @@
 #include "platform/services/Vibration.hpp"
 #include "run/CameraZoom.hpp"
 #include "run/GameController.hpp"
+#include "run/RunModifiers.hpp"
 
 #include <cmath>
 
@@ -64,7 +64,7 @@ void Player::OnUpdate() {
 
     // The existence query runs only once the timer has run out, so an idle mage costs nothing.
     _myTime += world.Time().DeltaTime();
-    if (_myTime >= _rateOfFire * FastRecharge::Multiplier) {
+    if (_myTime >= _rateOfFire * RunModifiers::RechargeMultiplier) {
         const PhysicsWorld* physics = world.Service<PhysicsWorld>();
         const Vec3 position = GetTransform().Position();
         if (physics && physics->AnyOverlap(Vec2(position), _detectionRadius, kEnemyMask)) {

@@ -29,7 +29,7 @@ public:
     // ---- Scene values ------------------------------------------------------------------
     /// World units per second at any joystick deflection.
     float Speed = 0;
-    /// Seconds between two shots, before FastRecharge::Multiplier.
+    /// Seconds between two shots, before RunModifiers::RechargeMultiplier.
     float _rateOfFire = 1;
     /// Enemies within this radius are targeted.
     float _detectionRadius = 0;

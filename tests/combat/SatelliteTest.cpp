@@ -1,6 +1,7 @@
 #include "combat/Satellite.hpp"
 
 #include "combat/CompanionScene.hpp"
+#include "combat/Intelligence.hpp"
 
 #include <gtest/gtest.h>
 

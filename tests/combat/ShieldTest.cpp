@@ -1,6 +1,7 @@
 #include "combat/Shield.hpp"
 
 #include "combat/CompanionScene.hpp"
+#include "combat/FastRecharge.hpp"
 
 #include <gtest/gtest.h>
 

@@ -3,12 +3,12 @@
 // circle on the enemy layer and a death effect of one second).
 #pragma once
 
-#include "combat/Intelligence.hpp"
 #include "progression/Experience.hpp"
 #include "run/Enemy.hpp"
 #include "run/Enemy_1.hpp"
 #include "run/Enemy_2.hpp"
 #include "run/Enemy_3.hpp"
+#include "run/RunModifiers.hpp"
 #include "run/RunScene.hpp"
 
 #include <gtest/gtest.h>
@@ -22,8 +22,8 @@ struct EnemyScene : RunScene {
 
     Experience& experience = MakeExperience();
 
-    EnemyScene() { Intelligence::DamageModifier = 1; }
-    ~EnemyScene() { Intelligence::DamageModifier = 1; }
+    EnemyScene() { RunModifiers::DamageModifier = 1; }
+    ~EnemyScene() { RunModifiers::DamageModifier = 1; }
 
     Experience& MakeExperience() {
         Experience& bar = Object("Experience").AddComponent<Experience>();

@@ -25,7 +25,7 @@ TEST(EnemyTest, EveryHitIsScaledByTheDamageModifier) {
         EnemyScene scene;
         scene.Mage();
         Enemy& enemy = scene.Spawn({6, 0}, c.health);
-        Intelligence::DamageModifier = c.modifier;
+        RunModifiers::DamageModifier = c.modifier;
         enemy.TakeDamage(c.hit);
         EXPECT_EQ(enemy.Object().ActiveSelf(), !c.dies);
         EXPECT_EQ(Score::enemiesKilled, c.dies ? 1 : 0);

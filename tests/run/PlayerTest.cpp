@@ -87,7 +87,7 @@ TEST(PlayerTest, FacingFollowsTheHorizontalPushAndIsKeptAtRest) {
 
 TEST(PlayerTest, FireTimerUsesTheFastRechargeMultiplierAndDropsTheExcess) {
     MageScene scene;
-    FastRecharge::Multiplier = 0.91f;
+    RunModifiers::RechargeMultiplier = 0.91f;
     scene.Target({2, 0});
     // 45 frames gather 0.90 s: not yet; the 46th (0.92 s) shoots.
     scene.Frames(45);

@@ -4,7 +4,6 @@
 // the main camera, the joystick, a health bar and a death effect.
 #pragma once
 
-#include "combat/FastRecharge.hpp"
 #include "platform/anim/AnimationPlayer.hpp"
 #include "platform/anim/AnimationSystem.hpp"
 #include "platform/anim/Animator.hpp"
@@ -24,6 +23,7 @@
 #include "platform/services/Vibration.hpp"
 #include "run/Health.hpp"
 #include "run/Player.hpp"
+#include "run/RunModifiers.hpp"
 #include "run/Score.hpp"
 
 #include <memory>
@@ -49,11 +49,11 @@ struct RunScene {
     RunScene() {
         Material::RegisterStandard(world.GetResources());
         // The statics of a run outlive scenes; every test starts from program-start values.
-        FastRecharge::Multiplier = 1;
+        RunModifiers::RechargeMultiplier = 1;
         Score::Time = 0;
         Score::enemiesKilled = 0;
     }
-    ~RunScene() { FastRecharge::Multiplier = 1; }
+    ~RunScene() { RunModifiers::RechargeMultiplier = 1; }
 
     void Frames(int frames) { world.RunFrames(frames, kFrame); }
     /// Frames of kFrame until `seconds` of real time have passed.
