@@ -11,6 +11,7 @@ namespace rw::test {
 namespace {
 
 struct PayoutCase {
+    const char* name;
     int kills;
     float time;
     float multiplier;
@@ -53,10 +54,12 @@ TEST_P(Payouts, PayTheFormulaIntoTheStoreBeforeCountingAndTheDoubledPayoutOnTop)
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, Payouts,
-                         ::testing::Values(PayoutCase{40, 125.9f, 1.5f, 106, 212},  // 106.425 and 212.85
-                                           PayoutCase{9, 11, 1, 7,
+                         ::testing::Values(PayoutCase{"FractionsTruncate", 40, 125.9f, 1.5f, 106,
+                                                      212},  // 106.425 and 212.85
+                                           PayoutCase{"KillsNotAMultipleOfFive", 9, 11, 1, 7,
                                                       14},  // kills / 5 is not an integer division
-                                           PayoutCase{3, 0, 1, 0, 1}));
+                                           PayoutCase{"OnlyTheDoubledPayoutReachesOne", 3, 0, 1, 0, 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct SaturationCase {
     const char* name;
@@ -256,7 +259,11 @@ TEST_P(Leaving, ShowsTheInterstitialOnlyIfLoadedAndChangesSceneAtOnce) {
     EXPECT_EQ(scene.builds, toMenu ? 1 : 2);
 }
 
-INSTANTIATE_TEST_SUITE_P(Ways, Leaving, ::testing::Combine(::testing::Bool(), ::testing::Bool()));
+INSTANTIATE_TEST_SUITE_P(Ways, Leaving, ::testing::Combine(::testing::Bool(), ::testing::Bool()),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param) ? "ToMenu" : "Restart") +
+                                    (std::get<1>(info.param) ? "WithAdLoaded" : "WithoutAd");
+                         });
 
 TEST(GameOverTest, CannotBeLeftBeforeTheRunsCoinsAreStored) {
     EndgameScene scene;

@@ -5,6 +5,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string>
+
 namespace rw::test {
 namespace {
 
@@ -82,7 +85,11 @@ INSTANTIATE_TEST_SUITE_P(Multipliers, BonusLabel,
                          ::testing::Values(BonusCase{1, false, ""}, BonusCase{1.25f, true, "+25% coins"},
                                            BonusCase{1.5f, true, "+50% coins"},
                                            BonusCase{1.2f, true, "+20% coins"},
-                                           BonusCase{2, true, "+100% coins"}));
+                                           BonusCase{2, true, "+100% coins"}),
+                         [](const auto& info) {
+                             const long percent = std::lround((info.param.multiplier - 1) * 100);
+                             return "Percent" + std::to_string(percent);
+                         });
 
 TEST(MenuController, ABestTimeEqualToTheFirstThresholdEarnsAStarButNoUnlock) {
     MenuScene menu;

@@ -110,7 +110,8 @@ TEST_P(ProjectileOrder, BothBeginsReachTheShotInCreationOrderAndTheFirstDestroys
     EXPECT_THAT(s.Heard("lower"), ElementsAre("trigger-begin:shot", "trigger-end:shot"));
 }
 
-INSTANTIATE_TEST_SUITE_P(ShotCreatedBeforeOrAfterTheEnemies, ProjectileOrder, ::testing::Bool());
+INSTANTIATE_TEST_SUITE_P(ShotCreatedBeforeOrAfterTheEnemies, ProjectileOrder, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "ShotFirst" : "EnemiesFirst"; });
 
 TEST(ContactReports, AFlyingShotHitsOnlyTheFirstOfTwoEnemiesItReachesInTheSameStep) {
     PhysicsScene s;
