@@ -58,7 +58,9 @@ GameObject& Element(World& world, const char* name, Transform& parent, Vec2 anch
 
 AdOverlay::AdOverlay(LocalAdsClient& ads) : _ads(ads) {}
 
-bool AdOverlay::Showing() const { return static_cast<bool>(_root); }
+bool AdOverlay::Showing() const {
+    return static_cast<bool>(_root);
+}
 
 void AdOverlay::Sync(World& world) {
     const auto onScreen = _ads.OnScreen();
@@ -111,6 +113,7 @@ void AdOverlay::Build(World& world) {
     Image& face = close.AddComponent<Image>([](Image& image) { image.color = {0.9f, 0.9f, 0.95f, 1}; });
     close.AddComponent<Button>([&](Button& button) {
         button.targetGraphic = face;
+        button.cancel = true;
         button.onClick.AddListener([this] { _ads.Close(); });
     });
     GameObject& label = world.CreateObject("AdCloseLabel", &close.GetTransform());

@@ -9,6 +9,7 @@
 #include "app/EnemyStateFields.hpp"
 #include "app/MenuStateFields.hpp"
 #include "app/RunStateFields.hpp"
+#include "app/RunSummary.hpp"
 #include "app/ScriptRunner.hpp"
 #include "app/StateFields.hpp"
 #include "app/StateLine.hpp"
@@ -141,12 +142,14 @@ private:
     int Loop();
     void Frame(float dt);
     void Report(std::int64_t frames);
+    std::string ProgressLine() const;
 
     const Options& _options;
     // Declared before the world, so the data dir stays ours until the store has closed.
     std::unique_ptr<DataDirLock> _lock;
     World _world;
     StateLine _state;
+    RunSummary _runs;
     std::filesystem::path _assets;
     std::unique_ptr<sdl::Backend> _backend;
     std::unique_ptr<ScriptRunner> _script;
@@ -387,6 +390,17 @@ void Game::Report(std::int64_t frames) {
     std::cout << "summary: " << frames << " frames, " << FormatFloat(static_cast<float>(_gameSeconds))
               << " s of game time in " << FormatFloat(static_cast<float>(real)) << " s; " << State().ToJson()
               << std::endl;
+    std::cout << _runs.Line(_world.Service<Localization>()) << std::endl;
+}
+
+// The groups that tell how a run goes; the whole state line stays one `state` command away.
+std::string Game::ProgressLine() const {
+    const StateValue full = State();
+    StateValue brief;
+    for (const std::string_view key : {"scene", "frame", "run", "player", "enemies", "coins"}) {
+        if (const StateValue* value = full.Find(key)) brief.Set(key, *value);
+    }
+    return brief.ToJson();
 }
 
 int Game::Loop() {
@@ -424,6 +438,7 @@ int Game::Loop() {
         }
         Frame(dt);
         ++frames;
+        if (_options.progressEvery) _runs.Observe(_world);
         if (!headless) {
             _backend->PlayAudio(_world);
             _backend->Draw(_world);
@@ -440,7 +455,7 @@ int Game::Loop() {
         if (_options.progressEvery && _gameSeconds + 1e-9 >= _nextProgress + *_options.progressEvery) {
             _nextProgress += *_options.progressEvery;
             std::cout << "progress " << FormatFloat(static_cast<float>(_nextProgress))
-                      << " s: " << State().ToJson() << std::endl;
+                      << " s: " << ProgressLine() << std::endl;
         }
     }
 }

@@ -1,7 +1,10 @@
 #include "app/StateFields.hpp"
 
 #include "platform/audio/AudioMixer.hpp"
+#include "platform/audio/AudioSystem.hpp"
 #include "platform/core/World.hpp"
+
+#include <algorithm>
 
 namespace rw::app {
 
@@ -17,6 +20,17 @@ void AddCoreStateFields(StateLine& line, std::function<bool()> adShowing) {
         StateValue& audio = state.Group("audio");
         audio.Set("vfx", mixer->GetFloat("VFX").value_or(0));
         audio.Set("music", mixer->GetFloat("Music").value_or(0));
+        StateValue::Array playing;
+        if (AudioSystem* system = AudioSystem::Of(world)) {
+            system->Sources().ForEach([&](const AudioSource& source) {
+                if (!source.loop || !source.IsPlaying()) return;
+                const std::string& name = source.clip->name;
+                const bool listed = std::any_of(playing.begin(), playing.end(),
+                                                [&](const StateValue& v) { return v.AsString() == name; });
+                if (!listed) playing.emplace_back(name);
+            });
+        }
+        audio.Set("playing", std::move(playing));
     });
     line.Add("panels.ad", [adShowing = std::move(adShowing)](const World&, StateValue& state) {
         state.Group("panels").Set("ad", adShowing ? adShowing() : false);

@@ -213,6 +213,7 @@ GameObject& BuildLeaveButtons(World& world, Transform& card, GameOver& screen, C
                               "Interface_Menu", Palette::kButton, Bind(screenRef, &GameOver::Menu));
     // Until the menu scene is part of the build the way out is the restart.
     menu.interactable = world.SceneIndexOf("Menu").has_value();
+    menu.cancel = true;
 
     buttons.AddComponent<AnimationPlayer>([&](AnimationPlayer& p) {
         p.timeMode = TimeMode::Unscaled;
@@ -327,6 +328,8 @@ GameObject& BuildRevival(World& world, Transform& canvas, RevivalAd& revivalAd, 
     revivalAd._button = revive;
     Button& decline = MakeButton(world, "DeclineButton", card, {0.5f, 0.13f}, {340, 64}, "Interface_Decline",
                                  Palette::kButtonDanger, Bind(Ref<Revival>(revival), &Revival::Death));
+    // The pad's B on an offer means "no, thanks", as in every other game.
+    decline.cancel = true;
 
     panel.card.AddComponent<TiltView>([&](TiltView& t) {
         t.top = revive.GetTransform();

@@ -13,6 +13,7 @@
 #include "platform/anim/AnimationPlayer.hpp"
 #include "platform/anim/Animator.hpp"
 #include "platform/anim/AnimatorController.hpp"
+#include "platform/audio/AudioSource.hpp"
 #include "platform/core/World.hpp"
 #include "platform/input/VirtualJoystick.hpp"
 #include "platform/physics/CircleCollider.hpp"
@@ -41,6 +42,19 @@ constexpr int kAreaOrder = -90;
 constexpr float kGroundSpan = 24;  // world units of tiled ground: more than the zoomed-out view
 
 // ---- The world ----------------------------------------------------------------------------
+
+/// The run's music loop; the "Music" mixer group follows the stored switch from the start, so
+/// a map loaded directly plays or stays silent as the menu's switch says.
+void BuildMusic(World& world) {
+    GameObject& music = world.CreateObject("Music");
+    music.AddComponent<AudioSource>([&](AudioSource& a) {
+        a.clip = FindSound(world, "Music");
+        a.group = AudioGroup::Music;
+        a.loop = true;
+        a.playOnEnable = true;
+        a.volume = 0.6f;
+    });
+}
 
 void BuildCamera(World& world, const MapSettings& map, Ref<FlashBackground> flash) {
     GameObject& camera = world.CreateObject("Main Camera");
@@ -135,11 +149,11 @@ Ref<FlashBackground> BuildFlash(World& world, Transform& canvas) {
         i.material = material;
     });
     FlashBackground& flash = flashObject.AddComponent<FlashBackground>();
-    AnimationPlayer& player = flashObject.AddComponent<AnimationPlayer>([](AnimationPlayer& p) {
-        p.timeMode = TimeMode::Unscaled;
-    });
+    AnimationPlayer& player = flashObject.AddComponent<AnimationPlayer>(
+        [](AnimationPlayer& p) { p.timeMode = TimeMode::Unscaled; });
     AnimationClip clip("Flash", 0.45f);
-    clip.AddCurve(AnimationCurve({{0, 1}, {0.45f, 0}}, FieldSetter(Ref<FlashBackground>(flash), &FlashBackground::value)));
+    clip.AddCurve(AnimationCurve({{0, 1}, {0.45f, 0}},
+                                 FieldSetter(Ref<FlashBackground>(flash), &FlashBackground::value)));
     // The shader's slide shows as the picture's strength on screen.
     Ref<Image> shown = image;
     clip.AddCurve(AnimationCurve({{0, 0.55f}, {0.45f, 0}}, [shown](float alpha) {
@@ -160,6 +174,9 @@ void BuildHud(World& world, Transform& canvas, Pause& pause) {
     AddPanelImage(world, pauseButton, Palette::kShade);
     pauseButton.AddComponent<Button>([&](Button& b) {
         b.targetGraphic = *pauseButton.GetComponent<Image>();
+        // Escape pauses; the arrow keys steer the mage while the run goes on.
+        b.navigable = false;
+        b.cancel = true;
         b.onClick.AddListener([pauseRef] {
             if (Pause* p = pauseRef.Get()) p->Open();
         });
@@ -217,9 +234,11 @@ GameObject& BuildPausePanel(World& world, Transform& canvas, Pause& pause) {
     GameObject& kills = Element(world, "Kills", c, {0.5f, 0.62f}, {400, 50});
     Text& killsText = AddText(kills, 30, Palette::kText);
     Ref<Pause> pauseRef = pause;
-    MakeButton(world, "ResumeButton", c, {0.5f, 0.38f}, {300, 76}, "Interface_Resume", Palette::kButton, [pauseRef] {
-        if (Pause* p = pauseRef.Get()) p->Close();
-    });
+    Button& resume = MakeButton(world, "ResumeButton", c, {0.5f, 0.38f}, {300, 76}, "Interface_Resume",
+                                Palette::kButton, [pauseRef] {
+                                    if (Pause* p = pauseRef.Get()) p->Close();
+                                });
+    resume.cancel = true;
     MakeButton(world, "GiveUpButton", c, {0.5f, 0.16f}, {300, 76}, "Interface_GiveUp", Palette::kButtonDanger,
                [pauseRef] {
                    if (Pause* p = pauseRef.Get()) p->GiveUp();
@@ -244,6 +263,7 @@ void BuildMapScene(World& world, const MapSettings& map, const PrototypeSet& pro
     BuildCamera(world, map, flash);
     BuildGround(world, map);
     BuildConveyors(world, map);
+    BuildMusic(world);
 
     // The pause behaviour stands on the always-shown canvas so it hears the application going
     // to the background while its panel is hidden.

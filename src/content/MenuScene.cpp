@@ -388,13 +388,12 @@ void BuildCollection(World& world, Transform& canvas, const MenuLibrary& library
     list.AddComponent<AbilityList>([&](AbilityList& l) { l._abilities = library.collection; });
 
     Ref<GameObject> panel = overlay.panel;
-    MenuButton(world, "CollectionCloseButton", card, {0.5f, 0}, {240, 62}, "Interface_Close",
-               Palette::kButton, click,
-               [panel] {
-                   if (GameObject* p = panel.Get()) p->SetActive(false);
-               })
-        .GetComponent<RectTransform>()
-        ->anchoredPosition = {0, 44};
+    Button& closeCollection = MenuButton(world, "CollectionCloseButton", card, {0.5f, 0}, {240, 62},
+                                         "Interface_Close", Palette::kButton, click, [panel] {
+                                             if (GameObject* p = panel.Get()) p->SetActive(false);
+                                         });
+    closeCollection.cancel = true;
+    closeCollection.GetComponent<RectTransform>()->anchoredPosition = {0, 44};
     overlay.panel.SetActive(false);
 
     GameObject& object = world.CreateObject("AbilityCollection");
@@ -461,10 +460,11 @@ void BuildNewAbilityPanel(World& world, Transform& canvas, const MenuLibrary& li
         p._abilitySlots = slots;
     });
     Ref<NewAbilityPanel> ref = announcer;
-    MenuButton(world, "NewAbilitiesCloseButton", w, {0.5f, 0}, {260, 72}, "Interface_Continue",
-               Palette::kButton, click, [ref] { ref->Close(); })
-        .GetComponent<RectTransform>()
-        ->anchoredPosition = {0, 62};
+    Button& closeAnnouncement =
+        MenuButton(world, "NewAbilitiesCloseButton", w, {0.5f, 0}, {260, 72}, "Interface_Continue",
+                   Palette::kButton, click, [ref] { ref->Close(); });
+    closeAnnouncement.cancel = true;
+    closeAnnouncement.GetComponent<RectTransform>()->anchoredPosition = {0, 62};
 
     // Shown and hidden by the clips, so the animator alone decides what is on screen.
     Ref<GameObject> shadeRef = shade;
@@ -616,13 +616,12 @@ void BuildShop(World& world, Transform& canvas, const MenuLibrary& library,
     shop._buttonBuy = buy.Object();
 
     Ref<GameObject> panel = overlay.panel;
-    MenuButton(world, "ShopCloseButton", card, {0.5f, 0}, {260, 70}, "Interface_Close",
-               Palette::kButtonDanger, click,
-               [panel] {
-                   if (GameObject* p = panel.Get()) p->SetActive(false);
-               })
-        .GetComponent<RectTransform>()
-        ->anchoredPosition = {0, 50};
+    Button& closeShop = MenuButton(world, "ShopCloseButton", card, {0.5f, 0}, {260, 70}, "Interface_Close",
+                                   Palette::kButtonDanger, click, [panel] {
+                                       if (GameObject* p = panel.Get()) p->SetActive(false);
+                                   });
+    closeShop.cancel = true;
+    closeShop.GetComponent<RectTransform>()->anchoredPosition = {0, 50};
     overlay.panel.SetActive(false);
 }
 
@@ -680,13 +679,12 @@ void BuildSettings(World& world, Transform& canvas, Transform& main, const std::
     Toggle& german =
         LanguageToggle(world, "LanguageGerman", choices.GetTransform(), 0.7f, "Interface_German", group);
     Ref<GameObject> panel = overlay.panel;
-    MenuButton(world, "SettingsCloseButton", card, {0.5f, 0}, {260, 70}, "Interface_Close", Palette::kButton,
-               click,
-               [panel] {
-                   if (GameObject* p = panel.Get()) p->SetActive(false);
-               })
-        .GetComponent<RectTransform>()
-        ->anchoredPosition = {0, 56};
+    Button& closeSettings = MenuButton(world, "SettingsCloseButton", card, {0.5f, 0}, {260, 70},
+                                       "Interface_Close", Palette::kButton, click, [panel] {
+                                           if (GameObject* p = panel.Get()) p->SetActive(false);
+                                       });
+    closeSettings.cancel = true;
+    closeSettings.GetComponent<RectTransform>()->anchoredPosition = {0, 56};
     overlay.panel.SetActive(false);
 
     // On an object that is always there: the mixer takes the stored levels when the menu
@@ -817,10 +815,11 @@ void BuildMenuScene(World& world, const MenuLibrary& library) {
     GameObject& title = Element(world, "GameTitle", m, {0.5f, 0.885f}, {300, 64});
     AddText(title, 48, Palette::kGold, "Runewake");
     const Ref<MenuController> controller = BuildMapCard(world, m, library, click);
-    MenuButton(world, "PlayButton", m, {0.5f, 0.2f}, {320, 104}, "Interface_Play", Palette::kButton, click,
-               [controller] {
-                   if (MenuController* c = controller.Get()) c->Play();
-               });
+    Button& play = MenuButton(world, "PlayButton", m, {0.5f, 0.2f}, {320, 104}, "Interface_Play",
+                              Palette::kButton, click, [controller] {
+                                  if (MenuController* c = controller.Get()) c->Play();
+                              });
+    play.firstFocus = true;
     BuildShop(world, canvas, library, click);
     Ref<GameObject> shopPanel = *world.FindByName("ShopPanel", true);
     GameObject& shopButton = Element(world, "ShopButton", m, {0.73f, 0.07f}, {220, 86});

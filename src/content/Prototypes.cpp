@@ -4,6 +4,7 @@
 #include "content/AbilityPrototypes.hpp"
 #include "content/Art.hpp"
 #include "content/Layers.hpp"
+#include "effects/Direction.hpp"
 #include "platform/anim/AnimationPlayer.hpp"
 #include "platform/anim/Animator.hpp"
 #include "platform/anim/AnimatorController.hpp"
@@ -13,7 +14,6 @@
 #include "platform/physics/Rigidbody.hpp"
 #include "platform/render/ParticleSystem.hpp"
 #include "platform/render/SpriteRenderer.hpp"
-#include "effects/Direction.hpp"
 #include "run/Health.hpp"
 #include "run/Player.hpp"
 
@@ -87,7 +87,8 @@ AnimatorController MageAnimator(Ref<SpriteRenderer> renderer, float framesPerSec
     AnimatorController controller;
     controller.AddBool("Run");
     AnimationClip idle("Idle", 1, WrapMode::Loop);
-    idle.AddCurve(AnimationCurve({{0, 0}}, IntFieldSetter(renderer, &SpriteRenderer::frame), Interpolation::Constant));
+    idle.AddCurve(
+        AnimationCurve({{0, 0}}, IntFieldSetter(renderer, &SpriteRenderer::frame), Interpolation::Constant));
     const float step = 1 / framesPerSecond;
     AnimationClip run("Run", 4 * step, WrapMode::Loop);
     run.AddCurve(AnimationCurve({{0, 1}, {step, 2}, {2 * step, 3}, {3 * step, 4}},
@@ -114,10 +115,11 @@ void AddInvulnerabilityIndicator(World& world, GameObject& mage) {
     AnimationClip clip("Invulnerability", 1);
     Ref<SpriteRenderer> target = renderer;
     // Pulses while the period runs and fades out at its end.
-    clip.AddCurve(AnimationCurve({{0, 0.55f}, {0.2f, 0.25f}, {0.4f, 0.55f}, {0.6f, 0.25f}, {0.8f, 0.45f}, {1, 0}},
-                                 [target](float alpha) {
-                                     if (SpriteRenderer* r = target.Get()) r->color.a = alpha;
-                                 }));
+    clip.AddCurve(
+        AnimationCurve({{0, 0.55f}, {0.2f, 0.25f}, {0.4f, 0.55f}, {0.6f, 0.25f}, {0.8f, 0.45f}, {1, 0}},
+                       [target](float alpha) {
+                           if (SpriteRenderer* r = target.Get()) r->color.a = alpha;
+                       }));
     player.AddClip(std::move(clip));
 }
 
@@ -131,9 +133,11 @@ GameObject& BuildShot(World& world, const MageSettings& mage, std::size_t index,
         r.sprite = RequireSprite(world, shot.sprite);
         r.sortingOrder = kEffectOrder;
     });
-    AnimationPlayer& spin = bolt.AddComponent<AnimationPlayer>([](AnimationPlayer& p) { p.playOnEnable = true; });
+    AnimationPlayer& spin =
+        bolt.AddComponent<AnimationPlayer>([](AnimationPlayer& p) { p.playOnEnable = true; });
     AnimationClip pulse("Pulse", 2 / 12.0f, WrapMode::Loop);
-    pulse.AddCurve(AnimationCurve({{0, 0}, {1 / 12.0f, 1}}, IntFieldSetter(Ref<SpriteRenderer>(renderer), &SpriteRenderer::frame),
+    pulse.AddCurve(AnimationCurve({{0, 0}, {1 / 12.0f, 1}},
+                                  IntFieldSetter(Ref<SpriteRenderer>(renderer), &SpriteRenderer::frame),
                                   Interpolation::Constant));
     spin.AddClip(std::move(pulse));
 
@@ -190,9 +194,14 @@ GameObject& BuildMage(World& world, const MageSettings& settings, std::size_t in
     });
     Ref<AnimationPlayer> bar = AddHealthbar(world, mage, -0.45f, {0.35f, 0.95f, 0.45f, 1});
     Ref<ParticleSystem> death = AddBurst(world, mage, "DeathEffect", {0.7f, 0.5f, 1.0f, 1}, 40, 3.5f, true);
-    Ref<ParticleSystem> ability = AddBurst(world, mage, "AbilityEffect", Color{1.0f, 0.82f, 0.24f, 1}, 24, 2.0f, false);
+    Ref<ParticleSystem> ability =
+        AddBurst(world, mage, "AbilityEffect", Color{1.0f, 0.82f, 0.24f, 1}, 24, 2.0f, false);
     Ref<ParticleSystem> heal = AddBurst(world, mage, "HealEffect", {0.4f, 1.0f, 0.5f, 1}, 18, 1.5f, false);
     AddInvulnerabilityIndicator(world, mage);
+    AudioSource& hurt = mage.AddComponent<AudioSource>([&](AudioSource& a) {
+        a.clip = FindSound(world, "Hurt");
+        a.volume = 0.8f;
+    });
 
     GameObject& direction = world.CreatePrototype("Direction", &mage.GetTransform());
     GameObject& arrow = world.CreatePrototype("Arrow", &direction.GetTransform());
@@ -214,6 +223,7 @@ GameObject& BuildMage(World& world, const MageSettings& settings, std::size_t in
         p._projectile = shot;
         p._abilityEffect = ability;
         p._healEffect = heal;
+        p._hurtSound = hurt;
         p._defaultLayer = kPlayerLayer;
         p._invulnerabilityLayer = kInvulnerableLayer;
     });

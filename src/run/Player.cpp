@@ -2,6 +2,7 @@
 
 #include "platform/anim/AnimationPlayer.hpp"
 #include "platform/anim/Animator.hpp"
+#include "platform/audio/AudioSource.hpp"
 #include "platform/core/World.hpp"
 #include "platform/input/VirtualJoystick.hpp"
 #include "platform/physics/Collider.hpp"
@@ -175,6 +176,7 @@ void Player::TakeDamage(float damage) {
         return;
     }
     Health::TakeDamage(damage);
+    if (AudioSource* sound = _hurtSound.Get()) sound->PlayOneShot();
     if (Vibration* vibration = GetWorld().Service<Vibration>()) vibration->Vibrate(kHitVibrationMs);
 }
 

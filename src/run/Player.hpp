@@ -15,6 +15,7 @@
 namespace rw {
 
 class Animator;
+class AudioSource;
 class Collider;
 class GameObject;
 class Rigidbody;
@@ -39,6 +40,8 @@ public:
     Ref<ParticleSystem> _abilityEffect;
     /// Played when a health pick-up is taken.
     Ref<ParticleSystem> _healEffect;
+    /// Sounds when a hit costs health (a shield charge takes it silently).
+    Ref<AudioSource> _hurtSound;
     /// Physics layer outside and during invulnerability (the latter must not touch enemies).
     int _defaultLayer = 0;
     int _invulnerabilityLayer = 0;
@@ -73,7 +76,8 @@ public:
     /// Starts a period of `duration` game seconds unless one runs: half-transparent, 1.5× speed,
     /// on _invulnerabilityLayer; with `indicator` the indicator clip runs once over the period.
     void Invulnerability(float duration, bool indicator);
-    /// A shield charge absorbs the hit; otherwise Health's damage plus a 50 ms vibration.
+    /// A shield charge absorbs the hit; otherwise Health's damage, the hurt sound and a 50 ms
+    /// vibration.
     void TakeDamage(float damage) override;
     /// Zooms out, leaves the death effect where the mage stood, hides the mage and has the run
     /// controller decide 3 s of game time later.

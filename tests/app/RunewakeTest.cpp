@@ -116,10 +116,11 @@ TEST_F(Runewake, StateAndPrefsAnswerOnStandardOutput) {
     const Outcome run = Run(Headless("--scene Test --pref Coins=120 --script -"),
                             "frames 2\nstate\npref Coins\npref Nothing\nset-pref Gold -4\npref Gold\n");
     ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.out,
-              "{\"scene\":\"Test\",\"frame\":2,\"timeScale\":1,\"audio\":{\"vfx\":0,\"music\":0},"
-              "\"panels\":{\"ad\":false},\"test\":{\"taps\":0}}\n"
-              "Coins=120\nNothing absent\nGold=-4\n");
+    EXPECT_EQ(
+        run.out,
+        "{\"scene\":\"Test\",\"frame\":2,\"timeScale\":1,\"audio\":{\"vfx\":0,\"music\":0,\"playing\":[]},"
+        "\"panels\":{\"ad\":false},\"test\":{\"taps\":0}}\n"
+        "Coins=120\nNothing absent\nGold=-4\n");
     EXPECT_TRUE(fs::exists(dir / "data" / "progress.db"));
 }
 
@@ -129,6 +130,20 @@ TEST_F(Runewake, SecondsEndTheRunAndProgressReports) {
     EXPECT_NE(run.out.find("progress 1 s: {\"scene\":\"Test\",\"frame\":60"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("progress 2 s:"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("summary: 120 frames"), std::string::npos) << run.out;
+}
+
+TEST_F(Runewake, ProgressEndsWithALineForPeopleNamingTheMap) {
+    const Outcome run =
+        Run(Headless("--scene Map_1 --autopilot --seed 4 --seconds 12 --progress 6 --lang de"));
+    ASSERT_EQ(run.status, 0) << run.err;
+    // Progress lines keep to the run's groups; the whole state stays in the summary line.
+    const std::size_t progress = run.out.find("progress 6 s: {\"scene\":\"Map_1\",\"frame\":360,\"run\":");
+    ASSERT_NE(progress, std::string::npos) << run.out;
+    const std::string firstLine = run.out.substr(progress, run.out.find('\n', progress) - progress);
+    EXPECT_EQ(firstLine.find("\"abilities\""), std::string::npos) << firstLine;
+    EXPECT_NE(run.out.find("summary: 720 frames"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("\n0:12 auf Flüsterwiese überlebt, und noch dabei — Stufe "), std::string::npos)
+        << run.out;
 }
 
 TEST_F(Runewake, NoAdvertisementMeansAdCommandsFail) {

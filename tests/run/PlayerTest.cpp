@@ -1,6 +1,7 @@
 #include "run/Player.hpp"
 
 #include "combat/Projectile_1.hpp"
+#include "platform/audio/AudioSource.hpp"
 #include "run/CameraZoom.hpp"
 #include "run/GameController.hpp"
 #include "run/RunScene.hpp"
@@ -154,8 +155,12 @@ TEST(PlayerTest, ClosestEnemyKeepsTheFirstListedOnATie) {
     EXPECT_EQ(scene.mage.ClosestEnemy(), Vec2(1, 1));
 }
 
-TEST(PlayerTest, ShieldChargesAbsorbWholeHitsWithoutVibration) {
+TEST(PlayerTest, ShieldChargesAbsorbWholeHitsWithoutVibrationOrHurtSound) {
     MageScene scene;
+    AudioSource& hurt = scene.mage.Object().AddComponent<AudioSource>([](AudioSource& a) {
+        a.clip = std::make_shared<AudioClip>(AudioClip{"Hurt", 0.2f});
+    });
+    scene.mage._hurtSound = hurt;
     scene.mage.ShieldCharge = 2;
     scene.mage.TakeDamage(30);
     scene.mage.TakeDamage(30);
@@ -163,11 +168,13 @@ TEST(PlayerTest, ShieldChargesAbsorbWholeHitsWithoutVibration) {
     EXPECT_EQ(scene.mage.Value, 100);
     EXPECT_FALSE(scene.White());
     EXPECT_TRUE(scene.vibration.Recorded().empty());
+    EXPECT_EQ(hurt.OneShotCount(), 0);
 
     scene.mage.TakeDamage(30);
     EXPECT_EQ(scene.mage.Value, 70);
     EXPECT_TRUE(scene.White());
     EXPECT_EQ(scene.vibration.Recorded(), std::vector<int>{50});
+    EXPECT_EQ(hurt.OneShotCount(), 1);
 }
 
 TEST(PlayerTest, InvulnerabilityIgnoresASecondRequestAndEndsAtItsOwnTime) {

@@ -10,13 +10,22 @@ namespace {
 
 constexpr float kStickDeadZone = 0.2f;
 
-bool SameKey(std::string_view a, std::string_view b) {
+bool SameText(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i) {
         auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
         if (lower(a[i]) != lower(b[i])) return false;
     }
     return true;
+}
+
+/// SDL calls the main Enter key "Return" and the keypad's "Keypad Enter"; scripts say "Enter".
+bool IsEnter(std::string_view key) {
+    return SameText(key, "Enter") || SameText(key, "Return") || SameText(key, "Keypad Enter");
+}
+
+bool SameKey(std::string_view a, std::string_view b) {
+    return SameText(a, b) || (IsEnter(a) && IsEnter(b));
 }
 
 bool Contains(const std::vector<std::string>& keys, std::string_view key) {

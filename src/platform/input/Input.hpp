@@ -5,7 +5,8 @@
 // frame's pointer events to the interface.
 //
 // Key names are SDL's: "R", "T", "Escape", "F3", "Up", "Left", "Space", ...; compared without
-// regard to case. Screen points are pixels, top-left origin, y down.
+// regard to case; "Enter", "Return" and "Keypad Enter" are one key. Screen points are pixels, top-left
+// origin, y down.
 #pragma once
 
 #include "platform/core/Math.hpp"

@@ -14,17 +14,22 @@
 namespace rw::sdl {
 namespace {
 
-Color Times(const Color& a, const Color& b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+Color Times(const Color& a, const Color& b) {
+    return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
+}
 
 TextAlign Horizontal(TextAlignment a) {
     switch (a) {
         case TextAlignment::UpperLeft:
         case TextAlignment::MiddleLeft:
-        case TextAlignment::LowerLeft: return TextAlign::Start;
+        case TextAlignment::LowerLeft:
+            return TextAlign::Start;
         case TextAlignment::UpperCenter:
         case TextAlignment::MiddleCenter:
-        case TextAlignment::LowerCenter: return TextAlign::Center;
-        default: return TextAlign::End;
+        case TextAlignment::LowerCenter:
+            return TextAlign::Center;
+        default:
+            return TextAlign::End;
     }
 }
 
@@ -32,17 +37,21 @@ TextAlign Vertical(TextAlignment a) {
     switch (a) {
         case TextAlignment::UpperLeft:
         case TextAlignment::UpperCenter:
-        case TextAlignment::UpperRight: return TextAlign::Start;
+        case TextAlignment::UpperRight:
+            return TextAlign::Start;
         case TextAlignment::MiddleLeft:
         case TextAlignment::MiddleCenter:
-        case TextAlignment::MiddleRight: return TextAlign::Center;
-        default: return TextAlign::End;
+        case TextAlignment::MiddleRight:
+            return TextAlign::Center;
+        default:
+            return TextAlign::End;
     }
 }
 
 }  // namespace
 
-InterfaceDrawer::InterfaceDrawer(TextureAtlas& atlas, GeometryBatch& batch, TextDrawer& text, const WorldDrawer& world)
+InterfaceDrawer::InterfaceDrawer(TextureAtlas& atlas, GeometryBatch& batch, TextDrawer& text,
+                                 const WorldDrawer& world)
     : _atlas(atlas), _batch(batch), _text(text), _world(world) {
     _items.reserve(512);
 }
@@ -57,6 +66,24 @@ void InterfaceDrawer::Draw(World& world, const SDL_FRect& viewport, float) {
         if (item.image) DrawImage(item);
         if (item.text) DrawText(item);
     }
+    if (const auto focus = ui->Focus().VisibleRect(*ui)) DrawFocus(*focus, viewport.h / 960.0f);
+}
+
+void InterfaceDrawer::DrawFocus(const Rect& rect, float scale) {
+    // A bright frame just outside the element, thick enough to see on a phone-sized window.
+    const float gap = std::max(3.0f * scale, 1.0f), width = std::max(4.0f * scale, 2.0f);
+    const float x0 = _origin.x + rect.x - gap - width, y0 = _origin.y + rect.y - gap - width;
+    const float x1 = _origin.x + rect.x + rect.width + gap + width;
+    const float y1 = _origin.y + rect.y + rect.height + gap + width;
+    const SDL_Color color{255, 214, 90, 255};
+    auto bar = [&](float ax, float ay, float bx, float by) {
+        const SDL_FPoint corners[4] = {{ax, ay}, {bx, ay}, {bx, by}, {ax, by}};
+        _batch.Quad(_atlas.Solid(), corners, color);
+    };
+    bar(x0, y0, x1, y0 + width);
+    bar(x0, y1 - width, x1, y1);
+    bar(x0, y0 + width, x0 + width, y1 - width);
+    bar(x1 - width, y0 + width, x1, y1 - width);
 }
 
 void InterfaceDrawer::DrawImage(const UiSystem::DrawItem& item) {
@@ -70,7 +97,8 @@ void InterfaceDrawer::DrawImage(const UiSystem::DrawItem& item) {
         const float aspect = static_cast<float>(region.width) / static_cast<float>(region.height);
         const float fit = std::min(rect.width / aspect, rect.height);
         const Vec2 size{fit * aspect, fit};
-        rect = {rect.x + (rect.width - size.x) * 0.5f, rect.y + (rect.height - size.y) * 0.5f, size.x, size.y};
+        rect = {rect.x + (rect.width - size.x) * 0.5f, rect.y + (rect.height - size.y) * 0.5f, size.x,
+                size.y};
     }
     Color color = Times(image.color, item.tint);
     color.a *= item.alpha;
@@ -78,8 +106,8 @@ void InterfaceDrawer::DrawImage(const UiSystem::DrawItem& item) {
     Color flashColor = Color::White();
     if (image.material) {
         const Material& m = *image.material;
-        color = {color.r * m.GetFloat("_TintR", 1), color.g * m.GetFloat("_TintG", 1), color.b * m.GetFloat("_TintB", 1),
-                 color.a};
+        color = {color.r * m.GetFloat("_TintR", 1), color.g * m.GetFloat("_TintG", 1),
+                 color.b * m.GetFloat("_TintB", 1), color.a};
         flash = std::clamp(m.GetFloat("_FlashAmount", 0), 0.0f, 1.0f);
         flashColor = {m.GetFloat("_FlashR", 1), m.GetFloat("_FlashG", 1), m.GetFloat("_FlashB", 1), 1};
     }
@@ -88,9 +116,12 @@ void InterfaceDrawer::DrawImage(const UiSystem::DrawItem& item) {
     const FillShape shape = image.Shape();
     auto emit = [&](const AtlasRegion& r, SDL_Color c) {
         auto at = [&](const Vec2& f) {
-            return SDL_FPoint{_origin.x + rect.x + f.x * rect.width, _origin.y + rect.y + (1 - f.y) * rect.height};
+            return SDL_FPoint{_origin.x + rect.x + f.x * rect.width,
+                              _origin.y + rect.y + (1 - f.y) * rect.height};
         };
-        auto uv = [&](const Vec2& f) { return SDL_FPoint{r.u0 + (r.u1 - r.u0) * f.x, r.v1 - (r.v1 - r.v0) * f.y}; };
+        auto uv = [&](const Vec2& f) {
+            return SDL_FPoint{r.u0 + (r.u1 - r.u0) * f.x, r.v1 - (r.v1 - r.v0) * f.y};
+        };
         if (shape.fan) {
             for (int i = 1; i + 1 < shape.count; ++i) {
                 const Vec2& p0 = shape.points[0];
@@ -109,7 +140,8 @@ void InterfaceDrawer::DrawImage(const UiSystem::DrawItem& item) {
             low = glm::min(low, shape.points[static_cast<std::size_t>(i)]);
             high = glm::max(high, shape.points[static_cast<std::size_t>(i)]);
         }
-        const SDL_FPoint corners[4] = {at({low.x, high.y}), at({high.x, high.y}), at({high.x, low.y}), at({low.x, low.y})};
+        const SDL_FPoint corners[4] = {at({low.x, high.y}), at({high.x, high.y}), at({high.x, low.y}),
+                                       at({low.x, low.y})};
         AtlasRegion part = r;
         const SDL_FPoint a = uv({low.x, high.y}), b = uv({high.x, low.y});
         part.u0 = a.x;
@@ -152,7 +184,8 @@ void InterfaceDrawer::DrawColliders(const World& world) {
         SDL_FPoint previous = _world.ToScreen(centre + Vec3(radius, 0, 0));
         for (int i = 1; i <= kSegments; ++i) {
             const float a = 2 * kPi * static_cast<float>(i) / kSegments;
-            const SDL_FPoint next = _world.ToScreen(centre + Vec3(std::cos(a) * radius, std::sin(a) * radius, 0));
+            const SDL_FPoint next =
+                _world.ToScreen(centre + Vec3(std::cos(a) * radius, std::sin(a) * radius, 0));
             const float dx = next.x - previous.x, dy = next.y - previous.y;
             const float length = std::max(std::hypot(dx, dy), 0.001f);
             const float nx = -dy / length, ny = dx / length;

@@ -34,6 +34,8 @@ public:
 private:
     void DrawImage(const UiSystem::DrawItem& item);
     void DrawText(const UiSystem::DrawItem& item);
+    /// The keyboard's focus: a frame round the focused element (`scale`: pixels per canvas unit).
+    void DrawFocus(const Rect& rect, float scale);
 
     TextureAtlas& _atlas;
     GeometryBatch& _batch;

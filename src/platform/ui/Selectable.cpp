@@ -12,7 +12,10 @@ Selectable::Selectable(const Selectable& other)
       targetGraphic(other.targetGraphic),
       normalColor(other.normalColor),
       pressedColor(other.pressedColor),
-      disabledColor(other.disabledColor) {}
+      disabledColor(other.disabledColor),
+      navigable(other.navigable),
+      cancel(other.cancel),
+      firstFocus(other.firstFocus) {}
 
 bool Selectable::IsInteractable() const {
     if (!interactable || !IsActiveAndEnabled()) return false;

@@ -30,6 +30,12 @@ public:
     Color normalColor = Color::White();
     Color pressedColor{0.78f, 0.78f, 0.78f, 1};
     Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
+    /// The arrow keys may focus it (the run's pause button is reached by Escape instead).
+    bool navigable = true;
+    /// Escape (pad B, Start) presses it while a pointer could: the panel's way back.
+    bool cancel = false;
+    /// Where the focus starts when the panel holding it is shown.
+    bool firstFocus = false;
 
     Selectable() = default;
     Selectable(const Selectable& other);

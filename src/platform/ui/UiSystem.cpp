@@ -265,10 +265,43 @@ TapResult UiSystem::Tap(std::string_view objectName) {
             note(TapResult::Covered);
             continue;
         }
-        candidate->OnPointerClick();
+        Press(*candidate);
         return TapResult::Pressed;
     }
     return best;
+}
+
+void UiSystem::Press(Selectable& selectable) {
+    selectable.OnPointerClick();
+}
+
+bool UiSystem::Reachable(const Selectable* selectable) const {
+    if (!selectable || !selectable->IsInteractable()) return false;
+    const auto* rect = selectable->GetComponent<RectTransform>();
+    const std::optional<Placement> placement = rect ? Place(*rect) : std::nullopt;
+    if (!placement || !placement->interactable) return false;
+    const Vec2 centre = placement->screenRect.Center();
+    return Rect{0, 0, _screenSize.x, _screenSize.y}.Contains(centre) && HitTest(centre) == selectable;
+}
+
+void UiSystem::CollectReachable(std::vector<Selectable*>& out) const {
+    out.clear();
+    const std::vector<const Canvas*>& canvases = SortedCanvases();
+    // SortedCanvases' scratch is reused by the hit tests below, so the order is copied first.
+    _frontToBack.assign(canvases.rbegin(), canvases.rend());
+    for (const Canvas* canvas : _frontToBack) {
+        const std::size_t start = out.size();
+        auto collect = [&](const GameObject& object, const Frame&) {
+            for (const auto& component : object.Components()) {
+                auto* s = dynamic_cast<Selectable*>(component.get());
+                if (s && (dynamic_cast<Button*>(s) || dynamic_cast<Toggle*>(s))) out.push_back(s);
+            }
+        };
+        const float k = canvas->ScaleFactor(_screenSize);
+        VisitDrawOrder(canvas->Object(), RootFrame(canvas->Object(), _screenSize, k), collect);
+        std::reverse(out.begin() + static_cast<std::ptrdiff_t>(start), out.end());
+    }
+    std::erase_if(out, [&](const Selectable* s) { return !Reachable(s); });
 }
 
 void UiSystem::CollectDrawList(std::vector<DrawItem>& out) const {
@@ -336,6 +369,7 @@ PointerEventData UiSystem::EventAt(int pointerId, const Vec2& screenPoint, const
 
 void UiSystem::OnFrameBegin(World& world) {
     RoutePointers(world);
+    if (const Input* input = Input::Of(world)) _focus.Update(*this, *input);
 }
 
 void UiSystem::RoutePointers(World& world) {
@@ -378,6 +412,7 @@ void UiSystem::OnSceneUnloading(World&) {
         if (Selectable* s = c.target.Get()) s->_pressed = false;
     }
     _captures.clear();
+    _focus.Clear();
 }
 
 }  // namespace rw

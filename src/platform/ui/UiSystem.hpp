@@ -13,6 +13,7 @@
 #include "platform/core/WorldSystem.hpp"
 #include "platform/render/LiveList.hpp"
 #include "platform/ui/Canvas.hpp"
+#include "platform/ui/KeyboardFocus.hpp"
 #include "platform/ui/Rect.hpp"
 #include "platform/ui/Selectable.hpp"
 
@@ -87,6 +88,18 @@ public:
     /// nothing covers it. With several of that name, the first one that can be clicked is.
     TapResult Tap(std::string_view objectName);
 
+    /// Fills `out` (cleared first) with the usable buttons and toggles a pointer reaches now —
+    /// their centre on screen and over nothing else — front canvas first, later elements first.
+    void CollectReachable(std::vector<Selectable*>& out) const;
+    /// Whether a pointer at the centre of `selectable` would press it now.
+    bool Reachable(const Selectable* selectable) const;
+    /// Presses a button or toggle as a click does; taps and the keyboard come this way.
+    static void Press(Selectable& selectable);
+
+    /// The keyboard's and the pad's focus.
+    const KeyboardFocus& Focus() const { return _focus; }
+    KeyboardFocus& Focus() { return _focus; }
+
     /// Fills `out` (cleared first) with the visible images and texts, in draw order.
     void CollectDrawList(std::vector<DrawItem>& out) const;
 
@@ -109,7 +122,9 @@ private:
     LiveList<Canvas> _canvases;
     Vec2 _screenSize{540, 960};
     std::vector<Capture> _captures;
+    KeyboardFocus _focus;
     mutable std::vector<const Canvas*> _sortedScratch;
+    mutable std::vector<const Canvas*> _frontToBack;
 };
 
 }  // namespace rw
