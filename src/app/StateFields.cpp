@@ -3,6 +3,7 @@
 #include "platform/audio/AudioMixer.hpp"
 #include "platform/audio/AudioSystem.hpp"
 #include "platform/core/World.hpp"
+#include "platform/ui/UiSystem.hpp"
 
 #include <algorithm>
 
@@ -31,6 +32,12 @@ void AddCoreStateFields(StateLine& line, std::function<bool()> adShowing) {
             });
         }
         audio.Set("playing", std::move(playing));
+    });
+    line.Add("focus", [](const World& world, StateValue& state) {
+        // The element the keyboard's focus frames now, when it is shown.
+        const UiSystem* ui = UiSystem::Of(world);
+        if (!ui || !ui->Focus().VisibleRect(*ui)) return;
+        state.Set("focus", ui->Focus().Focused()->Object().Name());
     });
     line.Add("panels.ad", [adShowing = std::move(adShowing)](const World&, StateValue& state) {
         state.Group("panels").Set("ad", adShowing ? adShowing() : false);

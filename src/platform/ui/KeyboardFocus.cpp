@@ -125,8 +125,8 @@ std::optional<Rect> KeyboardFocus::VisibleRect(const UiSystem& ui) const {
 }
 
 void KeyboardFocus::Clear() {
+    // A keyboard player stays one: the next scene shows the focus on its first choice at once.
     _focused = {};
-    _visible = false;
 }
 
 }  // namespace rw

@@ -30,7 +30,7 @@ public:
     bool Visible() const { return _visible && _focused.Get(); }
     /// Screen rectangle of the drawn focus, when there is one.
     std::optional<Rect> VisibleRect(const UiSystem& ui) const;
-    /// Forgets the focus (the scene is being replaced).
+    /// Forgets the focused element (the scene is being replaced); a shown focus stays shown.
     void Clear();
 
 private:
