@@ -8,12 +8,13 @@ namespace rw {
 void Haste::OnCreate() {
     Player* mage = Object().GetComponentInParent<Player>();
     _mage = mage;
-    _startSpeed = mage ? mage->Speed : 0;
+    // Outside invulnerability: a first pick during a period must not count its factor.
+    _startSpeed = mage ? mage->BaseSpeed() : 0;
     Upgrade();
 }
 
 void Haste::Upgrade() {
-    if (Player* mage = _mage.Get()) mage->Speed += kStep * _startSpeed;
+    if (Player* mage = _mage.Get()) mage->SetBaseSpeed(mage->BaseSpeed() + kStep * _startSpeed);
 }
 
 }  // namespace rw

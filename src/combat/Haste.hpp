@@ -14,7 +14,7 @@ public:
 
     /// The mage (the ability's own object or its nearest parent), taken at creation.
     Ref<Player> _mage;
-    /// The mage's Speed when the ability was created.
+    /// The mage's speed outside invulnerability when the ability was created.
     float _startSpeed = 0;
 
     /// Records the starting speed and applies the first level.

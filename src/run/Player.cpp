@@ -157,16 +157,26 @@ void Player::EnterInvulnerability() {
     if (SpriteRenderer* renderer = _spriteRenderer.Get()) {
         renderer->color = Color::White().WithAlpha(kInvulnerabilityAlpha);
     }
-    Speed *= kInvulnerabilitySpeedFactor;
+    _baseSpeed = Speed;
+    Speed = _baseSpeed * kInvulnerabilitySpeedFactor;
     Object().SetLayer(_invulnerabilityLayer);
 }
 
 void Player::LeaveInvulnerability() {
     if (SpriteRenderer* renderer = _spriteRenderer.Get()) renderer->color = Color::White();
-    // Divides whatever Speed is now: a Haste upgrade taken during the period is divided too.
-    Speed /= kInvulnerabilitySpeedFactor;
+    // Back to the base, whatever was picked during the period.
+    Speed = _baseSpeed;
     Object().SetLayer(_defaultLayer);
     _invulnerability = false;
+}
+
+void Player::SetBaseSpeed(float speed) {
+    if (_invulnerability) {
+        _baseSpeed = speed;
+        Speed = speed * kInvulnerabilitySpeedFactor;
+    } else {
+        Speed = speed;
+    }
 }
 
 void Player::TakeDamage(float damage) {

@@ -28,7 +28,8 @@ public:
     static constexpr unsigned kEnemyMask = 64;
 
     // ---- Scene values ------------------------------------------------------------------
-    /// World units per second at any joystick deflection.
+    /// World units per second at any joystick deflection: BaseSpeed(), times 1.5 while an
+    /// invulnerability period runs.
     float Speed = 0;
     /// Seconds between two shots, before RunModifiers::RechargeMultiplier.
     float _rateOfFire = 1;
@@ -76,6 +77,10 @@ public:
     /// Starts a period of `duration` game seconds unless one runs: half-transparent, 1.5× speed,
     /// on _invulnerabilityLayer; with `indicator` the indicator clip runs once over the period.
     void Invulnerability(float duration, bool indicator);
+    /// The speed outside invulnerability, which Haste raises. Setting it during a period keeps
+    /// the period's factor on top, so the order of the two never matters.
+    float BaseSpeed() const { return _invulnerability ? _baseSpeed : Speed; }
+    void SetBaseSpeed(float speed);
     /// A shield charge absorbs the hit; otherwise Health's damage, the hurt sound and a 50 ms
     /// vibration.
     void TakeDamage(float damage) override;
@@ -95,6 +100,8 @@ private:
     /// Target of the delayed call that Death schedules.
     void GameOver();
 
+    /// The speed outside invulnerability while a period runs.
+    float _baseSpeed = 0;
     // Query scratch, kept so shooting allocates nothing; empty between uses, so copies share nothing.
     PooledVector<Collider*> _inRange;
 };

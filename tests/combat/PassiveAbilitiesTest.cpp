@@ -92,6 +92,38 @@ TEST(PassiveAbilitiesTest, EachAbilityMovesItsNumberAtLevelOneAndLevelFive) {
     }
 }
 
+TEST(PassiveAbilitiesTest, HasteAndInvulnerabilityGiveBaseTimesFactorTimesOneAndAHalfInAnyOrder) {
+    // H: a Haste pick (the first acquires it, later ones upgrade); I: a 1 s invulnerability
+    // period begins; E: the period runs out. The mage's base speed is 4.
+    struct Case {
+        const char* steps;
+        float speed;  // at the end of the steps
+    };
+    const Case cases[] = {
+        {"HI", 4.4f * 1.5f},  {"HIE", 4.4f},       {"IH", 4.4f * 1.5f},     {"IHE", 4.4f},
+        {"HIH", 4.8f * 1.5f}, {"HIHE", 4.8f},      {"IHHHHH", 6.0f * 1.5f}, {"IHHHHHE", 6.0f},
+        {"IHEHIHE", 5.2f},    {"HHIEHHIHE", 6.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.steps);
+        PassiveScene scene;
+        Haste* haste = nullptr;
+        for (const char* step = c.steps; *step; ++step) {
+            if (*step == 'H' && !haste) {
+                haste = &scene.Acquire<Haste>(1);
+            } else if (*step == 'H') {
+                haste->Upgrade();
+                haste->Level += 1;
+            } else if (*step == 'I') {
+                scene.mage.Invulnerability(1, false);
+            } else {
+                scene.Seconds(1.1);
+            }
+        }
+        EXPECT_NEAR(scene.mage.Speed, c.speed, 1e-5f);
+    }
+}
+
 TEST(PassiveAbilitiesTest, FastRechargeAtLevelThreeShortensATwoSecondFireIntervalTo182) {
     PassiveScene scene;
     scene.Acquire<FastRecharge>(3);

@@ -201,13 +201,15 @@ TEST(PlayerTest, InvulnerabilityIgnoresASecondRequestAndEndsAtItsOwnTime) {
     EXPECT_EQ(scene.mage._spriteRenderer->color, Color::White());
 }
 
-TEST(PlayerTest, InvulnerabilityDividesTheSpeedItFindsAtTheEnd) {
+TEST(PlayerTest, ABaseSpeedSetDuringInvulnerabilityKeepsTheFactorAndOutlastsThePeriod) {
     MageScene scene;
     scene.mage.Invulnerability(1, false);
     EXPECT_FALSE(scene.indicator.IsPlaying());
-    scene.mage.Speed += 3;  // a Haste upgrade during the period
+    EXPECT_FLOAT_EQ(scene.mage.BaseSpeed(), 4);
+    scene.mage.SetBaseSpeed(7);  // a Haste upgrade during the period
+    EXPECT_FLOAT_EQ(scene.mage.Speed, 7 * 1.5f);
     scene.Seconds(1.1);
-    EXPECT_FLOAT_EQ(scene.mage.Speed, 9 / 1.5f);
+    EXPECT_FLOAT_EQ(scene.mage.Speed, 7);
 }
 
 TEST(PlayerTest, VignetteMovesAFifthOfTheWayTowardTheMissingHealth) {
