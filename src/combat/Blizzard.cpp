@@ -21,6 +21,11 @@ std::int32_t Share(std::int32_t start, float factor) {
 void Blizzard::OnCreate() {
     Transform& transform = GetTransform();
     if (transform.ChildCount() > kTemplateIndex) projectile = transform.Child(kTemplateIndex).Object();
+    _projectiles.clear();
+    for (int i = kTemplateIndex; i < transform.ChildCount(); ++i) {
+        if (auto* ice = transform.Child(i).Object().GetComponent<BlizzardProjectile>())
+            _projectiles.emplace_back(*ice);
+    }
     TopUp();
     if (const GameObject* model = projectile.Get()) {
         if (const auto* ice = model->GetComponent<BlizzardProjectile>()) startDamage = ice->damage;
@@ -45,17 +50,15 @@ Sequence Blizzard::Volley() {
     const Vec3 centre = transform.Position();
     Random& random = GetWorld().GetRandom();
     for (int i = 1; i < n; ++i) {
-        // a. The one taken before has left the children. A volley running alongside may have
-        //    taken the rest.
+        // The one taken before has left the children. A volley running alongside may have
+        // taken the rest.
         if (transform.ChildCount() <= kTemplateIndex) break;
         GameObject& ice = transform.Child(kTemplateIndex).Object();
-        // b. rx is drawn first.
+        // rx is drawn first.
         const float rx = random.Range(-1.0f, 1.0f);
         const float ry = random.Range(-1.0f, 1.0f);
         ice.GetTransform().SetPosition(Vec3(centre.x + rx * radius, centre.y + ry * radius, 0));
-        // c.
         ice.SetActive(true);
-        // d.
         co_await WaitSeconds{kDropInterval};
     }
 }
@@ -65,19 +68,20 @@ void Blizzard::TopUp() {
     if (!model) return;
     Transform& transform = GetTransform();
     World& world = GetWorld();
-    for (int k = transform.ChildCount() + 1; k < numberOfBlizzard; ++k) {
+    // The first child, the projectiles, falling ones included, and one.
+    for (int k = static_cast<int>(_projectiles.size()) + 2; k < numberOfBlizzard; ++k) {
         // A copy of a resting template is hidden and so not created yet; showing it once runs
         // its creation step, which rests it, so that its first activation by a volley falls.
         const bool resting = !model->ActiveSelf();
         GameObject& clone = world.Instantiate(*model, &transform);
         if (resting) clone.SetActive(true);
+        if (auto* ice = clone.GetComponent<BlizzardProjectile>()) _projectiles.emplace_back(*ice);
     }
 }
 
 void Blizzard::RaiseDamage(float amount) {
-    const Transform& transform = GetTransform();
-    for (int i = kTemplateIndex; i < transform.ChildCount(); ++i) {
-        if (auto* ice = transform.Child(i).Object().GetComponent<BlizzardProjectile>()) ice->damage += amount;
+    for (const Ref<BlizzardProjectile>& projectile : _projectiles) {
+        if (BlizzardProjectile* ice = projectile.Get()) ice->damage += amount;
     }
 }
 

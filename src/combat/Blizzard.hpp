@@ -3,17 +3,21 @@
 // are a pool of resting (hidden) children of the ability's object: child 0 is the shared impact
 // effect, which the ability itself never touches; child 1, the template, and the children after
 // it are the resting projectiles. A falling projectile leaves the children and comes back as the
-// last child when it lands; none is ever destroyed. Picked, upgraded and evolved by the level-up
-// panel.
+// last child when it lands; none is ever destroyed. The ability keeps a list of all of them, so an
+// upgrade taken while ice is in the air (a level-up stops the run mid-volley) reaches the falling
+// ones too and the pool's size never depends on how many were falling. Picked, upgraded and
+// evolved by the level-up panel.
 #pragma once
 
 #include "platform/core/Handle.hpp"
 #include "progression/Ability.hpp"
 
 #include <cstdint>
+#include <vector>
 
 namespace rw {
 
+class BlizzardProjectile;
 class GameObject;
 
 class Blizzard : public Ability {
@@ -46,13 +50,16 @@ public:
 private:
     /// Drops every projectile resting when it begins, kDropInterval apart.
     Sequence Volley();
-    /// Clones the template until children + 1 reaches numberOfBlizzard.
+    /// Clones the template until the first child, every projectile (resting or falling) and 1
+    /// reach numberOfBlizzard.
     void TopUp();
-    /// Adds `amount` to the damage of every resting projectile.
+    /// Adds `amount` to the damage of every projectile, resting or falling.
     void RaiseDamage(float amount);
 
     /// The projectile template, itself one of the pooled projectiles.
     Ref<GameObject> projectile;
+    /// Every projectile of the ability, the template first, wherever it is now.
+    std::vector<Ref<BlizzardProjectile>> _projectiles;
     /// The cooldown timer.
     float myTime = 0;
     /// The template's damage at creation.

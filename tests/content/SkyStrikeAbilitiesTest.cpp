@@ -65,6 +65,32 @@ TEST(SkyStrikeAbilities, AtTheirMostTheGamesPrototypesStrikeFromPoolsThatNoLonge
     EXPECT_EQ(scene.world.FindObjectsOfType<ThunderstormProjectile>(true).size(), bolts);
 }
 
+TEST(SkyStrikeAbilities, ABlizzardUpgradeMidVolleyReachesTheFallingIceAndThePoolHoldsTheLevelsCount) {
+    ContentScene scene;
+    Player& mage = scene.Mage();
+    const SkyStrikeAbilities built = BuildSkyStrikeAbilities(scene.world, kData / "tuning");
+    Blizzard& blizzard =
+        *scene.world.Instantiate(*built.blizzard, &mage.GetTransform()).GetComponent<Blizzard>();
+    const auto ice = [&] { return scene.world.FindObjectsOfType<BlizzardProjectile>(true); };
+    const std::size_t start = ice().size();
+    const std::int32_t startNumber = blizzard.numberOfBlizzard;
+    const float startDamage = ice().front()->damage;
+    const auto falling = [&] {
+        int n = 0;
+        for (const BlizzardProjectile* p : ice()) n += p->Object().ActiveInHierarchy() ? 1 : 0;
+        return n;
+    };
+    for (int frame = 0; frame < 1000 && falling() == 0; ++frame) scene.Frames(1);
+    scene.Seconds(0.12);
+    ASSERT_GT(falling(), 1);
+    blizzard.Upgrade();  // as a level-up in the middle of the volley
+    scene.Seconds(1.5);
+    ASSERT_EQ(falling(), 0);
+    // The levels give a fifth of the start number more, every one of them a tenth harder.
+    EXPECT_EQ(ice().size(), start + static_cast<std::size_t>(static_cast<float>(startNumber) * 0.2f));
+    for (const BlizzardProjectile* p : ice()) EXPECT_FLOAT_EQ(p->damage, startDamage * 1.1f);
+}
+
 TEST(SkyStrikeAbilities, APrototypeWithoutItsTemplateIsRefusedNamingTheAbilityAndTheChild) {
     World world;
     GameObject& cloud = world.CreatePrototype("Cloud_Test");
