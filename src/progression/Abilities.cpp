@@ -63,7 +63,10 @@ void Abilities::OnStart() {
 }
 
 void Abilities::FindPlayer() {
-    if (GameObject* mage = GetWorld().FindWithTag("Player")) _player = mage->GetComponent<Player>();
+    const World& world = GetWorld();
+    if (GameObject* mage = world.FindWithTag("Player")) _player = mage->GetComponent<Player>();
+    // A level-up during the death delay: the mage is hidden, and its picks count all the same.
+    if (!_player) _player = world.FindObjectOfType<Player>(true);
 }
 
 void Abilities::OnEnable() {
@@ -157,20 +160,19 @@ void Abilities::ChooseTheAbility(int i) {
     if (!ability) return;  // a hidden button: nothing was offered there
     if (!_player) FindPlayer();
     if (ability->Level != 0) {
-        // 1.1 The run stays paused until a variant is picked.
+        // The run stays paused until a variant is picked.
         if (ability->Level > 3 && ability->EvolutionB) {
             ShowEvolutionPage(i);
             return;
         }
-        // 1.2
-        ability->Upgrade();
-        // 1.3
+        ability->PickUpgrade();
         ability->Level += 1;
         if (ability->Level == Ability::kMaxLevel) {
             _abilities.erase(_abilities.begin() + position);
         }
     } else if (Player* player = _player.Get()) {
-        // The copy runs its own creation step at once, often applying its first level there.
+        // The copy runs its own creation step at once, often applying its first level there;
+        // under a hidden mage, when the mage is shown again.
         Ability& copy = GetWorld().Instantiate(*ability, &player->GetTransform());
         _abilities[static_cast<std::size_t>(position)] = copy;
         copy.Level = ability->Level + 1;
@@ -204,7 +206,7 @@ void Abilities::ShowEvolutionPage(int index) {
 void Abilities::Evolution(int i) {
     Ability* ability = PoolEntry(_indexEvolution);
     if (!ability || !EvolutionPageShown()) return;
-    ability->Evolution(i);
+    ability->PickEvolution(i);
     // Its level stays 4; the evolved ability stays in play on the mage.
     _abilities.erase(_abilities.begin() + _indexEvolution);
     Close();

@@ -16,6 +16,35 @@ std::int32_t Ability::IdentityOf(std::string_view assetName) {
     return static_cast<std::int32_t>(hash);
 }
 
+void Ability::PickUpgrade() {
+    if (IsCreated()) {
+        Upgrade();
+    } else {
+        _waitingPicks.push_back(kUpgradePick);
+    }
+}
+
+void Ability::PickEvolution(int indexEvolution) {
+    if (IsCreated()) {
+        Evolution(indexEvolution);
+    } else {
+        _waitingPicks.push_back(indexEvolution);
+    }
+}
+
+void Ability::OnStart() {
+    // After the whole copy has been created, as the panel's picks of a living mage's ability are.
+    std::vector<int> picks;
+    picks.swap(_waitingPicks);
+    for (const int pick : picks) {
+        if (pick == kUpgradePick) {
+            Upgrade();
+        } else {
+            Evolution(pick);
+        }
+    }
+}
+
 std::string Ability::Key() const {
     return StoreKeys::Ability(IdentityOf(Object().Name()));
 }

@@ -3,6 +3,10 @@
 // picks call Upgrade, and an evolvable ability's fifth pick calls Evolution with the chosen
 // variant instead. Derived abilities override Upgrade (and, when evolvable, Evolution) and
 // usually apply their first level in their own creation step.
+//
+// A copy acquired while the mage lies hidden (a level-up during its death delay) is not created
+// until the mage is shown again; the panel's later picks of it wait on the copy and are applied,
+// in order, when it first runs, so they count exactly as picks made while the mage was alive.
 #pragma once
 
 #include "platform/core/Behaviour.hpp"
@@ -11,6 +15,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace rw {
 
@@ -36,6 +41,14 @@ public:
     /// Evolution variant `indexEvolution` (0, 1, 2); the base does nothing.
     virtual void Evolution(int indexEvolution) { (void)indexEvolution; }
 
+    /// The level-up panel's upgrade or evolution pick: Upgrade or Evolution now, or, before the
+    /// copy's creation step has run, as soon as it first runs.
+    void PickUpgrade();
+    void PickEvolution(int indexEvolution);
+    /// Applies the picks that waited for the creation step. An ability that needs a first-run
+    /// step of its own calls this one first.
+    void OnStart() override;
+
     /// The name of the ability prototype titled `title` in the prototype library: how the
     /// command line's unlocking finds an ability by its Title.
     static std::string PrototypeName(std::string_view title) { return "Ability_" + std::string(title); }
@@ -45,6 +58,11 @@ public:
     /// The progress-store key that says this prototype is unlocked (its identity in decimal).
     /// Copies in play keep their prototype's name and so its key.
     std::string Key() const;
+
+private:
+    static constexpr int kUpgradePick = -1;
+    /// Picks made before the creation step: kUpgradePick or an evolution variant, in order.
+    std::vector<int> _waitingPicks;
 };
 
 }  // namespace rw

@@ -1,5 +1,7 @@
 #include "progression/Abilities.hpp"
 
+#include "combat/Haste.hpp"
+
 #include "progression/ProgressionScene.hpp"
 
 #include <gtest/gtest.h>
@@ -202,6 +204,51 @@ TEST(AbilitiesTest, APickMakesTheMageInvulnerableForASecondUnlessItAlreadyIs) {
     EXPECT_TRUE(scene.mage._invulnerability);
     scene.Seconds(0.2);
     EXPECT_FALSE(scene.mage._invulnerability);
+}
+
+TEST(AbilitiesTest, PicksMadeWhileTheMageLiesDeadTakeEffectAsIfItWereAlive) {
+    // A shot in flight levels the mage up during its death delay; the revival brings it back.
+    struct Case {
+        const char* pickedAlive;  // before the death: nothing, another ability, or Haste itself
+        int hasteLevel;
+        float speed;  // base 4
+    };
+    const auto run = [](const Case& c) {
+        PanelScene scene;
+        GameObject& prototype = scene.world.CreatePrototype(Ability::PrototypeName("Haste"));
+        Haste& haste = prototype.AddComponent<Haste>([](Haste& h) {
+            h.Title = "Haste";
+            h.Icon = std::make_shared<Sprite>();
+        });
+        scene.store->Set(haste.Key(), 2);
+        scene.abilities->_abilities.emplace_back(haste);
+        scene.Prototype("Plain");
+        scene.Bar();
+        const auto pick = [&](const std::string& title) {
+            scene.LevelUp();
+            scene.Frames(1);
+            ASSERT_NE(scene.ButtonOf(title), -1);
+            scene.abilities->ChooseTheAbility(scene.ButtonOf(title));
+        };
+        if (*c.pickedAlive) {
+            pick(c.pickedAlive);
+            scene.Seconds(1.1);  // past the pick's invulnerability
+        }
+        scene.mage.Death();
+        pick("Haste");
+        pick("Haste");
+        scene.mage.Revival();
+        scene.Frames(1);
+        const std::vector<Haste*> copies = scene.world.FindObjectsOfType<Haste>();
+        ASSERT_EQ(copies.size(), 1u);
+        EXPECT_EQ(copies[0]->Level, c.hasteLevel);
+        EXPECT_EQ(&copies[0]->GetTransform().Parent()->Object(), &scene.mage.Object());
+        EXPECT_NEAR(scene.mage.Speed, c.speed, 1e-5f);
+    };
+    for (const Case& c : {Case{"", 2, 4.8f}, Case{"Plain", 2, 4.8f}, Case{"Haste", 3, 5.2f}}) {
+        SCOPED_TRACE(std::string("picked alive: ") + c.pickedAlive);
+        run(c);
+    }
 }
 
 TEST(AbilitiesTest, APendingLevelUpOpensAFreshOfferAsThePanelCloses) {

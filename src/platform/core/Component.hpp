@@ -54,6 +54,9 @@ public:
     bool Enabled() const { return _enabled; }
     void SetEnabled(bool enabled);
 
+    /// The engine's creation step has run (it waits for the object's first activation).
+    bool IsCreated() const { return _created; }
+
     /// Enabled and on an object that is active in the hierarchy: the steps run.
     bool IsActiveAndEnabled() const { return _live; }
 
@@ -82,18 +85,18 @@ private:
     GameObject* _object = nullptr;
     Handle _handle;
     Cloner _cloner = nullptr;
-    std::uint64_t _order = 0;  // creation order, for frame steps
+    std::uint64_t _order = 0;               // creation order, for frame steps
     std::uint32_t _updateIndex = kNoIndex;  // place in the world's frame-step list
-    std::uint32_t _fixedIndex = kNoIndex;  // place in the world's physics-step list
-    std::uint32_t _sequences = 0;  // running timed sequences owned by this component
-    std::uint32_t _invocations = 0;  // pending delayed calls on this component
+    std::uint32_t _fixedIndex = kNoIndex;   // place in the world's physics-step list
+    std::uint32_t _sequences = 0;           // running timed sequences owned by this component
+    std::uint32_t _invocations = 0;         // pending delayed calls on this component
     bool _enabled = true;
     bool _created = false;  // the engine's creation step has run
-    bool _live = false;  // enabled step delivered and not yet matched by a disabled step
+    bool _live = false;     // enabled step delivered and not yet matched by a disabled step
     bool _started = false;
     bool _startQueued = false;
     bool _destroyQueued = false;
-    bool _updates = false;  // overrides OnUpdate
+    bool _updates = false;       // overrides OnUpdate
     bool _fixedUpdates = false;  // overrides OnFixedUpdate
 };
 
