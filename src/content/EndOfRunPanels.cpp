@@ -20,6 +20,7 @@
 #include "platform/ui/CanvasGroup.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/RectTransform.hpp"
+#include "platform/ui/RowLayout.hpp"
 #include "platform/ui/Text.hpp"
 
 namespace rw::content {
@@ -101,9 +102,15 @@ AudioSource& AddSound(const World& world, GameObject& object, std::string_view n
     });
 }
 
-/// The picture that says whether the button's advertisement is ready.
+/// The picture that says whether the button's advertisement is ready, in a row before the
+/// caption so the two never touch.
 void AddAdBadge(World& world, Button& button) {
-    GameObject& badge = Element(world, "AdBadge", button.GetTransform(), {0, 0.5f}, {34, 34}, {30, 0});
+    GameObject& badge = Element(world, "AdBadge", button.GetTransform(), {0, 0.5f}, {34, 34});
+    badge.GetTransform().SetAsFirstSibling();
+    button.Object().AddComponent<RowLayout>([](RowLayout& r) {
+        r.spacing = 12;
+        r.padding = 18;
+    });
     Image& image = badge.AddComponent<Image>([&](Image& i) { i.preserveAspect = true; });
     badge.AddComponent<AdBadge>([&](AdBadge& b) {
         b.button = button;

@@ -10,6 +10,11 @@
 #include "platform/ui/Text.hpp"
 
 namespace rw::content {
+namespace {
+
+constexpr float kSmallestTextScale = 0.6f;
+
+}  // namespace
 
 GameObject& Element(World& world, std::string name, Transform& parent, Vec2 anchor, Vec2 size, Vec2 offset) {
     GameObject& object = world.CreateObject(std::move(name), &parent);
@@ -23,17 +28,27 @@ GameObject& FullScreen(World& world, std::string name, Transform& parent) {
     return object;
 }
 
+void SlicePanel(Image& image) {
+    // The sprite's stepped corner stays three of its pixels wide at any panel size.
+    image.type = ImageType::Sliced;
+    image.sliceBorder = 3;
+    image.slicePixelSize = 3;
+}
+
 void AddPanelImage(World& world, GameObject& object, Color colour) {
     SpritePtr panel = RequireSprite(world, "panel");
     object.AddComponent<Image>([&](Image& image) {
         image.sprite = panel;
         image.color = colour;
+        SlicePanel(image);
     });
 }
 
 Text& AddText(GameObject& object, float size, Color colour, std::string text) {
     return object.AddComponent<Text>([&](Text& t) {
         t.fontSize = size;
+        // Long words (German ones) shrink the text before anything is cut.
+        t.minFontSize = size * kSmallestTextScale;
         t.color = colour;
         t.SetText(std::move(text));
     });

@@ -14,13 +14,15 @@ class Transform;
 class World;
 class Button;
 class Text;
+class Image;
 }  // namespace rw
 
 namespace rw::content {
 
 /// Fonts and colours shared by the screens.
 struct Palette {
-    static constexpr Color kPanel{0.09f, 0.07f, 0.16f, 0.92f};
+    // Opaque: nothing behind a panel shows through its text.
+    static constexpr Color kPanel{0.09f, 0.07f, 0.16f, 1};
     static constexpr Color kShade{0.0f, 0.0f, 0.0f, 0.55f};
     static constexpr Color kButton{0.33f, 0.24f, 0.72f, 1};
     static constexpr Color kButtonDanger{0.7f, 0.2f, 0.25f, 1};
@@ -34,6 +36,8 @@ GameObject& Element(World& world, std::string name, Transform& parent, Vec2 anch
                     Vec2 offset = {0, 0});
 /// An interface object that fills its parent.
 GameObject& FullScreen(World& world, std::string name, Transform& parent);
+/// Draws `image` (showing the panel sprite) with small corners whatever its size.
+void SlicePanel(Image& image);
 /// A tinted, rounded panel picture on `object`.
 void AddPanelImage(World& world, GameObject& object, Color colour);
 /// A text on `object`.

@@ -166,7 +166,10 @@ Ref<FlashBackground> BuildFlash(World& world, Transform& canvas) {
 void BuildHud(World& world, Transform& canvas, Pause& pause) {
     GameObject& hud = FullScreen(world, "Hud", canvas);
     GameObject& clock = Element(world, "Clock", hud.GetTransform(), {0.5f, 0.955f}, {220, 60});
-    AddText(clock, 44, Palette::kText, "00:00");
+    Text& time = AddText(clock, 44, Palette::kText, "00:00");
+    // Light grounds (the snow map) would swallow a bare light text.
+    time.outlineWidth = 2.5f;
+    time.outlineColor = Color{0.06f, 0.04f, 0.12f, 0.9f};
     clock.AddComponent<Score>();
 
     Ref<Pause> pauseRef = pause;

@@ -30,6 +30,7 @@
 #include "platform/ui/CanvasGroup.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/RectTransform.hpp"
+#include "platform/ui/RowLayout.hpp"
 #include "platform/ui/Text.hpp"
 #include "platform/ui/Toggle.hpp"
 #include "platform/ui/ToggleGroup.hpp"
@@ -146,8 +147,6 @@ void AddPopIn(GameObject& panel, GameObject& card) {
 
 Overlay MenuOverlay(World& world, std::string name, Transform& canvas, Vec2 cardSize, std::string title) {
     const Overlay overlay = MakeOverlay(world, std::move(name), canvas, cardSize);
-    // The menu behind is bright; the card hides it better than the run's panels hide the map.
-    if (auto* card = overlay.card.GetComponent<Image>()) card->color = Palette::kPanel.WithAlpha(0.98f);
     AddPopIn(overlay.panel, overlay.card);
     GameObject& heading =
         Element(world, "Heading", overlay.card.GetTransform(), {0.5f, 1}, {cardSize.x - 40, 60}, {0, -44});
@@ -159,19 +158,33 @@ Overlay MenuOverlay(World& world, std::string name, Transform& canvas, Vec2 card
 AbilitySlot& AbilityRow(World& world, std::string name, Transform& parent, Vec2 size, bool collectionRow) {
     GameObject& row = Element(world, std::move(name), parent, {0.5f, 0.5f}, size);
     AddPanelImage(world, row, kRow);
-    const float iconSize = collectionRow ? 44 : 52;
-    const float textWidth = size.x - iconSize - 26;
-    const float textOffset = (iconSize + 14) / 2;
+    const float iconSize = collectionRow ? 40 : 52;
+    // Text starts right of the icon and keeps a margin from the row's edges.
+    const float textLeft = iconSize + 16;
+    const float margin = 6;
+    const float titleHeight = collectionRow ? 22 : 28;
     GameObject& icon =
         Element(world, "Icon", row.GetTransform(), {0, 0.5f}, {iconSize, iconSize}, {iconSize / 2 + 8, 0});
     icon.AddComponent<Image>([](Image& i) { i.preserveAspect = true; });
-    GameObject& title =
-        Element(world, "Title", row.GetTransform(), {0.5f, 0.74f}, {textWidth, 26}, {textOffset, 0});
+    GameObject& title = world.CreateObject("Title", &row.GetTransform());
+    title.AddComponent<RectTransform>([&](RectTransform& r) {
+        r.anchorMin = {0, 1};
+        r.anchorMax = {1, 1};
+        r.pivot = {0, 1};
+        r.anchoredPosition = {textLeft, -margin + 2};
+        r.sizeDelta = {-(textLeft + margin), titleHeight};
+    });
     Text& titleText = AddLabel(title, {}, collectionRow ? 18 : 22, Palette::kGold);
     titleText.alignment = TextAlignment::MiddleLeft;
     titleText.wrap = false;
-    GameObject& description = Element(world, "Description", row.GetTransform(), {0.5f, 0.32f},
-                                      {textWidth, size.y * 0.55f}, {textOffset, 0});
+    GameObject& description = world.CreateObject("Description", &row.GetTransform());
+    description.AddComponent<RectTransform>([&](RectTransform& r) {
+        r.anchorMin = {0, 0};
+        r.anchorMax = {1, 1};
+        r.pivot = {0, 0};
+        r.anchoredPosition = {textLeft, margin - 2};
+        r.sizeDelta = {-(textLeft + margin), -(titleHeight + 2 * margin - 4)};
+    });
     Text& words = AddLabel(description, {}, collectionRow ? 12 : 16, Palette::kText);
     words.alignment = TextAlignment::UpperLeft;
 
@@ -188,6 +201,7 @@ AbilitySlot& AbilityRow(World& world, std::string name, Transform& parent, Vec2 
         GameObject& fresh = FullScreen(world, "New", row.GetTransform());
         Image& glow = fresh.AddComponent<Image>([&](Image& i) {
             i.sprite = RequireSprite(world, "panel");
+            SlicePanel(i);
             i.color = Palette::kGold.WithAlpha(0.25f);
         });
         // Over the row's top edge, clear of its title.
@@ -297,13 +311,15 @@ Ref<MenuController> BuildMapCard(World& world, Transform& main, const MenuLibrar
     GameObject& description = Element(world, "MapDescription", c, {0.5f, 0.36f}, {420, 52});
     AddLabel(description, {}, 18, Palette::kText);
 
-    GameObject& best = Element(world, "Best", c, {0.5f, 0.275f}, {320, 36});
-    GameObject& clock = Element(world, "Clock", best.GetTransform(), {0, 0.5f}, {30, 30}, {18, 0});
+    GameObject& best = Element(world, "Best", c, {0.5f, 0.275f}, {420, 36});
+    best.AddComponent<RowLayout>([](RowLayout& r) { r.spacing = 10; });
+    GameObject& clock = Element(world, "Clock", best.GetTransform(), {0, 0.5f}, {30, 30});
     AddImage(world, clock, "icon_clock");
-    GameObject& bestLabel = Element(world, "BestLabel", best.GetTransform(), {0.45f, 0.5f}, {180, 34});
-    AddLabel(bestLabel, "Interface_BestTime", 22, Palette::kText).alignment = TextAlignment::MiddleRight;
-    GameObject& bestTime = Element(world, "BestTime", best.GetTransform(), {0.82f, 0.5f}, {100, 34});
+    GameObject& bestLabel = Element(world, "BestLabel", best.GetTransform(), {0, 0.5f}, {180, 34});
+    AddLabel(bestLabel, "Interface_BestTime", 22, Palette::kText).wrap = false;
+    GameObject& bestTime = Element(world, "BestTime", best.GetTransform(), {0, 0.5f}, {100, 34});
     Text& bestText = AddText(bestTime, 26, Palette::kGold, "00:00");
+    bestText.wrap = false;
     StarsOfCard stars = BuildStars(world, c);
 
     GameObject& controllerObject = world.CreateObject("MenuController");
@@ -341,6 +357,19 @@ Ref<MenuController> BuildMapCard(World& world, Transform& main, const MenuLibrar
 
 // ---- The collection -------------------------------------------------------------------------
 
+/// A button's picture and caption side by side, centred together on the button.
+void IconCaption(World& world, Transform& button, std::string_view icon, std::string phrase) {
+    GameObject& row = FullScreen(world, "Row", button);
+    row.AddComponent<RowLayout>([](RowLayout& r) {
+        r.spacing = 10;
+        r.padding = 14;
+    });
+    GameObject& picture = Element(world, "Icon", row.GetTransform(), {0, 0.5f}, {44, 44});
+    AddImage(world, picture, icon);
+    GameObject& caption = Element(world, "Caption", row.GetTransform(), {0, 0.5f}, {150, 60});
+    AddLabel(caption, std::move(phrase), 26, Palette::kText).wrap = false;
+}
+
 struct CollectionButton {
     GameObject& button;
     Text& indicator;
@@ -349,10 +378,7 @@ struct CollectionButton {
 CollectionButton BuildCollectionButton(World& world, Transform& canvas) {
     GameObject& button = Element(world, "CollectionButton", canvas, {0.27f, 0.07f}, {220, 86});
     AddPanelImage(world, button, Palette::kButton);
-    GameObject& icon = Element(world, "Icon", button.GetTransform(), {0, 0.5f}, {44, 44}, {38, 0});
-    AddImage(world, icon, "icon_book");
-    GameObject& caption = Element(world, "Caption", button.GetTransform(), {0.5f, 0.5f}, {150, 60}, {24, 0});
-    AddLabel(caption, "Interface_Collection", 26, Palette::kText);
+    IconCaption(world, button.GetTransform(), "icon_book", "Interface_Collection");
     GameObject& badge = Element(world, "Badge", button.GetTransform(), {1, 1}, {44, 44}, {-6, -6});
     AddImage(world, badge, "circle", kBadge);
     badge.AddComponent<AnimationPlayer>([&](AnimationPlayer& p) {
@@ -367,22 +393,26 @@ CollectionButton BuildCollectionButton(World& world, Transform& canvas) {
 
 void BuildCollection(World& world, Transform& canvas, const MenuLibrary& library, CollectionButton& entry,
                      const std::function<void()>& click) {
-    const Overlay overlay = MenuOverlay(world, "CollectionPanel", canvas, {520, 884}, "Interface_Collection");
+    const Overlay overlay = MenuOverlay(world, "CollectionPanel", canvas, {520, 868}, "Interface_Collection");
+    // Lowered so the coin counter above keeps clear of the heading.
+    overlay.card.GetComponent<RectTransform>()->anchoredPosition = {0, -38};
     Transform& card = overlay.card.GetTransform();
-    GameObject& cap = Element(world, "MaxLevel", card, {0.5f, 1}, {460, 34}, {0, -96});
+    GameObject& cap = Element(world, "MaxLevel", card, {0.5f, 1}, {460, 34}, {0, -84});
     AddLabel(cap, "Interface_MaxLevel", 22, Palette::kText);
-    GameObject& count = Element(world, "Count", card, {0.5f, 1}, {150, 34}, {0, -134});
-    GameObject& book = Element(world, "Book", count.GetTransform(), {0, 0.5f}, {30, 30}, {30, 0});
+    GameObject& count = Element(world, "Count", card, {0.5f, 1}, {300, 34}, {0, -120});
+    count.AddComponent<RowLayout>();
+    GameObject& book = Element(world, "Book", count.GetTransform(), {0, 0.5f}, {30, 30});
     AddImage(world, book, "icon_book");
-    GameObject& quantity = Element(world, "Quantity", count.GetTransform(), {0.55f, 0.5f}, {120, 34});
+    GameObject& quantity = Element(world, "Quantity", count.GetTransform(), {0, 0.5f}, {120, 34});
     Text& quantityText = AddText(quantity, 24, Palette::kGold);
+    quantityText.wrap = false;
 
-    constexpr Vec2 kListArea{496, 628};
-    GameObject& list = Element(world, "List", card, {0.5f, 1}, kListArea, {0, -158 - kListArea.y / 2});
+    constexpr Vec2 kListArea{500, 636};
+    GameObject& list = Element(world, "List", card, {0.5f, 1}, kListArea, {0, -144 - kListArea.y / 2});
     list.AddComponent<ListLayout>([](ListLayout& l) {
         l.columns = 2;
         l.maxCellHeight = 92;
-        l.spacing = 6;
+        l.spacing = 4;
     });
     AbilityRow(world, "Row", list.GetTransform(), {240, 80}, true);
     list.AddComponent<AbilityList>([&](AbilityList& l) { l._abilities = library.collection; });
@@ -430,7 +460,7 @@ void BuildNewAbilityPanel(World& world, Transform& canvas, const MenuLibrary& li
     const float height = 300 + 96 * static_cast<float>(rows);
     GameObject& window = Element(world, "Window", panel.GetTransform(), {0.5f, 0.5f}, {480, height});
     window.GetComponent<RectTransform>()->blocksPointer = true;
-    AddPanelImage(world, window, Palette::kPanel.WithAlpha(0.98f));
+    AddPanelImage(world, window, Palette::kPanel);
     window.AddComponent<CanvasGroup>();
     Transform& w = window.GetTransform();
     GameObject& heading = Element(world, "Heading", w, {0.5f, 1}, {440, 56}, {0, -42});
@@ -444,14 +474,17 @@ void BuildNewAbilityPanel(World& world, Transform& canvas, const MenuLibrary& li
         slots.emplace_back(slot);
     }
     GameObject& caps = Element(world, "Caps", w, {0.5f, 0}, {440, 40}, {0, 150});
-    GameObject& capLabel = Element(world, "CapLabel", caps.GetTransform(), {0.32f, 0.5f}, {280, 40});
-    AddLabel(capLabel, "Interface_LevelCap", 22, Palette::kText).alignment = TextAlignment::MiddleRight;
-    GameObject& oldCap = Element(world, "OldMaxLevel", caps.GetTransform(), {0.72f, 0.5f}, {60, 40});
+    caps.AddComponent<RowLayout>([](RowLayout& r) { r.spacing = 10; });
+    GameObject& capLabel = Element(world, "CapLabel", caps.GetTransform(), {0, 0.5f}, {280, 40});
+    AddLabel(capLabel, "Interface_LevelCap", 22, Palette::kText).wrap = false;
+    GameObject& oldCap = Element(world, "OldMaxLevel", caps.GetTransform(), {0, 0.5f}, {60, 40});
     Text& oldText = AddText(oldCap, 28, Palette::kText);
-    GameObject& arrow = Element(world, "Arrow", caps.GetTransform(), {0.82f, 0.5f}, {26, 26});
+    oldText.wrap = false;
+    GameObject& arrow = Element(world, "Arrow", caps.GetTransform(), {0, 0.5f}, {26, 26});
     AddImage(world, arrow, "icon_arrow_right", Palette::kGold);
-    GameObject& newCap = Element(world, "NewMaxLevel", caps.GetTransform(), {0.93f, 0.5f}, {60, 40});
+    GameObject& newCap = Element(world, "NewMaxLevel", caps.GetTransform(), {0, 0.5f}, {60, 40});
     Text& newText = AddText(newCap, 30, kGreen);
+    newText.wrap = false;
 
     NewAbilityPanel& announcer = panel.AddComponent<NewAbilityPanel>([&](NewAbilityPanel& p) {
         p._abilitiesButton = collectionButton;
@@ -542,11 +575,11 @@ void BuildShop(World& world, Transform& canvas, const MenuLibrary& library,
     GameObject& advantages = Element(world, "MageAdvantages", card, {0.5f, 0.47f}, {440, 90});
     AddLabel(advantages, {}, 20, Palette::kText);
     GameObject& unlocks = Element(world, "AbilitiesLabel", card, {0.5f, 0.36f}, {440, 40});
-    GameObject& unlocksBook = Element(world, "Book", unlocks.GetTransform(), {0, 0.5f}, {30, 30}, {60, 0});
+    unlocks.AddComponent<RowLayout>();
+    GameObject& unlocksBook = Element(world, "Book", unlocks.GetTransform(), {0, 0.5f}, {30, 30});
     AddImage(world, unlocksBook, "icon_book");
-    GameObject& unlocksText =
-        Element(world, "AbilitiesCount", unlocks.GetTransform(), {0.55f, 0.5f}, {340, 40});
-    AddLabel(unlocksText, "Interface_UnlocksAbilities", 22, kGreen);
+    GameObject& unlocksText = Element(world, "AbilitiesCount", unlocks.GetTransform(), {0, 0.5f}, {340, 40});
+    AddLabel(unlocksText, "Interface_UnlocksAbilities", 22, kGreen).wrap = false;
 
     GameObject& shopObject = world.CreateObject("Shop");
     const AudioClipPtr kaching = FindSound(world, "Purchase");
@@ -569,11 +602,13 @@ void BuildShop(World& world, Transform& canvas, const MenuLibrary& library,
             Element(world, "Mage" + std::to_string(m), row.GetTransform(), {x, 0.5f}, {width - 10, 160});
         Image& frame = button.AddComponent<Image>([&](Image& i) {
             i.sprite = RequireSprite(world, "panel");
+            SlicePanel(i);
             i.color = kRow;
         });
         GameObject& selected = FullScreen(world, "Selected", button.GetTransform());
         Image& glow = selected.AddComponent<Image>([&](Image& i) {
             i.sprite = RequireSprite(world, "panel");
+            SlicePanel(i);
             i.color = Palette::kGold.WithAlpha(0.55f);
         });
         GameObject& portrait =
@@ -609,10 +644,13 @@ void BuildShop(World& world, Transform& canvas, const MenuLibrary& library,
     caption.Object().GetComponent<RectTransform>()->anchorMin = {0.04f, 0};
     caption.Object().GetComponent<RectTransform>()->anchorMax = {0.5f, 1};
     GameObject& price = Element(world, "PriceRow", buy.GetTransform(), {0.72f, 0.5f}, {130, 36});
-    GameObject& priceCoin = Element(world, "Coin", price.GetTransform(), {0, 0.5f}, {28, 28}, {14, 0});
+    price.AddComponent<RowLayout>([](RowLayout& r) { r.spacing = 6; });
+    GameObject& priceCoin = Element(world, "Coin", price.GetTransform(), {0, 0.5f}, {28, 28});
     AddImage(world, priceCoin, kCoinSprite);
-    GameObject& priceText = Element(world, "Price", price.GetTransform(), {0.6f, 0.5f}, {90, 36});
-    shop._price = AddText(priceText, 28, library.settings._enoughMoney);
+    GameObject& priceText = Element(world, "Price", price.GetTransform(), {0, 0.5f}, {90, 36});
+    Text& priceWords = AddText(priceText, 28, library.settings._enoughMoney);
+    priceWords.wrap = false;
+    shop._price = priceWords;
     shop._buttonBuy = buy.Object();
 
     Ref<GameObject> panel = overlay.panel;
@@ -633,6 +671,7 @@ Toggle& MuteToggle(World& world, std::string name, Transform& card, float y, std
     GameObject& row = Element(world, std::move(name), card, {0.5f, y}, {380, 74});
     Image& background = row.AddComponent<Image>([&](Image& i) {
         i.sprite = RequireSprite(world, "panel");
+        SlicePanel(i);
         i.color = kRow;
     });
     GameObject& picture = Element(world, "Icon", row.GetTransform(), {0, 0.5f}, {48, 48}, {44, 0});
@@ -652,6 +691,7 @@ Toggle& LanguageToggle(World& world, std::string name, Transform& card, float x,
     GameObject& button = Element(world, std::move(name), card, {x, 0.33f}, {170, 64});
     Image& background = button.AddComponent<Image>([&](Image& i) {
         i.sprite = RequireSprite(world, "panel");
+        SlicePanel(i);
         i.color = kRow;
     });
     GameObject& check = Element(world, "Check", button.GetTransform(), {0, 0.5f}, {30, 30}, {26, 0});
@@ -666,7 +706,9 @@ Toggle& LanguageToggle(World& world, std::string name, Transform& card, float x,
 }
 
 void BuildSettings(World& world, Transform& canvas, Transform& main, const std::function<void()>& click) {
-    const Overlay overlay = MenuOverlay(world, "SettingsPanel", canvas, {440, 560}, "Interface_Settings");
+    const Overlay overlay = MenuOverlay(world, "SettingsPanel", canvas, {440, 520}, "Interface_Settings");
+    // Raised so its lower edge stays above the Play button behind it.
+    overlay.card.GetComponent<RectTransform>()->anchoredPosition = {0, 36};
     Transform& card = overlay.card.GetTransform();
     Toggle& vfx = MuteToggle(world, "VfxToggle", card, 0.72f, "icon_speaker", "Interface_SoundEffects");
     Toggle& music = MuteToggle(world, "MusicToggle", card, 0.57f, "icon_note", "Interface_Music");
@@ -824,11 +866,7 @@ void BuildMenuScene(World& world, const MenuLibrary& library) {
     Ref<GameObject> shopPanel = *world.FindByName("ShopPanel", true);
     GameObject& shopButton = Element(world, "ShopButton", m, {0.73f, 0.07f}, {220, 86});
     AddPanelImage(world, shopButton, Palette::kButton);
-    GameObject& bag = Element(world, "Icon", shopButton.GetTransform(), {0, 0.5f}, {44, 44}, {38, 0});
-    AddImage(world, bag, "icon_bag");
-    GameObject& shopCaption =
-        Element(world, "Caption", shopButton.GetTransform(), {0.5f, 0.5f}, {150, 60}, {24, 0});
-    AddLabel(shopCaption, "Interface_Shop", 26, Palette::kText);
+    IconCaption(world, shopButton.GetTransform(), "icon_bag", "Interface_Shop");
     shopButton.AddComponent<Button>([&](Button& b) {
         b.targetGraphic = *shopButton.GetComponent<Image>();
         b.onClick.AddListener([click, shopPanel] {

@@ -7,6 +7,7 @@
 #include "platform/sdl/Display.hpp"
 #include "platform/sdl/EventPump.hpp"
 #include "platform/sdl/FontCache.hpp"
+#include "platform/sdl/FontMetrics.hpp"
 #include "platform/sdl/GeometryBatch.hpp"
 #include "platform/sdl/InterfaceDrawer.hpp"
 #include "platform/sdl/QuietStandardError.hpp"
@@ -86,7 +87,8 @@ struct Backend::Impl {
           session(!config.headless),
           display(Display::Config{config.headless, config.width, config.height, config.fullscreen, true}),
           atlas(display.Renderer()),
-          fonts(atlas, config.fontPath.empty() ? FontCache::kDefaultFont : config.fontPath),
+          metrics(std::make_shared<FontMetrics>(config.fontPath.empty() ? FontCache::kDefaultFont : config.fontPath)),
+          fonts(atlas, *metrics),
           text(fonts, batch),
           world(atlas, batch),
           interface(atlas, batch, text, world),
@@ -98,6 +100,7 @@ struct Backend::Impl {
     Display display;
     TextureAtlas atlas;
     GeometryBatch batch;
+    std::shared_ptr<FontMetrics> metrics;
     FontCache fonts;
     TextDrawer text;
     WorldDrawer world;
@@ -137,6 +140,8 @@ Backend::~Backend() = default;
 
 void Backend::LoadAssets(World& world) {
     Impl& impl = *_impl;
+    // Layout measures with the font that draws, headless too, so texts fit the same everywhere.
+    world.Provide<TextMetrics>(impl.metrics);
     try {
         impl.sounds.LoadDirectory(impl.config.assets / "sounds");
     } catch (const SoundFileError& error) {

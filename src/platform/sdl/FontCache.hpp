@@ -1,12 +1,11 @@
 // FontCache: the interface font (DejaVu Sans) at every pixel size the frame asks for, with each
-// glyph rendered once by SDL2_ttf into the atlas's glyph area and reused from then on. When the
+// glyph rendered once by SDL2_ttf (from the faces of FontMetrics, which lays the text out) into
+// the atlas's glyph area and reused from then on. When the
 // area fills up (many sizes, many scripts) it is emptied at the start of the next frame and
 // filled again with what is on screen. Private to the SDL backend.
 #pragma once
 
 #include "platform/sdl/TextureAtlas.hpp"
-
-#include <SDL_ttf.h>
 
 #include <map>
 #include <stdexcept>
@@ -20,6 +19,8 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+class FontMetrics;
+
 class FontCache {
 public:
     static constexpr const char* kDefaultFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
@@ -31,11 +32,9 @@ public:
         bool visible = false;  // false for spaces and for glyphs that did not fit this frame
     };
 
-    /// Opens the font file once to check it; throws FontError naming the package when missing.
-    FontCache(TextureAtlas& atlas, std::string fontPath = kDefaultFont);
+    FontCache(TextureAtlas& atlas, FontMetrics& metrics);
     FontCache(const FontCache&) = delete;
     FontCache& operator=(const FontCache&) = delete;
-    ~FontCache();
 
     /// Call at the start of a frame: empties the glyph area if it ran full last frame.
     void BeginFrame();
@@ -44,17 +43,12 @@ public:
     int LineHeight(int pixelSize);
     int Kerning(int pixelSize, char32_t previous, char32_t next);
 
+    FontMetrics& Metrics() { return _metrics; }
+
 private:
-    struct Size {
-        TTF_Font* font = nullptr;
-        std::unordered_map<char32_t, Glyph> glyphs;
-    };
-
-    Size& SizeFor(int pixelSize);
-
     TextureAtlas& _atlas;
-    std::string _path;
-    std::map<int, Size> _sizes;
+    FontMetrics& _metrics;
+    std::map<int, std::unordered_map<char32_t, Glyph>> _sizes;
     bool _full = false;
 };
 

@@ -7,6 +7,7 @@
 #include "platform/sdl/WorldDrawer.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/Text.hpp"
+#include "platform/ui/TextMetrics.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -114,7 +115,38 @@ void InterfaceDrawer::DrawImage(const UiSystem::DrawItem& item) {
     if (color.a <= 0) return;
 
     const FillShape shape = image.Shape();
+    const bool sliced = pictured && image.type == ImageType::Sliced && image.sliceBorder > 0;
+    auto emitSliced = [&](const AtlasRegion& r, SDL_Color c) {
+        const float texels = std::min(image.sliceBorder, static_cast<float>(std::min(r.width, r.height)) * 0.5f);
+        const float border = std::min({texels * image.slicePixelSize * item.scale.y, rect.width * 0.5f, rect.height * 0.5f});
+        const float xs[4] = {_origin.x + rect.x, _origin.x + rect.x + border, _origin.x + rect.x + rect.width - border,
+                             _origin.x + rect.x + rect.width};
+        const float ys[4] = {_origin.y + rect.y, _origin.y + rect.y + border, _origin.y + rect.y + rect.height - border,
+                             _origin.y + rect.y + rect.height};
+        const float du = (r.u1 - r.u0) * texels / static_cast<float>(std::max(1, r.width));
+        const float dv = (r.v1 - r.v0) * texels / static_cast<float>(std::max(1, r.height));
+        const float us[4] = {r.u0, r.u0 + du, r.u1 - du, r.u1};
+        const float vs[4] = {r.v0, r.v0 + dv, r.v1 - dv, r.v1};
+        for (int row = 0; row < 3; ++row) {
+            for (int column = 0; column < 3; ++column) {
+                AtlasRegion part = r;
+                part.u0 = us[column];
+                part.u1 = us[column + 1];
+                part.v0 = vs[row];
+                part.v1 = vs[row + 1];
+                const SDL_FPoint corners[4] = {{xs[column], ys[row]},
+                                               {xs[column + 1], ys[row]},
+                                               {xs[column + 1], ys[row + 1]},
+                                               {xs[column], ys[row + 1]}};
+                _batch.Quad(part, corners, c);
+            }
+        }
+    };
     auto emit = [&](const AtlasRegion& r, SDL_Color c) {
+        if (sliced) {
+            emitSliced(r, c);
+            return;
+        }
         auto at = [&](const Vec2& f) {
             return SDL_FPoint{_origin.x + rect.x + f.x * rect.width,
                               _origin.y + rect.y + (1 - f.y) * rect.height};
@@ -157,19 +189,28 @@ void InterfaceDrawer::DrawImage(const UiSystem::DrawItem& item) {
 void InterfaceDrawer::DrawText(const UiSystem::DrawItem& item) {
     const Text& text = *item.text;
     if (text.GetText().empty()) return;
+    const Rect& r = item.screenRect;
+    const float pixelsPerUnit = item.scale.y;
+    const TextLayout& layout = text.Layout({r.width, r.height}, pixelsPerUnit, _text.Metrics());
     TextStyle style;
-    style.pixelSize = std::max(1, static_cast<int>(std::lround(text.fontSize * item.scale.y)));
     style.horizontal = Horizontal(text.alignment);
     style.vertical = Vertical(text.alignment);
-    style.wrap = text.wrap;
-    const Rect& r = item.screenRect;
-    const SDL_FRect box{_origin.x + r.x, _origin.y + r.y, r.width, r.height};
     const Color alpha{1, 1, 1, item.alpha};
-    _runs.clear();
-    for (const TextRun& run : text.Runs()) {
-        _runs.emplace_back(text.RunText(run), ToSdl(Times(Times(text.RunColor(run), item.tint), alpha)));
+    if (text.outlineWidth > 0) {
+        style.outline = std::max(1, static_cast<int>(std::lround(text.outlineWidth * pixelsPerUnit)));
+        style.outlineColor = ToSdl(Times(Times(text.outlineColor, item.tint), alpha));
     }
-    _text.DrawRuns(_runs, box, style);
+    _colors.clear();
+    for (const TextRun& run : text.Runs()) {
+        const SDL_Color color = ToSdl(Times(Times(text.RunColor(run), item.tint), alpha));
+        const std::string_view part = text.RunText(run);
+        for (std::size_t at = 0; at < part.size();) {
+            NextCodepoint(part, at);
+            _colors.push_back(color);
+        }
+    }
+    const SDL_FRect box{_origin.x + r.x, _origin.y + r.y, r.width, r.height};
+    _text.DrawLayout(layout, text.Codepoints(), _colors, box, style);
 }
 
 void InterfaceDrawer::DrawColliders(const World& world) {

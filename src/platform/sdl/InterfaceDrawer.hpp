@@ -43,7 +43,7 @@ private:
     const WorldDrawer& _world;
     SDL_FPoint _origin{0, 0};
     std::vector<UiSystem::DrawItem> _items;
-    std::vector<std::pair<std::string_view, SDL_Color>> _runs;
+    std::vector<SDL_Color> _colors;
 };
 
 }  // namespace rw::sdl

@@ -1,5 +1,8 @@
 #include "platform/sdl/TextDrawer.hpp"
 
+#include "platform/sdl/FontMetrics.hpp"
+#include "platform/ui/TextMetrics.hpp"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -36,34 +39,12 @@ std::optional<SDL_Color> ParseColor(std::string_view value, Uint8 alpha) {
     return std::nullopt;
 }
 
-bool IsSpace(char32_t c) { return c == ' ' || c == '\t'; }
-
 }  // namespace
-
-char32_t NextCodepoint(std::string_view text, std::size_t& at) {
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-    const unsigned char lead = byte(at);
-    int extra = lead < 0x80 ? 0 : (lead >> 5) == 0x6 ? 1 : (lead >> 4) == 0xe ? 2 : (lead >> 3) == 0x1e ? 3 : -1;
-    if (extra < 0 || at + static_cast<std::size_t>(extra) >= text.size()) {
-        ++at;
-        return 0xfffd;
-    }
-    char32_t code = extra == 0 ? lead : lead & (0x3f >> extra);
-    for (int i = 1; i <= extra; ++i) {
-        const unsigned char next = byte(at + static_cast<std::size_t>(i));
-        if ((next & 0xc0) != 0x80) {
-            ++at;
-            return 0xfffd;
-        }
-        code = (code << 6) | (next & 0x3f);
-    }
-    at += static_cast<std::size_t>(extra) + 1;
-    return code;
-}
 
 TextDrawer::TextDrawer(FontCache& fonts, GeometryBatch& batch) : _fonts(fonts), _batch(batch) {
     _runs.reserve(1024);
-    _lines.reserve(64);
+    _codepoints.reserve(1024);
+    _colors.reserve(1024);
 }
 
 void TextDrawer::Decode(std::string_view text, const TextStyle& style) {
@@ -96,78 +77,56 @@ void TextDrawer::Decode(std::string_view text, const TextStyle& style) {
         }
         _runs.push_back({NextCodepoint(text, at), colors.back()});
     }
-}
-
-int TextDrawer::Advance(int pixelSize, std::size_t begin, std::size_t end) {
-    int width = 0;
-    char32_t previous = 0;
-    for (std::size_t i = begin; i < end; ++i) {
-        const char32_t c = _runs[i].codepoint;
-        width += _fonts.Kerning(pixelSize, previous, c) + _fonts.GetGlyph(pixelSize, c).advance;
-        previous = c;
-    }
-    return width;
-}
-
-void TextDrawer::Wrap(int pixelSize, float width, bool wrap) {
-    _lines.clear();
-    std::size_t lineStart = 0;
-    std::size_t i = 0;
-    while (i <= _runs.size()) {
-        if (i == _runs.size() || _runs[i].codepoint == '\n') {
-            _lines.push_back({lineStart, i, Advance(pixelSize, lineStart, i)});
-            lineStart = i + 1;
-            ++i;
-            continue;
-        }
-        if (wrap && !IsSpace(_runs[i].codepoint) && Advance(pixelSize, lineStart, i + 1) > width && i > lineStart) {
-            // Break at the last space of the line; a word longer than the line breaks where it must.
-            std::size_t cut = i;
-            for (std::size_t j = i; j > lineStart; --j) {
-                if (IsSpace(_runs[j - 1].codepoint)) {
-                    cut = j;
-                    break;
-                }
-            }
-            std::size_t end = cut;
-            while (end > lineStart && IsSpace(_runs[end - 1].codepoint)) --end;
-            _lines.push_back({lineStart, end, Advance(pixelSize, lineStart, end)});
-            lineStart = cut;
-            i = cut;
-            continue;
-        }
-        ++i;
+    _codepoints.clear();
+    _colors.clear();
+    for (const Run& run : _runs) {
+        _codepoints.push_back(run.codepoint);
+        _colors.push_back(run.color);
     }
 }
+
+TextMetrics& TextDrawer::Metrics() { return _fonts.Metrics(); }
 
 SDL_FPoint TextDrawer::Measure(std::string_view text, int pixelSize) {
-    Decode(text, TextStyle{pixelSize});
-    Wrap(pixelSize, 0, false);
-    int width = 0;
-    for (const Line& line : _lines) width = std::max(width, line.width);
-    return {static_cast<float>(width), static_cast<float>(_lines.size()) * static_cast<float>(_fonts.LineHeight(pixelSize))};
+    TextStyle style;
+    style.pixelSize = pixelSize;
+    Decode(text, style);
+    TextLayoutRequest request;
+    request.box = {1e9f, 1e9f};
+    request.pixelSize = request.minPixelSize = pixelSize;
+    request.wrap = false;
+    const TextLayout layout = LayOutText(_codepoints, request, _fonts.Metrics());
+    return {static_cast<float>(layout.Width()), static_cast<float>(layout.Height())};
 }
 
 void TextDrawer::Draw(std::string_view text, const SDL_FRect& box, const TextStyle& style) {
     if (text.empty() || style.pixelSize <= 0) return;
     Decode(text, style);
-    Layout(box, style);
+    TextLayoutRequest request;
+    request.box = {box.w, box.h};
+    request.pixelSize = request.minPixelSize = style.pixelSize;
+    request.wrap = style.wrap;
+    request.ellipsis = false;
+    const TextLayout layout = LayOutText(_codepoints, request, _fonts.Metrics());
+    DrawLayout(layout, _codepoints, _colors, box, style);
 }
 
-void TextDrawer::DrawRuns(const std::vector<std::pair<std::string_view, SDL_Color>>& runs, const SDL_FRect& box,
-                          const TextStyle& style) {
-    if (style.pixelSize <= 0) return;
-    _runs.clear();
-    for (const auto& [text, color] : runs) {
-        for (std::size_t at = 0; at < text.size();) _runs.push_back({NextCodepoint(text, at), color});
+void TextDrawer::DrawLayout(const TextLayout& layout, std::span<const char32_t> text,
+                            std::span<const SDL_Color> colors, const SDL_FRect& box, const TextStyle& style) {
+    if (layout.lines.empty() || layout.pixelSize <= 0) return;
+    if (style.outline > 0) {
+        // The outline is the text itself, in the outline colour, around each glyph's place.
+        const float o = static_cast<float>(style.outline);
+        const SDL_FPoint around[8] = {{-o, 0}, {o, 0}, {0, -o}, {0, o}, {-o, -o}, {o, -o}, {-o, o}, {o, o}};
+        for (const SDL_FPoint& offset : around) EmitLines(layout, text, colors, box, style, offset, &style.outlineColor);
     }
-    if (!_runs.empty()) Layout(box, style);
+    EmitLines(layout, text, colors, box, style, {0, 0}, nullptr);
 }
 
-void TextDrawer::Layout(const SDL_FRect& box, const TextStyle& style) {
-    Wrap(style.pixelSize, box.w, style.wrap);
-    const float lineHeight = static_cast<float>(_fonts.LineHeight(style.pixelSize));
-    const float height = lineHeight * static_cast<float>(_lines.size());
+void TextDrawer::EmitLines(const TextLayout& layout, std::span<const char32_t> text, std::span<const SDL_Color> colors,
+                           const SDL_FRect& box, const TextStyle& style, SDL_FPoint offset, const SDL_Color* only) {
+    const int size = layout.pixelSize;
+    const float lineHeight = static_cast<float>(layout.lineHeight);
     auto aligned = [](TextAlign align, float start, float room, float used) {
         switch (align) {
             case TextAlign::Start: return start;
@@ -176,23 +135,34 @@ void TextDrawer::Layout(const SDL_FRect& box, const TextStyle& style) {
         }
         return start;
     };
-    float y = std::round(aligned(style.vertical, box.y, box.h, height));
-    for (const Line& line : _lines) {
-        // Whole pixels keep the cached glyphs sharp under nearest-neighbour sampling.
-        float x = std::round(aligned(style.horizontal, box.x, box.w, static_cast<float>(line.width)));
-        char32_t previous = 0;
-        for (std::size_t i = line.begin; i < line.end; ++i) {
-            const Run& run = _runs[i];
-            x += static_cast<float>(_fonts.Kerning(style.pixelSize, previous, run.codepoint));
-            const FontCache::Glyph& glyph = _fonts.GetGlyph(style.pixelSize, run.codepoint);
-            if (glyph.visible) {
-                const float w = static_cast<float>(glyph.region.width), h = static_cast<float>(glyph.region.height);
-                const SDL_FPoint corners[4] = {{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}};
-                _batch.Quad(glyph.region, corners, run.color);
-            }
-            x += static_cast<float>(glyph.advance);
-            previous = run.codepoint;
+    const SDL_Color fallback = colors.empty() ? style.color : colors.back();
+    auto colorAt = [&](std::size_t i) {
+        if (only) {
+            SDL_Color c = *only;
+            const SDL_Color own = i < colors.size() ? colors[i] : fallback;
+            c.a = static_cast<Uint8>(c.a * own.a / 255);
+            return c;
         }
+        return i < colors.size() ? colors[i] : fallback;
+    };
+    auto glyph = [&](float& x, float y, char32_t& previous, char32_t c, SDL_Color color) {
+        x += static_cast<float>(_fonts.Kerning(size, previous, c));
+        const FontCache::Glyph& g = _fonts.GetGlyph(size, c);
+        if (g.visible) {
+            const float w = static_cast<float>(g.region.width), h = static_cast<float>(g.region.height);
+            const SDL_FPoint corners[4] = {{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}};
+            _batch.Quad(g.region, corners, color);
+        }
+        x += static_cast<float>(g.advance);
+        previous = c;
+    };
+    float y = std::round(aligned(style.vertical, box.y, box.h, static_cast<float>(layout.Height()))) + offset.y;
+    for (const TextLine& line : layout.lines) {
+        // Whole pixels keep the cached glyphs sharp under nearest-neighbour sampling.
+        float x = std::round(aligned(style.horizontal, box.x, box.w, static_cast<float>(line.width))) + offset.x;
+        char32_t previous = 0;
+        for (std::size_t i = line.begin; i < line.end && i < text.size(); ++i) glyph(x, y, previous, text[i], colorAt(i));
+        if (line.ellipsis) glyph(x, y, previous, TextLayout::kEllipsis, colorAt(line.end > 0 ? line.end - 1 : 0));
         y += lineHeight;
     }
 }

@@ -1,14 +1,17 @@
-// TextDrawer: lays out interface text — UTF-8, word wrap inside a rectangle, horizontal and
-// vertical alignment, rich-text colour tags (<color=#ffcc00>…</color>, <color=red>; <b>, <i>
-// and <size> are accepted and drawn plain) — and adds its glyphs from the font cache to the
-// frame's batch. Private to the SDL backend.
+// TextDrawer: draws text laid out by the interface's TextLayout — horizontal and vertical
+// alignment inside a rectangle, a colour per code point, an outline — and adds its glyphs from
+// the font cache to the frame's batch. Draw() also reads UTF-8 with rich-text colour tags
+// (<color=#ffcc00>…</color>, <color=red>; <b>, <i> and <size> are accepted and drawn plain) for
+// the backend's own lines. Private to the SDL backend.
 #pragma once
 
 #include "platform/sdl/FontCache.hpp"
 #include "platform/sdl/GeometryBatch.hpp"
+#include "platform/ui/TextLayout.hpp"
 
 #include <SDL.h>
 
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,6 +27,9 @@ struct TextStyle {
     TextAlign vertical = TextAlign::Start;
     bool wrap = true;
     bool richText = true;
+    /// Pixels; 0 draws no outline.
+    int outline = 0;
+    SDL_Color outlineColor{0, 0, 0, 255};
 };
 
 class TextDrawer {
@@ -32,9 +38,11 @@ public:
 
     /// Draws `text` inside `box` (output pixels).
     void Draw(std::string_view text, const SDL_FRect& box, const TextStyle& style);
-    /// Draws text already split into coloured runs (the interface's parsed rich text).
-    void DrawRuns(const std::vector<std::pair<std::string_view, SDL_Color>>& runs, const SDL_FRect& box,
-                  const TextStyle& style);
+    /// Draws `layout` of `text` (code points, one colour each) inside `box`; the style gives the
+    /// alignment and the outline, the layout the size.
+    void DrawLayout(const TextLayout& layout, std::span<const char32_t> text, std::span<const SDL_Color> colors,
+                    const SDL_FRect& box, const TextStyle& style);
+    TextMetrics& Metrics();
     /// Width and height `text` takes on one line per paragraph (no wrapping).
     SDL_FPoint Measure(std::string_view text, int pixelSize);
 
@@ -43,23 +51,15 @@ private:
         char32_t codepoint;
         SDL_Color color;
     };
-    struct Line {
-        std::size_t begin = 0, end = 0;  // into _runs
-        int width = 0;
-    };
-
     void Decode(std::string_view text, const TextStyle& style);
-    void Layout(const SDL_FRect& box, const TextStyle& style);
-    void Wrap(int pixelSize, float width, bool wrap);
-    int Advance(int pixelSize, std::size_t begin, std::size_t end);
+    void EmitLines(const TextLayout& layout, std::span<const char32_t> text, std::span<const SDL_Color> colors,
+                   const SDL_FRect& box, const TextStyle& style, SDL_FPoint offset, const SDL_Color* only);
 
     FontCache& _fonts;
     GeometryBatch& _batch;
     std::vector<Run> _runs;
-    std::vector<Line> _lines;
+    std::vector<char32_t> _codepoints;
+    std::vector<SDL_Color> _colors;
 };
-
-/// Decodes one UTF-8 code point at `at` (advancing it); U+FFFD for a malformed byte.
-char32_t NextCodepoint(std::string_view text, std::size_t& at);
 
 }  // namespace rw::sdl

@@ -1,6 +1,10 @@
 #include "platform/ui/Text.hpp"
 
+#include "platform/ui/TextMetrics.hpp"
+
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <optional>
 
 namespace rw {
@@ -37,6 +41,7 @@ void Text::SetText(std::string text) {
     if (text == _text) return;
     _text = std::move(text);
     _dirty = true;
+    ++_version;
 }
 
 const std::string& Text::PlainText() const {
@@ -58,6 +63,28 @@ std::string_view Text::RunText(const TextRun& run) const {
 Color Text::RunColor(const TextRun& run) const {
     if (!run.hasColor) return color;
     return {run.color.r, run.color.g, run.color.b, run.color.a * color.a};
+}
+
+const std::u32string& Text::Codepoints() const {
+    PlainText();
+    return _codepoints;
+}
+
+const TextLayout& Text::Layout(const Vec2& boxPixels, float pixelsPerUnit, TextMetrics& metrics) const {
+    PlainText();
+    const LayoutKey key{boxPixels, pixelsPerUnit, fontSize, minFontSize, wrap, ellipsis, &metrics,
+                        _version * 2 + (richText ? 1 : 0)};
+    if (key == _layoutKey) return _layout;
+    TextLayoutRequest request;
+    request.box = boxPixels;
+    request.pixelSize = std::max(1, static_cast<int>(std::lround(fontSize * pixelsPerUnit)));
+    request.minPixelSize = minFontSize > 0 ? std::max(1, static_cast<int>(std::lround(minFontSize * pixelsPerUnit)))
+                                           : request.pixelSize;
+    request.wrap = wrap;
+    request.ellipsis = ellipsis;
+    _layout = LayOutText(_codepoints, request, metrics);
+    _layoutKey = key;
+    return _layout;
 }
 
 void Text::Parse() const {
@@ -94,6 +121,8 @@ void Text::Parse() const {
         ++i;
     }
     flush();
+    _codepoints.clear();
+    for (std::size_t at = 0; at < _plain.size();) _codepoints.push_back(NextCodepoint(_plain, at));
     _dirty = false;
     _parsedRich = richText;
 }
