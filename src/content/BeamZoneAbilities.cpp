@@ -26,8 +26,9 @@ namespace {
 // Over the ground, under the actors: the field lies round the mage's feet.
 constexpr int kFieldOrder = 4;
 constexpr int kOutlineOrder = 5;
+// Flames leave from the mage's feet: over the enemies they burn, under the mage.
+constexpr int kFlameOrder = 9;
 // Over the actors, like every shot.
-constexpr int kFlameOrder = 21;
 constexpr int kBeamOrder = 22;
 /// Flicker frames of a flame per second.
 constexpr float kFlameFramesPerSecond = 15;

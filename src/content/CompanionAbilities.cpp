@@ -20,7 +20,8 @@ namespace rw::content {
 namespace {
 
 // Over the mage and the enemies: companions hover round the mage.
-constexpr int kCompanionOrder = 11;
+// Over the enemies, under the mage they circle.
+constexpr int kCompanionOrder = 9;
 constexpr int kShieldOrder = 12;
 constexpr int kShotOrder = 20;
 constexpr int kShotEffectOrder = 21;

@@ -21,9 +21,10 @@
 namespace rw::content {
 namespace {
 
-constexpr int kEnemyOrder = 9;  // under the mage (10), so the mage stays visible in a crowd
+// The enemy and its health bar under the mage (10), so the mage stays visible in a crowd.
+constexpr int kEnemyOrder = 6;
 constexpr int kEffectOrder = 20;
-constexpr int kBarOrder = 30;
+constexpr int kBarOrder = 7;
 constexpr float kDeathSeconds = 0.7f;
 constexpr std::array kEnemyTypes = {"Enemy", "Enemy_1", "Enemy_2", "Enemy_3"};
 

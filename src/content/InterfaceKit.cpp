@@ -69,7 +69,8 @@ Button& MakeButton(World& world, std::string name, Transform& parent, Vec2 ancho
         b.onClick.AddListener(std::move(onClick));
     });
     GameObject& caption = FullScreen(world, "Caption", object.GetTransform());
-    AddLabel(caption, std::move(phrase), size.y * 0.42f, Palette::kText);
+    // One line: a caption too long for its button shrinks rather than wrapping over its edges.
+    AddLabel(caption, std::move(phrase), size.y * 0.42f, Palette::kText).wrap = false;
     return button;
 }
 

@@ -70,7 +70,16 @@ Ref<Blizzard> BuildBlizzard(World& world, const TuningNode& node) {
     // Child 0: the impact effect every projectile of the pool shares. It lies apart from the
     // projectiles because a projectile hides itself in the frame it lands.
     GameObject& impact = world.CreatePrototype("Impact", &ability.GetTransform());
-    ParticleSystem& effect = AddBurst(world, impact, "snowflake", kIceColour, 14, 2.6f, 0.7f);
+    ParticleSystem& effect = AddBurst(world, impact, "snowflake", kIceColour, 22, 2.6f, 0.7f);
+    // A crisp ring the size of the impact: flakes all about as fast, large, bright and slow to fade.
+    effect.startSpeedMin = 2.1f;
+    effect.startLifetimeMin = 0.4f;
+    effect.startLifetimeMax = 0.45f;
+    effect.startSizeMin = 0.22f;
+    effect.startSizeMax = 0.34f;
+    effect.endSizeFactor = 0.8f;
+    effect.startColor = Color{0.88f, 0.97f, 1.0f, 1};
+    effect.endColor = kIceColour.WithAlpha(0.15f);
 
     // Child 1: the template, itself the first projectile of the pool.
     GameObject& shard = world.CreatePrototype("Ice", &ability.GetTransform());

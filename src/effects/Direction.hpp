@@ -1,5 +1,6 @@
 // Direction: an arrow that points where the joystick is pushed, placed at the push's share of
-// _magnitude from its object's centre and hidden while the joystick rests.
+// _magnitude from its object's centre, turned to face that way, and hidden while the joystick
+// rests.
 #pragma once
 
 #include "platform/core/Behaviour.hpp"

@@ -281,41 +281,25 @@ void WorldDrawer::DrawParticles(const ParticleSystem& particles) {
 void WorldDrawer::DrawVignette(const World& world, const SDL_FRect& viewport) {
     const Vignette* vignette = Vignette::OfMainCamera(world);
     if (!vignette || vignette->Falloff() <= 0) return;
-    const float falloff = vignette->Falloff();
-    // A ring from a clear ellipse in the middle to the view's edge, in the vignette colour; the
-    // rectangle's corners are among the ring's points, so the outer edge is the whole view.
-    const float cx = viewport.x + viewport.w * 0.5f, cy = viewport.y + viewport.h * 0.5f;
-    const float hx = viewport.w * 0.5f, hy = viewport.h * 0.5f;
-    const float inner = 1.0f - 0.55f * falloff;
-    constexpr int kSteps = 48;
-    std::array<float, kSteps + 4> angles{};
-    for (int i = 0; i < kSteps; ++i) angles[static_cast<std::size_t>(i)] = 2 * kPi * static_cast<float>(i) / kSteps;
-    const float cornerAngle = std::atan2(hy, hx);
-    angles[kSteps] = cornerAngle;
-    angles[kSteps + 1] = kPi - cornerAngle;
-    angles[kSteps + 2] = kPi + cornerAngle;
-    angles[kSteps + 3] = 2 * kPi - cornerAngle;
-    std::sort(angles.begin(), angles.end());
-
+    const float alpha = vignette->EdgeAlpha(world.Time().RealNow());
+    if (alpha <= 0) return;
+    // A band inside the view's border, from the vignette colour at the edge to clear inside; the
+    // outer edge reaches a pixel past the view so the rasterizer's edge rule leaves no seam.
+    const float band = vignette->BandShare() * std::min(viewport.w, viewport.h);
+    const float x0 = viewport.x - 1, y0 = viewport.y - 1;
+    const float x1 = viewport.x + viewport.w + 1, y1 = viewport.y + viewport.h + 1;
+    const float ix0 = viewport.x + band, iy0 = viewport.y + band;
+    const float ix1 = viewport.x + viewport.w - band, iy1 = viewport.y + viewport.h - band;
+    const SDL_Color edge = ToSdl(vignette->color, alpha);
     const SDL_Color clear = ToSdl(vignette->color, 0);
-    // The edge's strength follows the falloff, so a vignette easing back to zero fades away
-    // instead of holding a visible edge until it gets there.
-    const SDL_Color edge = ToSdl(vignette->color, std::min(1.0f, 1.6f * falloff));
-    // The outer edge reaches a pixel past the view: the rasterizer's edge rule leaves no seam.
-    auto outer = [&](float a) {
-        const float dx = std::cos(a), dy = std::sin(a);
-        const float t = std::min(std::abs(dx) > 1e-6f ? (hx + 1) / std::abs(dx) : 1e30f,
-                                 std::abs(dy) > 1e-6f ? (hy + 1) / std::abs(dy) : 1e30f);
-        return SDL_FPoint{cx + dx * t, cy + dy * t};
+    const SDL_Color colors[4] = {edge, edge, clear, clear};
+    const SDL_FPoint sides[4][4] = {
+        {{x0, y0}, {x1, y0}, {ix1, iy0}, {ix0, iy0}},  // top
+        {{x1, y1}, {x0, y1}, {ix0, iy1}, {ix1, iy1}},  // bottom
+        {{x0, y1}, {x0, y0}, {ix0, iy0}, {ix0, iy1}},  // left
+        {{x1, y0}, {x1, y1}, {ix1, iy1}, {ix1, iy0}},  // right
     };
-    auto innerPoint = [&](float a) { return SDL_FPoint{cx + std::cos(a) * hx * inner, cy + std::sin(a) * hy * inner}; };
-    for (std::size_t i = 0; i < angles.size(); ++i) {
-        const float a0 = angles[i];
-        const float a1 = i + 1 < angles.size() ? angles[i + 1] : angles[0] + 2 * kPi;
-        const SDL_FPoint corners[4] = {innerPoint(a0), innerPoint(a1), outer(a1), outer(a0)};
-        const SDL_Color colors[4] = {clear, clear, edge, edge};
-        _batch.Quad(_atlas.Solid(), corners, colors);
-    }
+    for (const auto& side : sides) _batch.Quad(_atlas.Solid(), side, colors);
 }
 
 }  // namespace rw::sdl
