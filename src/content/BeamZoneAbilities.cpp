@@ -111,7 +111,8 @@ Ref<ElectricZone> BuildZone(World& world, const TuningNode& node) {
 
     GameObject& field = world.CreatePrototype("Field", &zone.GetTransform());
     field.AddComponent<SpriteRenderer>([&](SpriteRenderer& r) {
-        r.sprite = RequireSprite(world, "circle");
+        // A smooth disc: the small one's pixel steps would stray from the outline drawn over it.
+        r.sprite = RequireSprite(world, "zone_field");
         r.color = colour.WithAlpha(NotNegative(node, "fieldAlpha"));
         r.sortingOrder = kFieldOrder;
     });

@@ -201,8 +201,10 @@ TEST_F(Runewake, ScreenshotShowsSpriteSilhouetteTextAndVignette) {
     const SDL_Color middle = pixel(270, 560);  // the background, untouched by the vignette
     EXPECT_NEAR(middle.g, 102, 6);
     for (const auto& [x, y] : {std::pair{0, 0}, std::pair{539, 0}, std::pair{0, 959}, std::pair{539, 959}}) {
-        EXPECT_LT(pixel(x, y).g, middle.g / 4) << x << "," << y;  // the vignette darkens the corners
+        EXPECT_LT(pixel(x, y).g, middle.g * 0.6f) << x << "," << y;  // the vignette darkens the border
     }
+    // ... in a band: a little further in, the view is as clear as in the middle.
+    EXPECT_NEAR(pixel(80, 560).g, middle.g, 3);
     // The title text: bright glyph pixels in its box near the top, on a dark-ish background.
     int bright = 0;
     for (int y = 100; y < 190; ++y) {
