@@ -14,6 +14,7 @@
 #include "platform/core/Handle.hpp"
 #include "platform/services/InterstitialAd.hpp"
 #include "run/LocalizedToken.hpp"
+#include "run/RunHold.hpp"
 
 #include <cstdint>
 #include <string>
@@ -27,7 +28,7 @@ class GameObject;
 class Text;
 class Vignette;
 
-class GameOver : public Behaviour {
+class GameOver : public Behaviour, public RunHold {
 public:
     // ---- Scene values ------------------------------------------------------------------
     /// Receives the run's time as minutes and seconds.
@@ -65,6 +66,9 @@ public:
     void Restart();
     /// Loads the menu. Does nothing before the run's first payout is stored.
     void Menu();
+
+    /// Shown: the run is over and stands still.
+    bool HoldsRun() const override { return Object().ActiveInHierarchy(); }
 
     /// The run's first payout is in the store, so the screen may be left.
     bool PaidOut() const { return _paidOut; }

@@ -66,7 +66,8 @@ void Revival::Revive() {
 
 Sequence Revival::Closing() {
     co_await WaitRealSeconds{kClosingSeconds};
-    GetWorld().SetTimeScale(1);
+    // Not while the pause panel (the application sent to the background meanwhile) is up.
+    RunHold::Release(GetWorld(), *this);
     // Last: hiding ends this sequence.
     Object().SetActive(false);
 }

@@ -9,6 +9,7 @@
 #include "platform/core/Behaviour.hpp"
 #include "platform/core/Handle.hpp"
 #include "platform/core/Math.hpp"
+#include "run/RunHold.hpp"
 
 namespace rw {
 
@@ -17,7 +18,7 @@ class AudioSource;
 class Image;
 class Transform;
 
-class Revival : public Behaviour {
+class Revival : public Behaviour, public RunHold {
 public:
     // ---- Scene values ------------------------------------------------------------------
     /// Speed of the tilt and colour transitions, per second of real time.
@@ -46,6 +47,9 @@ public:
     void Revive();
     /// Declines: shows the game-over screen and lets the panel close under it.
     void Death();
+
+    /// Shown, closing included: the run stands still.
+    bool HoldsRun() const override { return Object().ActiveInHierarchy(); }
 
     float TargetAngle() const { return targetAngle; }
     Color TargetColor() const { return targetColor; }

@@ -213,7 +213,8 @@ void Abilities::Evolution(int i) {
 }
 
 void Abilities::Close() {
-    GetWorld().SetTimeScale(1);
+    // Still shown here, so it does not count itself.
+    RunHold::Release(GetWorld(), *this);
     if (Player* player = _player.Get()) {
         // Does nothing while the mage already is invulnerable.
         player->Invulnerability(kPickInvulnerability, true);

@@ -14,6 +14,7 @@
 #include "platform/core/Behaviour.hpp"
 #include "platform/core/Handle.hpp"
 #include "run/LocalizedToken.hpp"
+#include "run/RunHold.hpp"
 
 #include <string_view>
 #include <vector>
@@ -25,7 +26,7 @@ class Animator;
 class Player;
 class Transform;
 
-class Abilities : public Behaviour {
+class Abilities : public Behaviour, public RunHold {
 public:
     /// Green text of the choice buttons.
     static constexpr std::string_view kGreenOpen = "<color=#4CFF4C>";
@@ -77,6 +78,8 @@ public:
     /// The choice page / evolution page is shown (for the state line and the autopilot).
     bool ChoicePageShown() const;
     bool EvolutionPageShown() const;
+    /// Shown: the run waits for a pick.
+    bool HoldsRun() const override { return Object().ActiveInHierarchy(); }
 
 private:
     void Filter();

@@ -24,15 +24,19 @@ Animator* Pause::PanelAnimator() {
     return _animator.Get();
 }
 
+void Pause::OnUpdate() {
+    if (!IsOpen()) return;
+    Transform& panel = Panel().GetTransform();
+    const Transform* parent = panel.Parent();
+    if (parent && panel.SiblingIndex() != parent->ChildCount() - 1) panel.SetAsLastSibling();
+}
+
 bool Pause::IsOpen() const {
     return Panel().ActiveSelf();
 }
 
 void Pause::Open() {
     World& world = GetWorld();
-    // Another panel (level-up, revival, game over) may have stopped the run already; closing
-    // gives back what was in force now, not a running game under that panel.
-    if (!IsOpen()) _timeScaleAtOpen = world.Time().TimeScale();
     if (_closing) {
         // Reopened while closing (sent to the background right after resume): stay open.
         StopSequence(_closeSequence);
@@ -40,6 +44,8 @@ void Pause::Open() {
         if (Animator* animator = PanelAnimator()) animator->Restart();
     }
     _tokenEnemiesKilled.SetValue(world, Score::enemiesKilled);
+    // Over whatever panel is up, so Resume is never covered.
+    Panel().GetTransform().SetAsLastSibling();
     Panel().SetActive(true);
     world.SetTimeScale(0);
 }
@@ -55,7 +61,8 @@ Sequence Pause::CloseSequence() {
     // Real time: the run is still frozen while the panel closes.
     co_await WaitRealSeconds{kCloseSeconds};
     _closing = false;
-    GetWorld().SetTimeScale(_timeScaleAtOpen);
+    // A panel that stopped the run before or while this one was shown keeps it stopped.
+    RunHold::Release(GetWorld(), *this);
     // Last, since hiding the panel may end this sequence.
     Panel().SetActive(false);
 }

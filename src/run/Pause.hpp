@@ -1,7 +1,9 @@
 // Pause: the pause panel. Open (the HUD's pause button, or the application going to the
 // background) freezes the run and shows the kill count; Close (the panel's resume button) plays
-// the closing animation for 1 s of real time and then gives back the time scale that was in
-// force when the panel opened; GiveUp (its give-up button) closes and ends the run.
+// the closing animation for 1 s of real time and then lets the run go on, unless another panel
+// that stops it (level-up, revival offer, game over) is still showing; GiveUp (its give-up
+// button) closes and ends the run. While shown, the panel is the topmost one: it may open over
+// any of those panels (the application sent to the background while an advertisement plays).
 //
 // The behaviour may sit on the panel object itself or on an object that is always shown with
 // _panel pointing at the panel. Only the second way hears the application going to the
@@ -11,13 +13,14 @@
 #include "platform/core/Behaviour.hpp"
 #include "platform/core/Handle.hpp"
 #include "run/LocalizedToken.hpp"
+#include "run/RunHold.hpp"
 
 namespace rw {
 
 class Animator;
 class GameObject;
 
-class Pause : public Behaviour {
+class Pause : public Behaviour, public RunHold {
 public:
     /// The token of the panel's text that shows the kill count.
     LocalizedToken _tokenEnemiesKilled;
@@ -27,6 +30,8 @@ public:
     Ref<GameObject> _panel;
 
     void OnCreate() override;
+    /// Keeps the shown panel above every panel shown after it.
+    void OnUpdate() override;
 
     /// Shows the kill count of this moment, shows the panel and stops time.
     void Open();
@@ -39,13 +44,13 @@ public:
 
     /// The panel is shown (also while it is closing).
     bool IsOpen() const;
+    bool HoldsRun() const override { return IsOpen(); }
 
 private:
     GameObject& Panel() const;
     Animator* PanelAnimator();
     Sequence CloseSequence();
 
-    float _timeScaleAtOpen = 1;  // what Close gives back
     bool _closing = false;
     SequenceId _closeSequence;
 };

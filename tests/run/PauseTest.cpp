@@ -95,18 +95,32 @@ TEST(PauseTest, CloseKeepsTheRunFrozenForOneRealSecondThenResumesAndHides) {
     }
 }
 
-TEST(PauseTest, CloseGivesBackTheTimeScaleFoundAtOpening) {
-    // 0: another panel (level-up, revival, game over) had stopped the run before the pause.
-    for (const float before : {1.0f, 0.0f}) {
-        SCOPED_TRACE(before);
+/// Another panel that stops the run (level-up, revival offer, game over) while it is shown.
+struct HoldingPanel : Behaviour, RunHold {
+    bool HoldsRun() const override { return Object().ActiveInHierarchy(); }
+};
+
+TEST(PauseTest, CloseLetsTheRunGoOnUnlessAnotherPanelStillHoldsIt) {
+    // The time scale at opening plays no part: a 0 left by a panel that has gone since (the
+    // revival offer closing under the pause) must not freeze the run for good.
+    struct Case {
+        float before;
+        bool otherShown;
+        float after;
+    };
+    for (const Case& c : {Case{1, false, 1}, Case{0, false, 1}, Case{0, true, 0}}) {
+        SCOPED_TRACE(testing::Message() << c.before << (c.otherShown ? " under another panel" : ""));
         PauseScene scene;
-        scene.world.SetTimeScale(before);
+        GameObject& other = scene.Object("OtherPanel");
+        other.AddComponent<HoldingPanel>();
+        other.SetActive(c.otherShown);
+        scene.world.SetTimeScale(c.before);
         scene.pause->Open();
-        scene.pause->Open();  // a second open must not take the pause's own 0 as the run's
+        scene.pause->Open();
         scene.pause->Close();
         scene.Seconds(1.1);
         EXPECT_FALSE(scene.panel.ActiveSelf());
-        EXPECT_EQ(scene.Scale(), before);
+        EXPECT_EQ(scene.Scale(), c.after);
     }
 }
 

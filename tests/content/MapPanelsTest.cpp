@@ -1,0 +1,94 @@
+// The panels that stop a run, in a map as the content builds it from the real data folder: the
+// pause panel comes up over the revival offer, and however the two open and close the run ends
+// up going on once neither is showing.
+#include "content/Content.hpp"
+
+#include "content/ContentScene.hpp"
+#include "endgame/EndgameScene.hpp"
+#include "platform/services/AdUnits.hpp"
+#include "platform/services/MemoryProgressStore.hpp"
+#include "run/Player.hpp"
+#include "run/Score.hpp"
+
+#include <gtest/gtest.h>
+
+namespace rw::test {
+namespace {
+
+struct MapWorld {
+    World world;
+    std::shared_ptr<MemoryProgressStore> store = std::make_shared<MemoryProgressStore>();
+    std::shared_ptr<ScriptedAds> ads = std::make_shared<ScriptedAds>();
+
+    MapWorld() {
+        ProvideGame(world, store);
+        world.Provide<AdsClient>(ads);
+        world.Provide(std::make_shared<AdUnits>(AdUnits::Parse(
+            R"({"interstitial": "i", "rewardedRevival": "r", "rewardedCoins": "c"})", "test")));
+        RegisterContent(world, kData);
+        world.LoadSceneNow("Map_1");
+        world.RunFrames(2);
+    }
+
+    UiSystem& Ui() const { return *UiSystem::Of(world); }
+    float TimeScale() const { return world.Time().TimeScale(); }
+    bool Shown(const std::string& name) const {
+        const GameObject* object = world.FindByName(name, true);
+        return object && object->ActiveInHierarchy();
+    }
+    /// The mage falls; its death delay later the revival offer is up, its advertisement ready.
+    void DieToTheOffer() {
+        Player& mage = *world.FindObjectOfType<Player>();
+        mage.TakeDamage(mage.Value + 1);
+        world.RunSeconds(3.2);
+        ads->FinishLoads();
+        world.RunFrames(1);
+    }
+};
+
+TEST(MapPanels, ThePausePanelComesUpOverTheRevivalOfferAndTheRunGoesOnOnceBothAreGone) {
+    // When the application goes to the background: while the advertisement plays, or during
+    // the offer's closing second after the reward.
+    for (const bool duringClosing : {false, true}) {
+        SCOPED_TRACE(duringClosing ? "during the closing second" : "while the advertisement plays");
+        MapWorld map;
+        map.DieToTheOffer();
+        ASSERT_TRUE(map.Shown("RevivalPanel"));
+        ASSERT_EQ(map.Ui().Tap("ReviveButton"), TapResult::Pressed);
+        if (!duringClosing) map.world.SetApplicationPaused(true);
+        ScriptedAds::Watch(*map.ads->Find("r"));
+        map.world.RunFrames(20);
+        if (duringClosing) map.world.SetApplicationPaused(true);
+        map.world.RunSeconds(1.5);
+        EXPECT_FALSE(map.Shown("RevivalPanel"));
+        EXPECT_TRUE(map.Shown("PausePanel"));
+        EXPECT_EQ(map.TimeScale(), 0) << "the run must not go on under the pause panel";
+
+        ASSERT_EQ(map.Ui().Tap("ResumeButton"), TapResult::Pressed);
+        map.world.RunSeconds(1.2);
+        EXPECT_FALSE(map.Shown("PausePanel"));
+        EXPECT_EQ(map.TimeScale(), 1);
+        const float time = Score::Time;
+        map.world.RunSeconds(1);
+        EXPECT_GT(Score::Time, time + 0.9f);
+    }
+}
+
+TEST(MapPanels, ResumingThePauseWhileTheOfferIsUpLeavesTheRunStoppedUntilTheRevival) {
+    MapWorld map;
+    map.DieToTheOffer();
+    map.world.SetApplicationPaused(true);
+    EXPECT_EQ(map.Ui().Tap("ReviveButton"), TapResult::Covered);
+    ASSERT_EQ(map.Ui().Tap("ResumeButton"), TapResult::Pressed);
+    map.world.RunSeconds(1.2);
+    EXPECT_FALSE(map.Shown("PausePanel"));
+    EXPECT_EQ(map.TimeScale(), 0);
+    ASSERT_EQ(map.Ui().Tap("ReviveButton"), TapResult::Pressed);
+    ScriptedAds::Watch(*map.ads->Find("r"));
+    map.world.RunSeconds(1.2);
+    EXPECT_EQ(map.TimeScale(), 1);
+    EXPECT_FALSE(map.Shown("RevivalPanel"));
+}
+
+}  // namespace
+}  // namespace rw::test
