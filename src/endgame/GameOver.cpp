@@ -73,7 +73,11 @@ void GameOver::OnUpdate() {
     if (Vignette* vignette = _vignette.Get()) {
         vignette->SetFalloff(Clamp01(vignette->Falloff() - kVignetteFadePerSecond * dt));
     }
-    if (const Input* input = Input::Of(world); input && input->PointerReleased()) StartSequence(Hurry());
+    const Input* input = Input::Of(world);
+    if (input && input->PointerReleased()) StartSequence(Hurry());
+    // The key R reloads the map at the end of this frame (the spawner's key); during the wait
+    // before the payout that would lose the run's coins, so they are paid now.
+    if (input && input->GetKeyDown("R") && !_paidOut) PayIn(1);
 }
 
 Sequence GameOver::StatisticsWait() {
@@ -88,6 +92,27 @@ Sequence GameOver::StatisticsWait() {
 
 Sequence GameOver::Payout(float startCount, float multiplier) {
     co_await NextFrame{};
+    // The first payout was made already when the key R came during the statistics wait (and
+    // the map did not reload): it is only counted up.
+    const bool paidEarly = multiplier == 1 && _paidOut;
+    const std::int32_t received = paidEarly ? _paidThisShowing : PayIn(multiplier);
+    // One count-up at a time shows the coins: a later payout's takes the text over, so the last
+    // figure shown is the last payout's. A count from 0 takes about a second whatever the
+    // amount, and ends exactly on it.
+    const std::uint32_t countUp = ++_countUps;
+    const auto target = static_cast<float>(received);
+    if (startCount < target) {
+        if (AudioSource* sound = _countSound.Get()) sound->Play();
+    }
+    float count = startCount;
+    while (count < target && countUp == _countUps) {
+        count = std::min(count + GetWorld().Time().UnscaledDeltaTime() * target, target);
+        if (Text* text = _textCoins.Get()) text->SetText(fmt::format("+{}", TruncateToInt32(count)));
+        co_await NextFrame{};
+    }
+}
+
+std::int32_t GameOver::PayIn(float multiplier) {
     World& world = GetWorld();
     // Single precision throughout, and the kills divided as a real number.
     const float bracket = static_cast<float>(Score::enemiesKilled) / 5.0f + Score::Time * 0.5f;
@@ -104,17 +129,7 @@ Sequence GameOver::Payout(float startCount, float multiplier) {
         _paidOut = true;
         if (GameObject* buttons = _buttons.Get()) buttons->SetActive(true);
     }
-    // A count from 0 takes about a second whatever the amount, and ends exactly on it.
-    const auto target = static_cast<float>(received);
-    if (startCount < target) {
-        if (AudioSource* sound = _countSound.Get()) sound->Play();
-    }
-    float count = startCount;
-    while (count < target) {
-        count = std::min(count + GetWorld().Time().UnscaledDeltaTime() * target, target);
-        if (Text* text = _textCoins.Get()) text->SetText(fmt::format("+{}", TruncateToInt32(count)));
-        co_await NextFrame{};
-    }
+    return received;
 }
 
 void GameOver::Get2XCoins() {

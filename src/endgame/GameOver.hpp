@@ -76,6 +76,8 @@ public:
 private:
     Sequence StatisticsWait();
     Sequence Payout(float startCount, float multiplier);
+    /// Pays multiplier × the run's coins into the store and the pending count; returns them.
+    std::int32_t PayIn(float multiplier);
     Sequence Hurry();
     void Leave(std::string_view scene);
 
@@ -85,6 +87,8 @@ private:
     bool _paidOut = false;
     /// Coins this showing has paid so far: where the doubled count-up goes on from.
     std::int32_t _paidThisShowing = 0;
+    /// Count-ups started on this showing; only the newest one writes the coin text.
+    std::uint32_t _countUps = 0;
 };
 
 }  // namespace rw

@@ -5,8 +5,10 @@
 
 #include "content/ContentScene.hpp"
 #include "endgame/EndgameScene.hpp"
+#include "platform/input/Input.hpp"
 #include "platform/services/AdUnits.hpp"
 #include "platform/services/MemoryProgressStore.hpp"
+#include "records/StoreKeys.hpp"
 #include "run/Player.hpp"
 #include "run/Score.hpp"
 
@@ -37,7 +39,8 @@ struct MapWorld {
         return object && object->ActiveInHierarchy();
     }
     /// The mage falls; its death delay later the revival offer is up, its advertisement ready.
-    void DieToTheOffer() {
+    void DieToTheOffer(double aliveSeconds = 0) {
+        world.RunSeconds(aliveSeconds);
         Player& mage = *world.FindObjectOfType<Player>();
         mage.TakeDamage(mage.Value + 1);
         world.RunSeconds(3.2);
@@ -88,6 +91,23 @@ TEST(MapPanels, ResumingThePauseWhileTheOfferIsUpLeavesTheRunStoppedUntilTheRevi
     map.world.RunSeconds(1.2);
     EXPECT_EQ(map.TimeScale(), 1);
     EXPECT_FALSE(map.Shown("RevivalPanel"));
+}
+
+TEST(MapPanels, KeyRDuringTheWaitBeforeThePayoutReloadsTheMapWithTheRunsCoinsStored) {
+    MapWorld map;
+    map.DieToTheOffer(10);
+    ASSERT_EQ(map.Ui().Tap("DeclineButton"), TapResult::Pressed);
+    map.world.RunSeconds(0.5);
+    ASSERT_TRUE(map.Shown("GameOverPanel"));
+    const float time = Score::Time;
+    const int kills = Score::enemiesKilled;
+    ASSERT_FALSE(map.store->Has(StoreKeys::kCoins));
+    Input::Of(map.world)->KeyDown("R");
+    map.world.RunFrames(2);
+    EXPECT_FALSE(map.Shown("GameOverPanel"));
+    EXPECT_LT(Score::Time, time);  // a fresh run
+    EXPECT_EQ(map.store->Get(StoreKeys::kCoins),
+              static_cast<std::int32_t>(static_cast<float>(kills) / 5.0f + time * 0.5f));
 }
 
 }  // namespace

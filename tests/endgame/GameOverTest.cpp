@@ -170,6 +170,39 @@ TEST(GameOverTest, DoubledCountGoesOnFromThisScreensPayoutWhateverIsStillPending
     EXPECT_TRUE(scene.ScreenAnimator().IsInState("Doubled"));
 }
 
+TEST(GameOverTest, ADoubledPayoutDuringTheFirstCountUpOwnsTheTextToItsEnd) {
+    EndgameScene scene;
+    scene.Start();
+    scene.EndRun(125.9f, 40);
+    scene.Seconds(kUntilPaid + 0.2);  // the first count-up is on its way to 70
+    ASSERT_LT(std::stoi(scene.CoinsText().GetText().substr(1)), 70);
+    scene.Screen().Get2XCoins();
+    for (int i = 0; i < 150; ++i) {
+        scene.Frames(1);
+        const int shown = std::stoi(scene.CoinsText().GetText().substr(1));
+        ASSERT_GE(shown, 70) << "the first count-up wrote over the doubled one";
+    }
+    EXPECT_EQ(scene.CoinsText().GetText(), "+141");
+    EXPECT_EQ(GameOver::Coins, 70 + 141);
+}
+
+TEST(GameOverTest, KeyRBeforeThePayoutPaysTheRunFirstAndOnlyOnce) {
+    // The spawner reloads the map on R at the end of this frame; the coins are stored by then.
+    EndgameScene scene;
+    scene.Start();
+    scene.EndRun(125.9f, 40);
+    scene.Seconds(0.5);
+    ASSERT_EQ(scene.store.Get(StoreKeys::kCoins), 0);
+    scene.input.KeyDown("R");
+    scene.Frames(1);
+    scene.input.KeyUp("R");
+    EXPECT_EQ(scene.store.Get(StoreKeys::kCoins), 70);
+    EXPECT_EQ(GameOver::Coins, 70);
+    scene.Seconds(kUntilPaid + 1.2);
+    EXPECT_EQ(scene.store.Get(StoreKeys::kCoins), 70);
+    EXPECT_EQ(scene.CoinsText().GetText(), "+70");
+}
+
 struct BestTime {
     std::optional<int> stored;
     float time;
