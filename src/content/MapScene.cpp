@@ -6,6 +6,7 @@
 #include "content/Layers.hpp"
 #include "content/ProgressionContent.hpp"
 #include "effects/Conveyor.hpp"
+#include "effects/Direction.hpp"
 #include "effects/FlashBackground.hpp"
 #include "effects/Ground.hpp"
 #include "effects/TransparencyChange.hpp"
@@ -285,7 +286,14 @@ void BuildMapScene(World& world, const MapSettings& map, const PrototypeSet& pro
 
     // Last, so every object the mage looks for at its creation already stands in the scene.
     GameObject& spawn = world.CreateObject("SpawnMage");
-    spawn.AddComponent<SpawnMage>([&](SpawnMage& s) { s.mages = prototypes.mages; });
+    spawn.AddComponent<SpawnMage>([&](SpawnMage& s) {
+        s.mages = prototypes.mages;
+        // The mages are the same on every map; the arrow's distance is the map's.
+        s._mageSpawned.AddListener([magnitude = map.directionMagnitude](GameObject& mage) {
+            if (Direction* direction = mage.GetComponentInChildren<Direction>(true))
+                direction->_magnitude = magnitude;
+        });
+    });
 }
 
 }  // namespace rw::content

@@ -22,7 +22,9 @@ void SpawnMage::OnCreate() {
         if (!prototype) return;
     }
     // At the prototype's own pose, at the top of the scene.
-    _spawned = world.Instantiate(*prototype);
+    GameObject& mage = world.Instantiate(*prototype);
+    _spawned = mage;
+    _mageSpawned.Invoke(mage);
 }
 
 }  // namespace rw

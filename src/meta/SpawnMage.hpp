@@ -4,6 +4,7 @@
 
 #include "platform/core/Behaviour.hpp"
 #include "platform/core/Handle.hpp"
+#include "platform/ui/Event.hpp"
 
 #include <vector>
 
@@ -15,6 +16,9 @@ class SpawnMage : public Behaviour {
 public:
     /// The playable mage prototype of each mage index, in the shop's order.
     std::vector<Ref<GameObject>> mages;
+    /// Raised with the spawned mage, once its creation steps have run: where the map gives the
+    /// mage what the map tunes (the joystick arrow's distance).
+    Event<GameObject&> _mageSpawned;
 
     void OnCreate() override;
 

@@ -4,6 +4,7 @@
 #include "content/Content.hpp"
 
 #include "content/ContentScene.hpp"
+#include "effects/Direction.hpp"
 #include "endgame/EndgameScene.hpp"
 #include "platform/input/Input.hpp"
 #include "platform/services/AdUnits.hpp"
@@ -108,6 +109,18 @@ TEST(MapPanels, KeyRDuringTheWaitBeforeThePayoutReloadsTheMapWithTheRunsCoinsSto
     EXPECT_LT(Score::Time, time);  // a fresh run
     EXPECT_EQ(map.store->Get(StoreKeys::kCoins),
               static_cast<std::int32_t>(static_cast<float>(kills) / 5.0f + time * 0.5f));
+}
+
+TEST(MapPanels, EachMapGivesTheSpawnedMagesArrowItsTunedDistance) {
+    for (const char* scene : {"Map_1", "Map_2", "Map_3"}) {
+        SCOPED_TRACE(scene);
+        MapWorld map;
+        map.world.LoadSceneNow(scene);
+        map.world.RunFrames(1);
+        const Direction* direction = map.world.FindObjectOfType<Direction>();
+        ASSERT_NE(direction, nullptr);
+        EXPECT_FLOAT_EQ(direction->_magnitude, 1.1f);
+    }
 }
 
 }  // namespace
