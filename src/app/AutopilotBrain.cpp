@@ -1,10 +1,12 @@
 // The built-in player: keeps the mage alive by steering away from the enemies close to it,
-// gathers pick-ups when that is safe, takes abilities by a fixed order of preference (an
-// evolvable one it holds comes first, toward its evolution), and leaves the pause panel. At the
+// gathers pick-ups when that is safe, takes abilities by an order of preference that mixes
+// weapons with survival (an evolvable one it holds comes first, toward its evolution; a build
+// short of weapons takes a new weapon first), and leaves the pause panel. At the
 // end of a run it takes the revival when the advertisement for it is ready and declines
 // otherwise, takes the doubled coins the same way, and leaves the game-over screen for the
-// menu, closing the interstitial on the way; from the menu, once it has settled, it starts the
-// next run. It reads the world only to decide and acts only through taps and the joystick, as a
+// menu, closing the interstitial on the way; in the menu, once it has settled, it buys the
+// cheapest mage it can afford, turns to the newest open map whose stars are not all earned and
+// starts the next run. It reads the world only to decide and acts only through taps and the joystick, as a
 // player would.
 #include "app/Autopilot.hpp"
 
@@ -12,15 +14,19 @@
 #include "meta/Coins.hpp"
 #include "meta/MenuController.hpp"
 #include "meta/NewAbilityPanel.hpp"
+#include "meta/Shop.hpp"
 #include "platform/core/World.hpp"
+#include "platform/services/ProgressStore.hpp"
 #include "progression/Abilities.hpp"
 #include "progression/Ability.hpp"
 #include "progression/Bonus.hpp"
 #include "progression/BonusHP.hpp"
+#include "records/StoreKeys.hpp"
 #include "run/GameController.hpp"
 #include "run/Pause.hpp"
 #include "run/Player.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <limits>
@@ -31,12 +37,19 @@
 namespace rw::app {
 namespace {
 
-/// Survival first, then reach and damage; titles not listed come after these, in offer order.
-/// An evolvable ability in play goes before all of them (Rank below).
+/// A weapon, then a survival pick, and so on: damage keeps the waves thin, health and speed keep
+/// the mage alive while they are not. Titles not listed come after these, in offer order. An
+/// evolvable ability in play goes before all of them (Rank below).
 constexpr std::array<std::string_view, 16> kPreference = {
-    "Vitality",     "Regeneration", "Haste",     "Invulnerability", "Shield",       "Magnet",
-    "Intelligence", "FastRecharge", "Satellite", "Spirit",          "ElectricZone", "Blizzard",
-    "Thunderstorm", "Flamethrower", "Laser",     "ExperienceGains"};
+    "Thunderstorm", "Vitality",     "Satellite",       "Regeneration",   "Spirit", "Haste",
+    "Blizzard",     "Flamethrower", "Laser",           "ElectricZone",   "Shield", "Intelligence",
+    "FastRecharge", "Magnet",       "Invulnerability", "ExperienceGains"};
+
+/// The abilities that hurt enemies on their own.
+constexpr std::array<std::string_view, 7> kWeapons = {
+    "Satellite", "Spirit", "Blizzard", "Thunderstorm", "ElectricZone", "Flamethrower", "Laser"};
+/// A build holding fewer weapons than this takes a new one before anything else.
+constexpr int kWantedWeapons = 2;
 
 /// Enemies closer than this are steered away from.
 constexpr float kDangerRadius = 4.5f;
@@ -63,7 +76,14 @@ int Rank(std::string_view title) {
 
 /// An evolvable ability already in play is raised before anything else, the nearest to its
 /// evolution first: one evolved weapon outlasts several weak ones.
-int Rank(const Ability& ability) {
+bool IsWeapon(std::string_view title) {
+    return std::find(kWeapons.begin(), kWeapons.end(), title) != kWeapons.end();
+}
+
+/// `weaponsHeld` is how many weapons the build has: below kWantedWeapons a new weapon comes
+/// before even an evolution.
+int Rank(const Ability& ability, int weaponsHeld) {
+    if (weaponsHeld < kWantedWeapons && ability.Level == 0 && IsWeapon(ability.Title)) return -100;
     if (ability.EvolutionB && ability.Level > 0) return -ability.Level;
     return Rank(ability.Title);
 }
@@ -174,8 +194,64 @@ private:
         const bool busy = (controller && controller->IsUnlocking()) || GameOver::Coins > 0 ||
                           (wallet && wallet->CoinsInFlight() > 0);
         if (_menuSeconds < kMenuGlance || (busy && _menuSeconds < kMenuPatience)) return;
+        const ProgressStore* store = world.Service<ProgressStore>();
+        if (store && Shopping(world, *store, actions)) return;
         // A tap refused while the menu still animates is simply tried again next frame.
+        if (controller && store) {
+            const int wanted = WantedMap(*controller, *store);
+            if (wanted > controller->_indexMap) {
+                actions.Tap("MapRightButton");
+                return;
+            }
+            if (wanted < controller->_indexMap) {
+                actions.Tap("MapLeftButton");
+                return;
+            }
+        }
         actions.Tap("PlayButton");
+    }
+
+    /// The index of the newest open map with a star still to earn, else of the newest open map.
+    static int WantedMap(const MenuController& controller, const ProgressStore& store) {
+        int newest = 0;
+        for (int n = 2; n <= static_cast<int>(controller._maps.size()); ++n) {
+            if (store.Get(StoreKeys::Map(n)) != 1) break;
+            newest = n - 1;
+        }
+        for (int k = newest; k >= 0; --k) {
+            for (int star = 0; star < 3; ++star) {
+                if (store.Get(StoreKeys::Star(star, k)) != 1) return k;
+            }
+        }
+        return newest;
+    }
+
+    /// Buys the cheapest mage the balance covers, one tap a frame: the shop, the mage, the buy
+    /// button, and out again. False once there is nothing to buy and the shop is closed.
+    static bool Shopping(const World& world, const ProgressStore& store, ScriptActions& actions) {
+        const Shop* shop = world.FindObjectOfType<Shop>(true);
+        if (!shop) return false;
+        int wanted = -1;
+        for (int m = 0; m < static_cast<int>(shop->_mages.size()); ++m) {
+            const int price = shop->_mages[static_cast<std::size_t>(m)].Price;
+            if (store.Get(StoreKeys::OwnedMage(m)) == 1 || price > store.Get(StoreKeys::kCoins)) continue;
+            if (wanted < 0 || price < shop->_mages[static_cast<std::size_t>(wanted)].Price) wanted = m;
+        }
+        const GameObject* panel = world.FindByName("ShopPanel", true);
+        const bool open = panel && panel->ActiveInHierarchy();
+        if (wanted < 0) {
+            if (!open) return false;
+            actions.Tap("ShopCloseButton");
+            return true;
+        }
+        if (!open) {
+            actions.Tap("ShopButton");
+        } else if (shop->indexMage != wanted) {
+            actions.Tap("Mage" + std::to_string(wanted));
+        } else {
+            actions.Tap("BuyButton");
+        }
+        return true;
     }
 
     void Let(ScriptActions& actions) {
@@ -194,10 +270,17 @@ private:
         }
         // Offer() lists the shown buttons in order; hidden ones only ever follow them.
         const std::vector<Ability*> offer = panel.Offer();
+        int weaponsHeld = 0;
+        // The pool holds the copies in play (an evolved one has left it, and counts no more).
+        for (const Ref<Ability>& entry : panel._abilities) {
+            const Ability* held = entry.Get();
+            if (held && held->Level > 0 && IsWeapon(held->Title)) ++weaponsHeld;
+        }
         std::vector<int> order;
         for (std::size_t i = 0; i < offer.size(); ++i) order.push_back(static_cast<int>(i));
         std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-            return Rank(*offer[static_cast<std::size_t>(a)]) < Rank(*offer[static_cast<std::size_t>(b)]);
+            return Rank(*offer[static_cast<std::size_t>(a)], weaponsHeld) <
+                   Rank(*offer[static_cast<std::size_t>(b)], weaponsHeld);
         });
         // A button that cannot be tapped yet (still covered) leaves the next best to try.
         for (const int i : order) {
