@@ -28,6 +28,7 @@
 #include "platform/ui/Image.hpp"
 #include "platform/ui/RectTransform.hpp"
 #include "platform/ui/Text.hpp"
+#include "progression/PauseBuild.hpp"
 #include "run/CameraController.hpp"
 #include "run/CameraZoom.hpp"
 #include "run/GameController.hpp"
@@ -228,23 +229,75 @@ void AddFade(GameObject& panel, float closeSeconds) {
     });
 }
 
+/// The pause panel's build: the abilities taken (icon, level, evolved mark) in two rows, and the
+/// mage's figures that passives change beneath them.
+void BuildPauseBuild(World& world, GameObject& panel, Transform& card) {
+    constexpr int kColumns = 8, kRows = 2;
+    constexpr float kCardWidth = 480, kCardHeight = 720, kPitch = 56;
+    PauseBuild& build = panel.AddComponent<PauseBuild>();
+    GameObject& heading = Element(world, "BuildHeading", card, {0.5f, 560 / kCardHeight}, {420, 40});
+    AddLabel(heading, "Interface_Build", 28, Palette::kGold);
+    const SpritePtr star = RequireSprite(world, "star");
+    for (int i = 0; i < kColumns * kRows; ++i) {
+        const int column = i % kColumns, row = i / kColumns;
+        const Vec2 anchor{(kCardWidth / 2 + (static_cast<float>(column) - 3.5f) * kPitch) / kCardWidth,
+                          (505 - 58 * static_cast<float>(row)) / kCardHeight};
+        GameObject& slot = Element(world, "BuildSlot" + std::to_string(i), card, anchor, {52, 52});
+        AddPanelImage(world, slot, Palette::kShade);
+        GameObject& icon = Element(world, "Icon", slot.GetTransform(), {0.5f, 0.5f}, {44, 44});
+        Image& iconImage = icon.AddComponent<Image>([](Image& image) { image.preserveAspect = true; });
+        GameObject& level = Element(world, "Level", slot.GetTransform(), {1, 0}, {26, 22}, {-11, 9});
+        Text& levelText = AddText(level, 18, Palette::kText);
+        levelText.alignment = TextAlignment::LowerRight;
+        GameObject& mark = Element(world, "Evolved", slot.GetTransform(), {1, 0}, {22, 22}, {-9, 9});
+        mark.AddComponent<Image>([&](Image& image) { image.sprite = star; });
+        build._slots.push_back({slot, iconImage, levelText, mark});
+    }
+    GameObject& empty = Element(world, "BuildEmpty", card, {0.5f, 476 / kCardHeight}, {420, 40});
+    AddLabel(empty, "Interface_BuildEmpty", 22, Palette::kText);
+    build._empty = empty;
+
+    struct Figure {
+        LocalizedToken PauseBuild::*token;
+        const char* name;
+        const char* phrase;
+        Vec2 anchor;
+    };
+    const Figure figures[] = {
+        {&PauseBuild::_health, "Health", "Interface_StatHealth", {0.27f, 380 / kCardHeight}},
+        {&PauseBuild::_speed, "Speed", "Interface_StatSpeed", {0.73f, 380 / kCardHeight}},
+        {&PauseBuild::_damage, "Damage", "Interface_StatDamage", {0.27f, 340 / kCardHeight}},
+        {&PauseBuild::_interval, "Interval", "Interface_StatInterval", {0.73f, 340 / kCardHeight}},
+        {&PauseBuild::_reach, "Reach", "Interface_StatReach", {0.27f, 300 / kCardHeight}},
+    };
+    for (const Figure& figure : figures) {
+        GameObject& line = Element(world, figure.name, card, figure.anchor, {210, 34});
+        LocalizedToken& token = build.*figure.token;
+        token.text = AddText(line, 22, Palette::kText);
+        token.phrase = figure.phrase;
+        token.token = "value";
+    }
+}
+
 GameObject& BuildPausePanel(World& world, Transform& canvas, Pause& pause) {
-    const Overlay overlay = MakeOverlay(world, "PausePanel", canvas, {440, 460});
+    constexpr float kCardHeight = 720;
+    const Overlay overlay = MakeOverlay(world, "PausePanel", canvas, {480, kCardHeight});
     GameObject& panel = overlay.panel;
     AddFade(panel, 1);
     Transform& c = overlay.card.GetTransform();
-    GameObject& title = Element(world, "Title", c, {0.5f, 0.82f}, {400, 70});
+    GameObject& title = Element(world, "Title", c, {0.5f, 670 / kCardHeight}, {400, 70});
     AddLabel(title, "Interface_Pause", 52, Palette::kGold);
-    GameObject& kills = Element(world, "Kills", c, {0.5f, 0.62f}, {400, 50});
+    GameObject& kills = Element(world, "Kills", c, {0.5f, 615 / kCardHeight}, {400, 44});
     Text& killsText = AddText(kills, 30, Palette::kText);
+    BuildPauseBuild(world, panel, c);
     Ref<Pause> pauseRef = pause;
-    Button& resume = MakeButton(world, "ResumeButton", c, {0.5f, 0.38f}, {300, 76}, "Interface_Resume",
-                                Palette::kButton, [pauseRef] {
+    Button& resume = MakeButton(world, "ResumeButton", c, {0.5f, 200 / kCardHeight}, {300, 76},
+                                "Interface_Resume", Palette::kButton, [pauseRef] {
                                     if (Pause* p = pauseRef.Get()) p->Close();
                                 });
     resume.cancel = true;
-    MakeButton(world, "GiveUpButton", c, {0.5f, 0.16f}, {300, 76}, "Interface_GiveUp", Palette::kButtonDanger,
-               [pauseRef] {
+    MakeButton(world, "GiveUpButton", c, {0.5f, 95 / kCardHeight}, {300, 76}, "Interface_GiveUp",
+               Palette::kButtonDanger, [pauseRef] {
                    if (Pause* p = pauseRef.Get()) p->GiveUp();
                });
     pause._tokenEnemiesKilled.text = killsText;

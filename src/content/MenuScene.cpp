@@ -652,6 +652,21 @@ void BuildShop(World& world, Transform& canvas, const MenuLibrary& library,
     priceWords.wrap = false;
     shop._price = priceWords;
     shop._buttonBuy = buy.Object();
+    // A purchase the balance does not cover: the price shakes and a low buzz says no.
+    Ref<RectTransform> priceRect = *price.GetComponent<RectTransform>();
+    AnimationClip shake(std::string(Shop::kRefusalClip), 0.36f, WrapMode::Once);
+    shake.AddCurve(
+        AnimationCurve({{0, 0}, {0.06f, -9}, {0.12f, 9}, {0.18f, -7}, {0.24f, 6}, {0.3f, -3}, {0.36f, 0}},
+                       [priceRect](float x) {
+                           if (RectTransform* r = priceRect.Get()) r->anchoredPosition.x = x;
+                       }));
+    shop._priceShake = price.AddComponent<AnimationPlayer>([&](AnimationPlayer& p) {
+        p.timeMode = TimeMode::Unscaled;
+        p.AddClip(std::move(shake));
+    });
+    GameObject& refusal = world.CreateObject("RefusalSound", &shopObject.GetTransform());
+    shop._refusalSound =
+        refusal.AddComponent<AudioSource>([&](AudioSource& a) { a.clip = FindSound(world, "Refuse"); });
 
     Ref<GameObject> panel = overlay.panel;
     Button& closeShop = MenuButton(world, "ShopCloseButton", card, {0.5f, 0}, {260, 70}, "Interface_Close",

@@ -5,6 +5,7 @@
 #include "platform/anim/AnimationPlayer.hpp"
 #include "platform/audio/AudioSource.hpp"
 #include "platform/core/World.hpp"
+#include "platform/services/AdsClient.hpp"
 #include "platform/services/ProgressStore.hpp"
 #include "platform/ui/Text.hpp"
 #include "records/StoreKeys.hpp"
@@ -66,6 +67,8 @@ void Coins::SpendCoins(int price) {
 }
 
 Sequence Coins::SpawnCoins() {
+    // The coins fly where the player sees them: after the leaving advertisement has closed.
+    while (AdvertisementCovers(GetWorld())) co_await NextFrame{};
     const int pending = GameOver::Coins;
     if (pending <= 0) co_return;
     // Single precision, as the counts are specified: 1001 gives 51, capped to 50.

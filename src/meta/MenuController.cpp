@@ -5,6 +5,7 @@
 #include "platform/core/Log.hpp"
 #include "platform/core/World.hpp"
 #include "platform/input/Input.hpp"
+#include "platform/services/AdsClient.hpp"
 #include "platform/services/LocalizedLabel.hpp"
 #include "platform/services/ProgressStore.hpp"
 #include "platform/ui/Image.hpp"
@@ -131,6 +132,8 @@ Sequence MenuController::Unlocking() {
     World& world = GetWorld();
     ProgressStore* store = world.Service<ProgressStore>();
     if (!store || _maps.empty()) co_return;
+    // Stars and unlocks are awarded where the player sees them: after the leaving advertisement.
+    while (AdvertisementCovers(world)) co_await NextFrame{};
     const RunningFlag running(_unlocking);
     // The switches stay hidden while the sequence runs, so the shown map is the one it began on.
     const int k = _indexMap;

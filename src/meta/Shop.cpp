@@ -2,11 +2,13 @@
 
 #include "meta/AbilityCollection.hpp"
 #include "meta/Coins.hpp"
+#include "platform/anim/AnimationPlayer.hpp"
 #include "platform/audio/AudioSource.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/core/World.hpp"
 #include "platform/services/LocalizedLabel.hpp"
 #include "platform/services/ProgressStore.hpp"
+#include "platform/ui/Button.hpp"
 #include "platform/ui/Text.hpp"
 #include "platform/ui/Toggle.hpp"
 #include "records/AnalyticsEvents.hpp"
@@ -55,6 +57,7 @@ void Shop::ShowInformation(int i) {
         price->SetText(std::to_string(mage.Price));
     }
     if (Text* price = _price.Get()) price->color = Coins::value < mage.Price ? _notEnoughMoney : _enoughMoney;
+    ShowAffordable(Coins::value >= mage.Price);
     if (GameObject* buy = _buttonBuy.Get()) buy->SetActive(!owned);
     indexMage = i;
 }
@@ -67,7 +70,17 @@ void Shop::Buy() {
     const MageSlot& mage = _mages[static_cast<std::size_t>(indexMage)];
     // The shown balance: coins still flying count only once they have arrived.
     const int price = mage.Price;
-    if (!store || !wallet || Coins::value < price || store->Has(StoreKeys::OwnedMage(indexMage))) return;
+    if (!store || !wallet || store->Has(StoreKeys::OwnedMage(indexMage))) return;
+    if (Coins::value < price) {
+        // Nothing is bought; the player hears and sees why.
+        ShowAffordable(false);
+        if (AudioSource* sound = _refusalSound.Get()) sound->PlayOneShot();
+        if (AnimationPlayer* shake = _priceShake.Get()) {
+            shake->Stop(kRefusalClip);  // each tap shakes from the start
+            shake->Play(kRefusalClip);
+        }
+        return;
+    }
     wallet->SpendCoins(price);
     store->Set(StoreKeys::OwnedMage(indexMage), 1);
     store->Set(StoreKeys::kMage, indexMage);
@@ -76,6 +89,14 @@ void Shop::Buy() {
     if (AbilityCollection* collection = AbilityCollection::Instance())
         collection->NewAbility(mage.NewAbilities);
     AnalyticsEvents::Send(world, AnalyticsEvents::MagePurchase(indexMage));
+}
+
+void Shop::ShowAffordable(bool affordable) {
+    GameObject* object = _buttonBuy.Get();
+    Button* button = object ? object->GetComponent<Button>() : nullptr;
+    if (!button) return;
+    button->normalColor = affordable ? Color::White() : _cannotAffordTint;
+    button->pressedColor = affordable ? Color{0.78f, 0.78f, 0.78f, 1} : _cannotAffordTint;
 }
 
 }  // namespace rw

@@ -14,6 +14,7 @@
 
 namespace rw {
 
+class AnimationPlayer;
 class AudioSource;
 class GameObject;
 class LocalizedLabel;
@@ -23,6 +24,8 @@ class Shop : public Behaviour {
 public:
     /// The placeholder of `_numberOfAbilities`'s phrase that receives the count.
     static constexpr std::string_view kAbilitiesToken = "count";
+    /// The clip of `_priceShake` played when a purchase is refused.
+    static constexpr std::string_view kRefusalClip = "Shake";
 
     // ---- Scene values ------------------------------------------------------------------
     std::vector<MageSlot> _mages;
@@ -39,6 +42,13 @@ public:
     Ref<LocalizedLabel> _numberOfAbilities;
     /// Plays when a purchase goes through (may be empty).
     Ref<AudioSource> _purchaseSound;
+    /// A tap on the buy button that the balance does not cover plays this sound and shakes the
+    /// price (its animation player's clip kRefusalClip); both may be empty.
+    Ref<AudioSource> _refusalSound;
+    Ref<AnimationPlayer> _priceShake;
+    /// The buy button's tint while the balance does not cover the price: it looks disabled but
+    /// still takes the tap that explains why.
+    Color _cannotAffordTint{0.55f, 0.55f, 0.6f, 0.75f};
 
     // ---- State -------------------------------------------------------------------------
     /// Index of the mage whose details are shown.
@@ -49,8 +59,13 @@ public:
 
     /// Shows the details of mage `i`; an owned mage is also chosen.
     void ShowInformation(int i);
-    /// Buys the shown mage when the shown balance covers its price.
+    /// Buys the shown mage when the shown balance covers its price; otherwise refuses it audibly
+    /// and visibly.
     void Buy();
+
+private:
+    /// Tints the buy button by whether the balance covers the shown mage's price.
+    void ShowAffordable(bool affordable);
 };
 
 }  // namespace rw

@@ -474,6 +474,11 @@ private:
                               shopRef->Buy();
                           }).Object();
         shop._buttonBuy = buy;
+        shop._priceShake = AddClip(price.Object(), std::string(Shop::kRefusalClip), 0.3f);
+        shop._refusalSound = world.CreateObject("RefusalSound", &shopObject.GetTransform())
+                                 .AddComponent<AudioSource>([](AudioSource& a) {
+                                     a.clip = std::make_shared<AudioClip>(AudioClip{"Refuse", 0.25f});
+                                 });
         Ref<GameObject> shopPanelRef = shopPanel;
         MakeButton("ShopButton", canvas, {0.8f, 0.1f}, [shopPanelRef] { shopPanelRef->SetActive(true); });
         CloseButton("ShopCloseButton", shopPanel);

@@ -44,18 +44,32 @@ TEST(Shop, ABalanceEqualToThePriceBuys) {
     EXPECT_EQ(menu.store.Get(StoreKeys::OwnedMage(1)), 1);
 }
 
-TEST(Shop, TooFewCoinsColourThePriceAndBuyNothing) {
+TEST(Shop, TooFewCoinsColourThePriceGreyTheButtonAndATapIsRefusedAudiblyAndVisibly) {
     MenuScene menu;
     menu.store.Set(StoreKeys::kCoins, 299);
     menu.Open();
     ASSERT_TRUE(menu.Tap("ShopButton"));
     ASSERT_TRUE(menu.Tap("Mage1"));
-    EXPECT_EQ(menu.Named("Price").GetComponent<Text>()->color, menu.TheShop()._notEnoughMoney);
+    const Shop& shop = menu.TheShop();
+    const Button& buy = *menu.Named("BuyButton").GetComponent<Button>();
+    EXPECT_EQ(menu.Named("Price").GetComponent<Text>()->color, shop._notEnoughMoney);
+    EXPECT_EQ(buy.Tint(), shop._cannotAffordTint);
+    EXPECT_TRUE(buy.IsInteractable());  // it still takes the tap that says why
+    EXPECT_FALSE(shop._priceShake->IsPlaying());
+
     ASSERT_TRUE(menu.Tap("BuyButton"));
     EXPECT_EQ(menu.store.Get(StoreKeys::kCoins), 299);
     EXPECT_FALSE(menu.store.Has(StoreKeys::OwnedMage(1)));
     EXPECT_TRUE(menu.analytics.Events().empty());
     EXPECT_FALSE(menu.NewAbilities().IsOpen());
+    EXPECT_TRUE(shop._priceShake->IsPlaying(Shop::kRefusalClip));
+    EXPECT_EQ(shop._refusalSound->OneShotCount(), 1);
+
+    // Mage 0 is owned; showing a mage the balance covers gives the button its own look back.
+    Coins::value = 300;  // as the wallet shows it once coins have arrived
+    ASSERT_TRUE(menu.Tap("Mage0"));
+    ASSERT_TRUE(menu.Tap("Mage1"));
+    EXPECT_EQ(buy.Tint(), Color::White());
 }
 
 TEST(Shop, ShowingAMageNotOwnedKeepsTheChoice) {

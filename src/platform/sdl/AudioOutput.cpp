@@ -1,15 +1,19 @@
 #include "platform/sdl/AudioOutput.hpp"
 
+#include "platform/audio/AudioMixer.hpp"
 #include "platform/core/World.hpp"
+#include "platform/render/Camera.hpp"
 #include "platform/sdl/QuietStandardError.hpp"
 
-#include <SDL.h>
+#include <SDL_mixer.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace rw::sdl {
-AudioOutput::AudioOutput(bool open) : _voices(kChannels) {
+
+AudioOutput::AudioOutput(bool open) {
     if (!open) {
         _problem = "headless";
         return;
@@ -19,97 +23,80 @@ AudioOutput::AudioOutput(bool open) : _voices(kChannels) {
         _problem = SDL_GetError();
         return;
     }
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    if (Mix_OpenAudio(44100, AUDIO_F32SYS, 2, 1024) != 0) {
         _problem = Mix_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return;
     }
     Mix_QuerySpec(&_rate, &_format, &_channels);
-    Mix_AllocateChannels(kChannels);
+    const bool usable =
+        (_format == AUDIO_F32SYS || _format == AUDIO_S16SYS) && (_channels == 1 || _channels == 2);
+    if (!usable) {
+        _problem = "the device plays neither 16-bit nor float samples in mono or stereo";
+        Mix_CloseAudio();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return;
+    }
+    _mixdown = std::make_unique<AudioMixdown>(_rate);
+    // Every sound goes through the mixdown; SDL_mixer's own channels stay unused.
+    Mix_AllocateChannels(0);
+    Mix_HookMusic(&AudioOutput::Fill, this);
     _open = true;
 }
 
 AudioOutput::~AudioOutput() {
     if (!_open) return;
-    Mix_HaltChannel(-1);
+    Mix_HookMusic(nullptr, nullptr);
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-int AudioOutput::FreeChannel() {
-    for (int channel = 0; channel < kChannels; ++channel) {
-        if (!Mix_Playing(channel)) return channel;
-    }
-    // Every channel busy: the oldest one-shot gives way (channel order is start order often
-    // enough; a lost tail of an effect is less noticeable than a missing new one).
-    for (int channel = 0; channel < kChannels; ++channel) {
-        if (!_voices[static_cast<std::size_t>(channel)].own) return channel;
-    }
-    return -1;
+void AudioOutput::Load(const SoundLibrary& sounds) {
+    if (_mixdown) sounds.Synthesize(*_mixdown);
 }
 
-void AudioOutput::Halt(std::uint64_t source, bool ownOnly) {
-    for (int channel = 0; channel < kChannels; ++channel) {
-        Voice& voice = _voices[static_cast<std::size_t>(channel)];
-        if (voice.source == source && (voice.own || !ownOnly) && Mix_Playing(channel))
-            Mix_HaltChannel(channel);
-        if (voice.source == source && (voice.own || !ownOnly)) voice = {};
+void AudioOutput::Fill(void* self, Uint8* stream, int bytes) {
+    static_cast<AudioOutput*>(self)->Fill(stream, bytes);
+}
+
+void AudioOutput::Fill(Uint8* stream, int bytes) {
+    const std::size_t sampleBytes = _format == AUDIO_F32SYS ? sizeof(float) : sizeof(Sint16);
+    const std::size_t frames =
+        static_cast<std::size_t>(bytes) / (sampleBytes * static_cast<std::size_t>(_channels));
+    _buffer.resize(2 * frames);
+    _mixdown->Mix(_buffer.data(), frames);
+    for (std::size_t i = 0; i < frames; ++i) {
+        const float left = _buffer[2 * i], right = _buffer[2 * i + 1];
+        const float out[2] = {_channels == 1 ? 0.5f * (left + right) : left, right};
+        for (int c = 0; c < _channels; ++c) {
+            const std::size_t at =
+                (i * static_cast<std::size_t>(_channels) + static_cast<std::size_t>(c)) * sampleBytes;
+            if (_format == AUDIO_F32SYS) {
+                std::memcpy(stream + at, &out[c], sizeof(float));
+            } else {
+                const auto value = static_cast<Sint16>(std::lround(out[c] * 32767.0f));
+                std::memcpy(stream + at, &value, sizeof(Sint16));
+            }
+        }
     }
 }
 
-void AudioOutput::Start(const AudioRequest& request, const SoundLibrary& sounds) {
-    if (!request.clip) return;
-    Mix_Chunk* chunk = sounds.Chunk(request.clip->name);
-    if (!chunk) return;
-    const bool own = request.kind == AudioRequest::Kind::Start;
-    if (own) Halt(request.source, true);
-    const int channel = FreeChannel();
-    if (channel < 0) return;
-    Mix_HaltChannel(channel);
-    _voices[static_cast<std::size_t>(channel)] = {request.source, own, request.group, request.volume};
-    Mix_Volume(channel, 0);  // the volume pass below sets the real level before the device mixes
-    Mix_PlayChannel(channel, chunk, own && request.loop ? -1 : 0);
-}
-
-void AudioOutput::Update(World& world, const SoundLibrary& sounds) {
+void AudioOutput::Update(World& world) {
     AudioSystem* system = AudioSystem::Of(world);
     if (!system) return;
     system->Drain(_requests);
     if (!_open) return;
-    for (const AudioRequest& request : _requests) {
-        switch (request.kind) {
-            case AudioRequest::Kind::Start:
-            case AudioRequest::Kind::OneShot:
-                Start(request, sounds);
-                break;
-            case AudioRequest::Kind::Stop:
-                Halt(request.source, true);
-                break;
-            case AudioRequest::Kind::StopAll:
-                Halt(request.source, false);
-                break;
-        }
+    for (const AudioRequest& request : _requests) _mixdown->Apply(request);
+    AudioMixdown::View view;
+    if (const Camera* camera = Camera::Main(world)) {
+        view.centreX = camera->GetTransform().Position().x;
+        view.halfWidth = camera->HalfExtents().x;
     }
-    const AudioMixer* mixer = AudioMixer::Of(world);
-    for (int channel = 0; channel < kChannels; ++channel) {
-        Voice& voice = _voices[static_cast<std::size_t>(channel)];
-        if (voice.source == 0) continue;
-        if (!Mix_Playing(channel)) {
-            voice = {};
-            continue;
-        }
-        const AudioSource* source = system->FindSource(voice.source);
-        const bool muted = source && source->mute;
-        const float level = source && voice.own ? source->volume : voice.volume;
-        const float gain = mixer ? mixer->Gain(voice.group) : 1.0f;
-        const float linear = muted ? 0.0f : std::clamp(level * gain, 0.0f, 1.0f);
-        Mix_Volume(channel, static_cast<int>(std::lround(linear * MIX_MAX_VOLUME)));
-    }
+    _mixdown->Refresh(*system, AudioMixer::Of(world), view);
 }
 
 void AudioOutput::StopAll() {
-    if (_open) Mix_HaltChannel(-1);
-    std::fill(_voices.begin(), _voices.end(), Voice{});
+    if (_mixdown) _mixdown->StopAll();
 }
 
 }  // namespace rw::sdl

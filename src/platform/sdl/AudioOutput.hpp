@@ -1,13 +1,18 @@
-// AudioOutput: the sound device through SDL2_mixer. Each frame it drains the world's audio
-// requests — a source's own clip (restarted, looping for music and flames), one-shots layered on
-// free channels — and keeps every playing channel at its source's volume × mute × the mixer
-// group's level. Without a device (headless, or none can be opened) nothing plays and the game
-// runs silent. Private to the SDL backend.
+// AudioOutput: the sound device through SDL2_mixer, fed by the game's own mixdown. Each frame it
+// drains the world's audio requests into the mixdown and refreshes every voice's level and place
+// (source volume × mute × mixer group, pan by the source's x in the main camera's view); the
+// device's thread pulls the limited stereo mix through SDL_mixer's music hook, converted to the
+// device's sample format. Without a device (headless, or none can be opened) nothing plays and
+// the game runs silent. Private to the SDL backend.
 #pragma once
 
+#include "platform/audio/AudioMixdown.hpp"
 #include "platform/audio/AudioSystem.hpp"
 #include "platform/sdl/SoundLibrary.hpp"
 
+#include <SDL.h>
+
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,8 +24,6 @@ namespace rw::sdl {
 
 class AudioOutput {
 public:
-    static constexpr int kChannels = 32;
-
     /// Opens the default device; Available() tells whether it worked, Problem() why not.
     explicit AudioOutput(bool open);
     AudioOutput(const AudioOutput&) = delete;
@@ -30,33 +33,26 @@ public:
     bool Available() const { return _open; }
     const std::string& Problem() const { return _problem; }
     int SampleRate() const { return _rate; }
-    Uint16 Format() const { return _format; }
-    int Channels() const { return _channels; }
 
-    /// Plays this frame's requests and refreshes the volumes.
-    void Update(World& world, const SoundLibrary& sounds);
+    /// Synthesizes the library's sounds for the device.
+    void Load(const SoundLibrary& sounds);
+    /// Plays this frame's requests and refreshes the levels and places.
+    void Update(World& world);
     /// Silences everything (the scene is being replaced).
     void StopAll();
 
 private:
-    struct Voice {
-        std::uint64_t source = 0;  // 0: free
-        bool own = false;  // the source's own clip rather than a one-shot
-        AudioGroup group = AudioGroup::Vfx;
-        float volume = 1;
-    };
-
-    void Start(const AudioRequest& request, const SoundLibrary& sounds);
-    void Halt(std::uint64_t source, bool ownOnly);
-    int FreeChannel();
+    static void Fill(void* self, Uint8* stream, int bytes);
+    void Fill(Uint8* stream, int bytes);
 
     bool _open = false;
     std::string _problem;
     int _rate = 0;
     Uint16 _format = 0;
     int _channels = 0;
-    std::vector<Voice> _voices;
+    std::unique_ptr<AudioMixdown> _mixdown;
     std::vector<AudioRequest> _requests;
+    std::vector<float> _buffer;  // the device thread's stereo scratch
 };
 
 }  // namespace rw::sdl

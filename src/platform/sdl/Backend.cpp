@@ -148,8 +148,7 @@ void Backend::LoadAssets(World& world) {
         throw BackendError(error.what());
     }
     impl.sounds.RegisterClips(world.GetResources());
-    if (impl.audio.Available())
-        impl.sounds.Synthesize(impl.audio.SampleRate(), impl.audio.Format(), impl.audio.Channels());
+    impl.audio.Load(impl.sounds);
     log::Infof("sounds: {} from {}", impl.sounds.Count(), (impl.config.assets / "sounds").string());
     if (const SpriteLibrary* library = world.Service<SpriteLibrary>()) {
         impl.world.Upload(*library);
@@ -212,7 +211,7 @@ void Backend::Draw(World& world) {
 }
 
 void Backend::PlayAudio(World& world) {
-    _impl->audio.Update(world, _impl->sounds);
+    _impl->audio.Update(world);
 }
 
 std::string Backend::Screenshot(World& world, const std::string& path) {

@@ -12,6 +12,8 @@
 
 namespace rw {
 
+class World;
+
 class AdsClient {
 public:
     virtual ~AdsClient() = default;
@@ -21,6 +23,13 @@ public:
 
     virtual std::unique_ptr<InterstitialAd> CreateInterstitial(std::string unitId) = 0;
     virtual std::unique_ptr<RewardedAd> CreateRewarded(std::string unitId) = 0;
+
+    /// An advertisement covers the screen now (shown and not yet closed).
+    virtual bool ShowingFullScreen() const { return false; }
 };
+
+/// Whether the world's ads client has an advertisement on screen (false without a client): what
+/// the menu's rewards wait for, so they do not play out behind it.
+bool AdvertisementCovers(const World& world);
 
 }  // namespace rw

@@ -51,6 +51,7 @@ public:
 
     /// The advertisement on screen, if any.
     std::optional<OnScreenState> OnScreen() const;
+    bool ShowingFullScreen() const override { return OnScreen().has_value(); }
 
     /// Runs the countdown by real seconds; at its end the advertisement counts as watched.
     void Advance(float realSeconds);
