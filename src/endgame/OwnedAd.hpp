@@ -20,6 +20,8 @@ public:
     Ad* operator->() const { return _ad.get(); }
 
     void Reset(std::unique_ptr<Ad> ad = nullptr) { _ad = std::move(ad); }
+    /// Hands the advertisement over, leaving this one empty.
+    std::unique_ptr<Ad> Release() { return std::move(_ad); }
 
     /// Loaded and not yet shown.
     bool IsLoaded() const { return _ad && _ad->IsLoaded(); }

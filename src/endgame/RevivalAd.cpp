@@ -11,6 +11,8 @@ void RevivalAd::OnCreate() {
 
 void RevivalAd::OnStart() {
     // Attached only here: a RevivalAd disabled and enabled again no longer revives.
+    // Each extra life offers the revival again, so each show loads the next advertisement.
+    _reloadsAfterShow = true;
     LoadWithReward([revival = _revival] {
         if (Revival* r = revival.Get()) r->Revive();
     });

@@ -14,11 +14,12 @@ void RewardedAdPlace::OnUpdate() {
 }
 
 void RewardedAdPlace::ShowAd() {
-    rewardedAd.ShowIfLoaded();
+    rewardedAd.ShowIfLoaded(GetWorld());
 }
 
 void RewardedAdPlace::LoadWithReward(std::function<void()> reward) {
     World& world = GetWorld();
+    rewardedAd.SetReloadsAfterShow(_reloadsAfterShow);
     rewardedAd.CreateAndLoad(world, rewardedUnitId);
     rewardedAd.Attach(world, std::move(reward));
 }

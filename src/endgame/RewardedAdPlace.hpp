@@ -1,7 +1,8 @@
 // RewardedAdPlace: what the revival offer's and the game-over screen's advertisements share — a
 // rewarded advertisement that loads once, when its behaviour first becomes active, with the reward
 // attached at that moment only and detached whenever the behaviour is disabled, and a button
-// usable exactly while the advertisement is ready. Shown once, the advertisement is used up.
+// usable exactly while the advertisement is ready. Shown once, an advertisement is used up; a
+// place offered more than once (the revival, with two extra lives) loads the next at each show.
 // RevivalAd and CoinsAd derive from it, each finding its target and saying what the reward does.
 #pragma once
 
@@ -37,6 +38,8 @@ protected:
     /// Creates and loads the advertisement and attaches `reward`; called from the first
     /// activation only, so a place disabled and enabled again no longer pays.
     void LoadWithReward(std::function<void()> reward);
+    /// Set by a place that may be offered again on the same screen, before LoadWithReward.
+    bool _reloadsAfterShow = false;
 
 private:
     RewardedAdSlot rewardedAd;

@@ -57,12 +57,22 @@ public:
         return std::make_unique<Rewarded>(Make(std::move(unitId), true));
     }
 
-    /// The newest advertisement of `unitId`, or null.
+    /// The newest advertisement of `unitId` that has been shown (the one a test watches or
+    /// closes), else the newest one; null when there is none.
     Ad* Find(const std::string& unitId) const {
+        Ad* newest = nullptr;
         for (auto it = ads.rbegin(); it != ads.rend(); ++it) {
-            if ((*it)->unitId == unitId) return it->get();
+            if ((*it)->unitId != unitId) continue;
+            if ((*it)->shows > 0) return it->get();
+            if (!newest) newest = it->get();
         }
-        return nullptr;
+        return newest;
+    }
+    /// How many advertisements of `unitId` were made.
+    std::size_t Count(const std::string& unitId) const {
+        std::size_t n = 0;
+        for (const auto& ad : ads) n += ad->unitId == unitId ? 1 : 0;
+        return n;
     }
     /// Every load asked for so far completes.
     void FinishLoads() {

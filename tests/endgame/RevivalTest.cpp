@@ -110,20 +110,43 @@ TEST(RevivalTest, NoExtraLifeMeansNoOffer) {
     EXPECT_EQ(scene.ads.Find(kRevivalUnit)->shows, 0);
 }
 
-TEST(RevivalTest, SecondOfferCanOnlyBeDeclinedAndTheScreenComesOverTheClosingPanel) {
+TEST(RevivalTest, TheSecondOfferHasAnAdvertisementOfItsOwnReadyOnceItHasLoaded) {
     OfferScene scene(2);
     scene.WatchRevival();
     scene.Seconds(1.1);
+    ASSERT_TRUE(scene.Mage().Object().ActiveSelf());
+    EXPECT_EQ(scene.ads.Count(kRevivalUnit), 2u);  // the next one was asked for at the show
+
+    // A slow load: the second offer's button waits for it, then works like the first.
+    scene.Seconds(3.1);  // past the revival's invulnerability
     scene.DieAndWait();
     ASSERT_TRUE(scene.OfferShown());
     EXPECT_EQ(scene.Controller()._extraLives, 0);
-
-    // The advertisement is used up and is not loaded again.
-    scene.ReviveAd().ShowAd();
-    EXPECT_EQ(scene.RevivalAdvert().shows, 1);
-    EXPECT_EQ(scene.ads.ads.size(), 2u);  // revival and coins: no second revival advertisement
     scene.Frames(1);
-    EXPECT_FALSE(scene.Mage().Object().ActiveSelf());
+    EXPECT_FALSE(scene.ReviveAd()._button->interactable);
+    scene.ads.FinishLoads();
+    scene.Frames(1);
+    EXPECT_TRUE(scene.ReviveAd()._button->interactable);
+    scene.WatchRevival();
+    scene.Seconds(1.1);
+    EXPECT_TRUE(scene.Mage().Object().ActiveSelf());
+    EXPECT_EQ(scene.Mage().Value, scene.Mage()._maxHealth);
+
+    // No life left: the next death ends the run.
+    scene.Seconds(3.1);
+    scene.DieAndWait();
+    EXPECT_FALSE(scene.OfferShown());
+    EXPECT_TRUE(scene.ScreenShown());
+}
+
+TEST(RevivalTest, ADeclinedSecondOfferBringsTheScreenOverTheClosingPanel) {
+    OfferScene scene(2);
+    scene.WatchRevival();
+    scene.Seconds(1.1);
+    scene.Seconds(3.1);
+    scene.DieAndWait();
+    ASSERT_TRUE(scene.OfferShown());
+    EXPECT_EQ(scene.Controller()._extraLives, 0);
 
     scene.Offer().Death();
     EXPECT_TRUE(scene.ScreenShown());

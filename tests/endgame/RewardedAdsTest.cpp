@@ -88,7 +88,9 @@ TEST_P(RewardedPlace, ClosedEarlyPaysNothingAndTheButtonThenDoesNothing) {
     Press();
     EXPECT_EQ(Advert().shows, 1);
     EXPECT_FALSE(ButtonUsable());
-    EXPECT_EQ(scene.ads.ads.size(), GetParam().unitId == &kCoinsUnit ? 3u : 2u);  // nothing loaded again
+    // The revival loads its next advertisement at the show (a later life may need it); the
+    // doubled coins are offered once a screen and load nothing more.
+    EXPECT_EQ(scene.ads.Count(*GetParam().unitId), GetParam().unitId == &kCoinsUnit ? 1u : 2u);
 }
 
 TEST_P(RewardedPlace, DisabledOwnerNoLongerPaysEvenWhenEnabledAgain) {
