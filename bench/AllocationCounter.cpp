@@ -3,29 +3,78 @@
 #include "platform/core/MemoryPool.hpp"
 
 #include <atomic>
-#include <cstdlib>
-#include <new>
+#include <cerrno>
+#include <cstddef>
 
-namespace {
-std::atomic<std::uint64_t> gAllocations{0};
-
-void* Allocate(std::size_t size) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
+// The whole malloc family is replaced in this program, so every call is counted, whoever makes
+// it: operator new (libstdc++ takes its memory from malloc), Box2D's own allocator, the C library
+// itself (glibc routes its internal allocations through these symbols once a program defines
+// them). The memory still comes from glibc's allocator, through its exported entry points.
+extern "C" {
+void* __libc_malloc(std::size_t size);
+void* __libc_calloc(std::size_t count, std::size_t size);
+void* __libc_realloc(void* p, std::size_t size);
+void __libc_free(void* p);
+void* __libc_memalign(std::size_t alignment, std::size_t size);
+void* __libc_valloc(std::size_t size);
+void* __libc_pvalloc(std::size_t size);
 }
 
-void* AllocateAligned(std::size_t size, std::align_val_t align) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    const auto alignment = static_cast<std::size_t>(align);
-    const std::size_t rounded = (size + alignment - 1) / alignment * alignment;
-    if (void* p = std::aligned_alloc(alignment, rounded == 0 ? alignment : rounded)) return p;
-    throw std::bad_alloc();
+namespace {
+std::atomic<std::uint64_t> gCalls{0};
+
+void Count() {
+    gCalls.fetch_add(1, std::memory_order_relaxed);
 }
 }  // namespace
 
+extern "C" {
+void* malloc(std::size_t size) noexcept {
+    Count();
+    return __libc_malloc(size);
+}
+void* calloc(std::size_t count, std::size_t size) noexcept {
+    Count();
+    return __libc_calloc(count, size);
+}
+void* realloc(void* p, std::size_t size) noexcept {
+    Count();
+    return __libc_realloc(p, size);
+}
+void free(void* p) noexcept {
+    Count();
+    __libc_free(p);
+}
+void* memalign(std::size_t alignment, std::size_t size) noexcept {
+    Count();
+    return __libc_memalign(alignment, size);
+}
+void* aligned_alloc(std::size_t alignment, std::size_t size) noexcept {
+    Count();
+    return __libc_memalign(alignment, size);
+}
+int posix_memalign(void** out, std::size_t alignment, std::size_t size) noexcept {
+    Count();
+    if (alignment % sizeof(void*) != 0 || (alignment & (alignment - 1)) != 0) return EINVAL;
+    void* p = __libc_memalign(alignment, size);
+    if (!p) return ENOMEM;
+    *out = p;
+    return 0;
+}
+void* valloc(std::size_t size) noexcept {
+    Count();
+    return __libc_valloc(size);
+}
+void* pvalloc(std::size_t size) noexcept {
+    Count();
+    return __libc_pvalloc(size);
+}
+}
+
 namespace rw::bench {
-std::uint64_t AllocationCount() { return gAllocations.load(std::memory_order_relaxed); }
+std::uint64_t AllocationCount() {
+    return gCalls.load(std::memory_order_relaxed);
+}
 
 void FrameAllocations::BeginFrame() {
     _before = AllocationCount();
@@ -48,22 +97,9 @@ void FrameAllocations::Report(benchmark::State& state) const {
     const auto ratio = [](std::uint64_t part, std::uint64_t whole) {
         return whole ? static_cast<double>(part) / static_cast<double>(whole) : 0.0;
     };
-    state.counters["allocations/frame"] = ratio(_all, _frames);
-    state.counters["allocatingFrames%"] = 100 * ratio(_allocating, _frames);
-    state.counters["allocs/steady_frame"] = ratio(_steady, _steadyFrames);
+    state.counters["malloc_calls/frame"] = ratio(_all, _frames);
+    state.counters["mallocFrames%"] = 100 * ratio(_allocating, _frames);
+    state.counters["malloc_calls/steady_frame"] = ratio(_steady, _steadyFrames);
     state.counters["growing_frames"] = static_cast<double>(_frames - _steadyFrames);
 }
 }  // namespace rw::bench
-
-void* operator new(std::size_t size) { return Allocate(size); }
-void* operator new[](std::size_t size) { return Allocate(size); }
-void* operator new(std::size_t size, std::align_val_t align) { return AllocateAligned(size, align); }
-void* operator new[](std::size_t size, std::align_val_t align) { return AllocateAligned(size, align); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }

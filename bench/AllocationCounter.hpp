@@ -1,6 +1,7 @@
-// AllocationCounter: counts heap allocations made by this benchmark program (global operator
-// new is replaced in AllocationCounter.cpp), so a benchmark can report allocations per steady
-// frame next to its time.
+// AllocationCounter: counts the calls of the malloc family made by this benchmark program, by
+// anyone (malloc, calloc, realloc, free and the aligned forms are replaced in
+// AllocationCounter.cpp; operator new and Box2D reach them too), so a benchmark can report them
+// per steady frame next to its time.
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -10,10 +11,10 @@
 
 namespace rw::bench {
 
-/// Allocations made by the program so far.
+/// Calls of the malloc family made by the program so far (a free counts as one, too).
 std::uint64_t AllocationCount();
 
-/// Counts the allocations made during its lifetime.
+/// Counts the calls of the malloc family made during its lifetime.
 class AllocationScope {
 public:
     AllocationScope() : _start(AllocationCount()) {}
@@ -23,15 +24,15 @@ private:
     std::uint64_t _start;
 };
 
-/// Counts the allocations of timed frames one by one, and apart those of steady frames: frames
+/// Counts the malloc-family calls of timed frames one by one, and apart those of steady frames: frames
 /// in which the engine's memory pool did not have to grow (more copies or longer lists alive
 /// than ever before) and the caller saw no growth of its own (a game pool that made an object).
 class FrameAllocations {
 public:
     void BeginFrame();
-    /// Ends the frame begun last; returns its allocations.
+    /// Ends the frame begun last; returns its calls.
     std::uint64_t EndFrame(bool grewElsewhere = false);
-    /// Sets allocations/frame, allocs/steady_frame, growing_frames and allocatingFrames%.
+    /// Sets malloc_calls/frame, malloc_calls/steady_frame, growing_frames and mallocFrames%.
     void Report(benchmark::State& state) const;
 
 private:

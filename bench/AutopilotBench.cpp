@@ -2,7 +2,7 @@
 // mage taking its level-ups by tapping the panel, steering away from the crowd and after
 // pick-ups. The mage cannot die here (its health is out of the crowd's reach), so every timed
 // frame is a frame of play, after a minute of it. Timed: the brain's decision and the frame
-// together. Counters: think_us, the brain's share of a frame; brain_allocs/frame, the brain's own
+// together. Counters: think_us, the brain's share of a frame; brain_malloc_calls/frame, the brain's own
 // calls of the allocator per frame, and per frame in which it steered (no level-up panel to
 // choose from): it runs before every frame of every balance run, so steering must not allocate;
 // the frame's allocations, all and in steady frames; enemies active at the end.
@@ -104,9 +104,9 @@ void AutopilotFrame(benchmark::State& state) {
     }
     const double frames = static_cast<double>(state.iterations());
     state.counters["think_us"] = thinkSeconds * 1e6 / frames;
-    state.counters["brain_allocs/frame"] = static_cast<double>(brainAllocations) / frames;
+    state.counters["brain_malloc_calls/frame"] = static_cast<double>(brainAllocations) / frames;
     state.counters["choosing_frames"] = frames - static_cast<double>(steeringFrames);
-    state.counters["brain_allocs/steering_frame"] =
+    state.counters["brain_malloc_calls/steering_frame"] =
         steeringFrames ? static_cast<double>(steeringAllocations) / static_cast<double>(steeringFrames) : 0.0;
     allocations.Report(state);
     const EnemySpawner* spawner = world.FindObjectOfType<EnemySpawner>(true);

@@ -81,7 +81,7 @@ void SteadyFrameWithWaits(benchmark::State& state) {
         world.Frame(kFrame);
         allocations += scope.Count();
     }
-    state.counters["allocs/frame"] =
+    state.counters["malloc_calls/frame"] =
         benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations()));
 }
 BENCHMARK(SteadyFrameWithWaits)->Unit(benchmark::kMicrosecond);
@@ -103,7 +103,7 @@ void FrameStartingSequences(benchmark::State& state) {
         world.Frame(kFrame);
         allocations += scope.Count();
     }
-    state.counters["allocs/frame"] =
+    state.counters["malloc_calls/frame"] =
         benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations()));
 }
 BENCHMARK(FrameStartingSequences)->Unit(benchmark::kMicrosecond);

@@ -225,7 +225,8 @@ struct Raw {
         const Vec3 at = map.mage->GetTransform().Position();
         if (mage->GetPosition() != b2Vec2(at.x, at.y)) mage->SetTransform(b2Vec2(at.x, at.y), 0);
         const Vec2 shift = map.spawner->GetComponent<CircleCollider>()->Offset() - circleOffset;
-        if (circle->GetPosition() != b2Vec2(shift.x, shift.y)) circle->SetTransform(b2Vec2(shift.x, shift.y), 0);
+        if (circle->GetPosition() != b2Vec2(shift.x, shift.y))
+            circle->SetTransform(b2Vec2(shift.x, shift.y), 0);
     }
 
     void Step() {

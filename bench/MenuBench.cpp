@@ -155,7 +155,7 @@ void MenuFrameWith50FlyingCoins(benchmark::State& state) {
         allocations += scope.Count();
         ++frames;
     }
-    state.counters["allocations/frame"] =
+    state.counters["malloc_calls/frame"] =
         frames ? static_cast<double>(allocations) / static_cast<double>(frames) : 0;
     GameOver::Coins = 0;
 }

@@ -6,8 +6,8 @@
 //
 // Ours is a whole World::Frame of one fixed step: the behaviours' physics steps, the bridge's
 // pose sync, Box2D's step, the write-back and contact delivery, plus the frame's own overhead.
-// Counters: ours_ms and raw_ms per step, ratio = ours / raw, allocs = operator new calls per step
-// in our frame, b2allocs = Box2D's own heap allocations per step (ours, raw).
+// Counters: ours_ms and raw_ms per step, ratio = ours / raw, malloc_calls = calls of the malloc family per
+// step in our frame, b2allocs = Box2D's own heap allocations per step (ours, raw).
 #include "AllocationCounter.hpp"
 
 #include "platform/core/World.hpp"
@@ -173,7 +173,7 @@ void CrowdStepOursVersusRawBox2D(benchmark::State& state) {
     state.counters["ours_ms"] = oursSeconds * 1e3 / steps;
     state.counters["raw_ms"] = rawSeconds * 1e3 / steps;
     state.counters["ratio"] = oursSeconds / rawSeconds;
-    state.counters["allocs"] = static_cast<double>(allocations) / steps;
+    state.counters["malloc_calls"] = static_cast<double>(allocations) / steps;
     state.counters["b2allocs_ours"] = static_cast<double>(oursBox2D) / steps;
     state.counters["b2allocs_raw"] = static_cast<double>(rawBox2D) / steps;
     state.counters["contacts"] = ours.physics.TouchingContactCount();

@@ -83,7 +83,7 @@ void PresentationFrame(benchmark::State& state) {
         scene.world.Frame(kFrame);
         ++frames;
     }
-    state.counters["allocs_per_frame"] =
+    state.counters["malloc_calls/frame"] =
         static_cast<double>(allocations.Count()) / static_cast<double>(frames);
     int particles = 0;
     RenderSystem::Of(scene.world)->Particles().ForEach([&](ParticleSystem& p) {
@@ -104,7 +104,8 @@ void PresentationDrawList(benchmark::State& state) {
         benchmark::DoNotOptimize(items.data());
         ++calls;
     }
-    state.counters["allocs_per_call"] = static_cast<double>(allocations.Count()) / static_cast<double>(calls);
+    state.counters["malloc_calls/call"] =
+        static_cast<double>(allocations.Count()) / static_cast<double>(calls);
     state.counters["items"] = static_cast<double>(items.size());
 }
 BENCHMARK(PresentationDrawList)->Unit(benchmark::kMicrosecond);

@@ -139,7 +139,7 @@ void Map1FrameWithPickupsAndMagnet(benchmark::State& state) {
         walk();
         ++frames;
     }
-    state.counters["allocations/frame"] = frames ? static_cast<double>(allocations.Count()) / frames : 0;
+    state.counters["malloc_calls/frame"] = frames ? static_cast<double>(allocations.Count()) / frames : 0;
     state.counters["pickups"] = static_cast<double>(map.world.FindObjectsOfType<Bonus>().size());
     state.counters["kills"] = Score::enemiesKilled;
     static constexpr const char* kLabels[] = {"no pick-ups, no magnet", "60 pick-ups, magnet level 5",

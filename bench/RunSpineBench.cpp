@@ -70,7 +70,7 @@ void Map1FrameFiringAt300Targets(benchmark::State& state) {
         world.Frame(kFrame);
         ++frames;
     }
-    state.counters["allocations/frame"] = frames ? static_cast<double>(allocations.Count()) / frames : 0;
+    state.counters["malloc_calls/frame"] = frames ? static_cast<double>(allocations.Count()) / frames : 0;
     state.counters["liveShots"] = static_cast<double>(world.FindObjectsOfType<Projectile>().size());
     state.SetLabel(state.range(0) == 1 ? "a shot every frame" : "tuned rate of fire");
 }

@@ -63,20 +63,27 @@ void BuildInterface(rw::World& world, const rw::SpritePtr& icon) {
         i.fillAmount = 0.6f;
     });
     for (int i = 0; i < 4; ++i) {
-        element("Label", {0.5f, 1}, {240, 40}, {-130.0f + 260.0f * static_cast<float>(i % 2), -70.0f - 40.0f * static_cast<float>(i / 2)})
+        element("Label", {0.5f, 1}, {240, 40},
+                {-130.0f + 260.0f * static_cast<float>(i % 2), -70.0f - 40.0f * static_cast<float>(i / 2)})
             .AddComponent<Text>([&](Text& t) {
                 t.color = Color::White();
                 t.fontSize = 26;
-                t.SetText(i == 0 ? "Time 12:34" : i == 1 ? "Kills <color=#ffcc00>1234</color>" : i == 2 ? "Level 7" : "Coins 250");
+                t.SetText(i == 0   ? "Time 12:34"
+                          : i == 1 ? "Kills <color=#ffcc00>1234</color>"
+                          : i == 2 ? "Level 7"
+                                   : "Coins 250");
             });
     }
     for (int i = 0; i < 12; ++i) {
-        element("Icon", {0, 1}, {40, 40}, {30.0f + 44.0f * static_cast<float>(i), -170}).AddComponent<Image>([&](Image& im) {
-            im.sprite = icon;
-        });
+        element("Icon", {0, 1}, {40, 40}, {30.0f + 44.0f * static_cast<float>(i), -170})
+            .AddComponent<Image>([&](Image& im) { im.sprite = icon; });
     }
-    element("JoystickBase", {0.5f, 0}, {180, 180}, {0, 160}).AddComponent<Image>([](Image& i) { i.color = {1, 1, 1, 0.3f}; });
-    element("JoystickHandle", {0.5f, 0}, {80, 80}, {30, 180}).AddComponent<Image>([](Image& i) { i.color = {1, 1, 1, 0.7f}; });
+    element("JoystickBase", {0.5f, 0}, {180, 180}, {0, 160}).AddComponent<Image>([](Image& i) {
+        i.color = {1, 1, 1, 0.3f};
+    });
+    element("JoystickHandle", {0.5f, 0}, {80, 80}, {30, 180}).AddComponent<Image>([](Image& i) {
+        i.color = {1, 1, 1, 0.7f};
+    });
     GameObject& pause = element("PauseButton", {1, 1}, {64, 64}, {-40, -120});
     pause.AddComponent<Image>([](Image& i) { i.color = {0.9f, 0.9f, 0.9f, 1}; });
     pause.AddComponent<Button>();
@@ -99,7 +106,7 @@ void BuildSprites(rw::World& world, int count) {
         o.AddComponent<SpriteRenderer>([&](SpriteRenderer& r) {
             r.sprite = enemy;
             r.flipX = i % 2 == 0;
-            r.sortingOrder = i % 3;  // a few layers, as enemies, pick-ups and shots use
+            r.sortingOrder = i % 3;               // a few layers, as enemies, pick-ups and shots use
             if (i % 50 == 0) r.material = white;  // some hit flashes
         });
     }
@@ -140,9 +147,8 @@ void BM_StartToFirstFrame(benchmark::State& state) {
     for (auto _ : state) {
         rw::World world;
         PrepareWorld(world);
-        world.RegisterScene("Empty", 1, [](rw::World& w) {
-            w.CreateObject("Main Camera").AddComponent<rw::Camera>();
-        });
+        world.RegisterScene("Empty", 1,
+                            [](rw::World& w) { w.CreateObject("Main Camera").AddComponent<rw::Camera>(); });
         auto backend = OpenHeadless();
         backend->LoadAssets(world);
         world.LoadSceneNow("Empty");
