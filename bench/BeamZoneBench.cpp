@@ -1,10 +1,15 @@
-// A late-run frame of Map_1: every ability of the level-up pool held at its last level (the
-// evolvable ones evolved) and 2,000 enemies, none of them dying, round a mage that dodges in a
-// tight circle. The variants leave one ability family out (or one of the beam and zone
-// abilities), so the difference to the full frame is that family's share of it. With the crowd
-// chasing the mage the crowd's own physics dominates the frame; with it standing still (second
-// argument 0) the abilities' work stands out. Budget: the full frame below 8 ms.
+// What each ability family adds to a frame: every ability of the level-up pool held at its last
+// level (the evolvable ones evolved) and 2,000 enemies of one plain kind that cannot die (health
+// 1e9), round a mage on its invulnerability layer that dodges in a tight circle, on Map_1 with
+// its waves stopped. No kills, deaths, gems or spawns: a narrow slice of a late run, kept because
+// it holds everything but the abilities still; the late run itself is LateRunMap3Minute20. The
+// variants leave one ability family out (or one of the beam and zone abilities), so the
+// difference to the full frame is that family's share of it. With the crowd chasing the mage
+// the crowd's own physics dominates the frame; with it standing still (second argument 0) the
+// abilities' work stands out. Times are of frames with a physics step (step_*_ms); the
+// benchmark's own mean includes the cheap frames without one.
 #include "AllocationCounter.hpp"
+#include "FrameTimes.hpp"
 #include "MapBench.hpp"
 
 #include "combat/ElectricZone.hpp"
@@ -78,21 +83,7 @@ std::string Label(int variant) {
     return "without " + std::string(kBeamZone[variant - kWithoutBeamZone0]);
 }
 
-/// Gives the mage `prototype` as the level-up panel does over five picks, evolving with variant 0
-/// (the one that adds strike objects, the most work per frame).
-void TakeToTheTop(World& world, const Ability& prototype, Transform& mage) {
-    Ability& ability = *world.Instantiate(prototype.Object(), &mage).GetComponent<Ability>();
-    ability.Level = 1;
-    for (; ability.Level < 4; ++ability.Level) ability.Upgrade();
-    if (ability.EvolutionB) {
-        ability.Evolution(0);
-    } else {
-        ability.Upgrade();
-        ability.Level = 5;
-    }
-}
-
-void LateRunFrame(benchmark::State& state) {
+void AbilityFamiliesOverUndyingCrowd(benchmark::State& state) {
     const int variant = static_cast<int>(state.range(0));
     const bool chasing = state.range(1) != 0;
     CrowdMap map(state);
@@ -122,19 +113,24 @@ void LateRunFrame(benchmark::State& state) {
     }
     // The mage dodges round in a tight circle, pressed on all sides by the crowd.
     float heading = 0;
-    const auto walk = [&] {
+    const auto steer = [&] {
         heading += kTurnPerFrame;
         input.SetJoystickOverride(Vec2(std::cos(heading), std::sin(heading)));
-        world.Frame(kFrame);
     };
-    for (int i = 0; i < kWarmUpFrames; ++i) walk();
+    for (int i = 0; i < kWarmUpFrames; ++i) {
+        steer();
+        world.Frame(kFrame);
+    }
 
+    FrameTimes times(1 << 16);
     FrameAllocations allocations;
     for (auto _ : state) {
+        steer();
         allocations.BeginFrame();
-        walk();
+        times.Frame(world, kFrame);
         allocations.EndFrame();
     }
+    times.Report(state);
     allocations.Report(state);
     state.counters["abilities"] = held;
     int active = 0;
@@ -147,7 +143,7 @@ void LateRunFrame(benchmark::State& state) {
     }
     state.SetLabel(Label(variant) + (chasing ? ", chasing crowd" : ", standing crowd"));
 }
-BENCHMARK(LateRunFrame)
+BENCHMARK(AbilityFamiliesOverUndyingCrowd)
     ->ArgsProduct({benchmark::CreateDenseRange(0, 8, 1), {1, 0}})
     ->Unit(benchmark::kMillisecond)
     ->MinTime(1)

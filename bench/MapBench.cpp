@@ -14,6 +14,7 @@
 #include "platform/services/Vibration.hpp"
 #include "platform/ui/UiSystem.hpp"
 #include "progression/Abilities.hpp"
+#include "progression/Ability.hpp"
 #include "run/Enemy.hpp"
 #include "run/EnemySpawner.hpp"
 #include "run/Enemy_2.hpp"
@@ -60,7 +61,7 @@ void InstallSystems(World& world, bool mixer) {
     Material::RegisterStandard(world.GetResources());
 }
 
-MapBench::MapBench(benchmark::State& state, bool namedSounds) {
+MapBench::MapBench(benchmark::State& state, bool namedSounds, std::string_view scene) {
     InstallSystems(world, false);
     if (namedSounds) NameSounds(world);
     world.Provide(std::make_shared<SpriteLibrary>()).LoadDirectory(Assets() / "sprites");
@@ -68,12 +69,24 @@ MapBench::MapBench(benchmark::State& state, bool namedSounds) {
     world.Provide<ProgressStore>(std::make_shared<MemoryProgressStore>());
     world.Provide(std::make_shared<Vibration>());
     RegisterContent(world, Assets());
-    if (!world.LoadSceneNow("Map_1")) {
-        state.SkipWithError("Map_1 is not registered");
+    if (!world.LoadSceneNow(scene)) {
+        state.SkipWithError((std::string(scene) + " is not registered").c_str());
         return;
     }
     player = world.FindObjectOfType<Player>();
-    if (!player) state.SkipWithError("Map_1 has no mage");
+    if (!player) state.SkipWithError((std::string(scene) + " has no mage").c_str());
+}
+
+void TakeToTheTop(World& world, const Ability& prototype, Transform& mage) {
+    Ability& ability = *world.Instantiate(prototype.Object(), &mage).GetComponent<Ability>();
+    ability.Level = 1;
+    for (; ability.Level < 4; ++ability.Level) ability.Upgrade();
+    if (ability.EvolutionB) {
+        ability.Evolution(0);
+    } else {
+        ability.Upgrade();
+        ability.Level = 5;
+    }
 }
 
 CrowdMap::CrowdMap(benchmark::State& state, bool namedSounds) : MapBench(state, namedSounds) {

@@ -10,10 +10,13 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <string_view>
 
 namespace rw {
 class Abilities;
+class Ability;
 class GameObject;
+class Transform;
 class Player;
 }  // namespace rw
 
@@ -26,7 +29,7 @@ std::filesystem::path Assets();
 /// in the frame benchmarks of the map, whose sources then play to nobody.
 void InstallSystems(World& world, bool mixer);
 
-/// Map_1 as a run starts it, without the mixer: the systems, the game's sprites and texts, a
+/// Map_1 (or another map) as a run starts it, without the mixer: the systems, the game's sprites and texts, a
 /// progress store in memory, vibration and the content. `player` stays null, and the benchmark
 /// is skipped, when the map or its mage is missing.
 struct MapBench {
@@ -36,8 +39,13 @@ struct MapBench {
     /// With `namedSounds`, every sound of the data folder is registered by name first, as the
     /// backend does, so that sources play as in a run (one without its clip takes the logging
     /// path instead).
-    explicit MapBench(benchmark::State& state, bool namedSounds = false);
+    explicit MapBench(benchmark::State& state, bool namedSounds = false, std::string_view scene = "Map_1");
 };
+
+/// Gives the mage `prototype` as the level-up panel does over five picks: up to level 4, then
+/// the first evolution where there is one (the one that adds strike objects, the most work per
+/// frame), else the last level.
+void TakeToTheTop(World& world, const Ability& prototype, Transform& mage);
 
 /// Map_1 for a crowd round the mage: the waves stopped (the crowd is the benchmark's own), the mage
 /// on its invulnerability layer and with health to spare, so nobody dies; with the level-up

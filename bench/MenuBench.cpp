@@ -1,7 +1,9 @@
-// The menu's budgets: from the start of the program to the menu's first drawn frame (headless,
-// as the program starts: sprites, sounds, texts, progress store, content, the scene, one frame,
-// one drawing; and the whole process as a player starts it), and one menu frame while 50 coins
-// fly into the counter (the frame's logic, and the same with the headless drawing).
+// The menu's budgets: from the start of the program to the menu's first frame, headless (as the
+// program starts: sprites, sounds, texts, progress store, content, the scene, one frame and the
+// headless backend's Draw, which builds the frame's draw list and puts no pixel anywhere; and the
+// whole headless process as the balance tools start it), and one menu frame while 50 coins fly
+// into the counter (the frame's logic, and the same with the headless drawing). Neither start
+// measures a window, a renderer or a drawn picture.
 #include "AllocationCounter.hpp"
 #include "MapBench.hpp"
 #include "content/Content.hpp"
@@ -48,7 +50,7 @@ std::unique_ptr<sdl::Backend> OpenHeadless() {
     return sdl::Backend::Open(config);
 }
 
-void MenuStartToFirstFrame(benchmark::State& state) {
+void MenuStartToFirstHeadlessFrame(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         const std::filesystem::path data = FreshDir("start");
@@ -70,11 +72,12 @@ void MenuStartToFirstFrame(benchmark::State& state) {
         backend->Draw(world);
     }
 }
-BENCHMARK(MenuStartToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(MenuStartToFirstHeadlessFrame)->Unit(benchmark::kMillisecond)->Iterations(10);
 
-/// The release program beside this benchmark (build/<preset>/runewake), started as a player
-/// would: it runs to the menu's first frame and quits.
-void ProgramStartToMenuFirstFrame(benchmark::State& state) {
+/// The release program beside this benchmark (build/<preset>/runewake), started headless as the
+/// balance tools and scenario scripts start it: it runs the menu's first frame and quits. The
+/// whole process: loading and linking its libraries, the start, the frame, the exit.
+void ProgramStartToFirstHeadlessMenuFrame(benchmark::State& state) {
     std::error_code error;
     const std::filesystem::path program =
         std::filesystem::read_symlink("/proc/self/exe", error).parent_path().parent_path() / "runewake";
@@ -98,7 +101,7 @@ void ProgramStartToMenuFirstFrame(benchmark::State& state) {
         }
     }
 }
-BENCHMARK(ProgramStartToMenuFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(ProgramStartToFirstHeadlessMenuFrame)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 /// The menu with a payout of 1,000 coins pending: 50 coins, all released within half a second,
 /// so that for a while every one of them is on its way.

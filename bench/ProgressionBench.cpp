@@ -1,6 +1,10 @@
 // The progression's budgets on Map_1: showing the level-up panel (its offer, texts, icons and the
-// interface frame that lays them out; budget 1 ms), and a frame of the run with 60 pick-ups
-// round the mage and the magnet at level 5 against the same frame without them.
+// interface frame that lays them out; budget 1 ms), and a frame of the run's second minute (the
+// first waves only, a few dozen enemies) with 60 pick-ups round the mage and the magnet at level
+// 5 against the same frame without them. The pick-ups' relocations draw from the world's random,
+// so the enemies of the variants spawn in other places: differences below a few per cent are the
+// waves', not the pick-ups' (instruction counts under callgrind tell them apart better). The
+// pick-ups in a late, crowded run are in LateRunMap3Minute20.
 #include "AllocationCounter.hpp"
 
 #include "combat/Magnet.hpp"
@@ -23,6 +27,7 @@
 #include "progression/BonusEXP.hpp"
 #include "progression/BonusSpawner.hpp"
 #include "records/StoreKeys.hpp"
+#include "run/EnemySpawner.hpp"
 #include "run/Player.hpp"
 #include "run/Score.hpp"
 
@@ -98,7 +103,7 @@ BENCHMARK(LevelUpPanelShowing)->Unit(benchmark::kMicrosecond);
 
 enum class Variant { Without, PickupsAndMagnet, NoSpawner };
 
-void Map1FrameWithPickupsAndMagnet(benchmark::State& state) {
+void Map1SecondMinuteFrameWithPickupsAndMagnet(benchmark::State& state) {
     // No level-ups: the panel would stop the run and make the frames cheap.
     MapWorld map(0);
     Player* mage = map.Mage();
@@ -142,13 +147,16 @@ void Map1FrameWithPickupsAndMagnet(benchmark::State& state) {
     state.counters["malloc_calls/frame"] = frames ? static_cast<double>(allocations.Count()) / frames : 0;
     state.counters["pickups"] = static_cast<double>(map.world.FindObjectsOfType<Bonus>().size());
     state.counters["kills"] = Score::enemiesKilled;
+    if (const EnemySpawner* enemies = map.world.FindObjectOfType<EnemySpawner>()) {
+        state.counters["enemies"] = enemies->ActiveCount();
+    }
     static constexpr const char* kLabels[] = {"no pick-ups, no magnet", "60 pick-ups, magnet level 5",
                                               "no pick-up circle either"};
     state.SetLabel(kLabels[state.range(0)]);
 }
 // A fixed stretch of the run (20 s of frames), the same for all, so the waves match. The third
 // takes the map's pick-up circle away as well, to show what the circle alone costs.
-BENCHMARK(Map1FrameWithPickupsAndMagnet)
+BENCHMARK(Map1SecondMinuteFrameWithPickupsAndMagnet)
     ->Arg(static_cast<int>(Variant::Without))
     ->Arg(static_cast<int>(Variant::PickupsAndMagnet))
     ->Arg(static_cast<int>(Variant::NoSpawner))

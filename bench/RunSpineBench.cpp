@@ -56,6 +56,9 @@ void Map1FrameFiringAt300Targets(benchmark::State& state) {
     Player* player = map.player;
     // Arg 1: a shot every frame, the worst case of the search and the copy.
     if (state.range(0) == 1) player->_rateOfFire = 0;
+    // The map's waves reach the mage within a minute or so; it must outlive every timed frame,
+    // or most of them would time the game-over screen.
+    player->Value = player->_maxHealth = 1e9f;
     const Vec2 centre(player->GetTransform().Position());
     // Targets that outlast every hit, spread over the mage's detection circle.
     for (int i = 0; i < 300; ++i) {
@@ -72,6 +75,7 @@ void Map1FrameFiringAt300Targets(benchmark::State& state) {
     }
     state.counters["malloc_calls/frame"] = frames ? static_cast<double>(allocations.Count()) / frames : 0;
     state.counters["liveShots"] = static_cast<double>(world.FindObjectsOfType<Projectile>().size());
+    state.counters["mageAlive"] = player->Object().ActiveInHierarchy() && player->Value > 0 ? 1 : 0;
     state.SetLabel(state.range(0) == 1 ? "a shot every frame" : "tuned rate of fire");
 }
 BENCHMARK(Map1FrameFiringAt300Targets)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);

@@ -20,6 +20,8 @@ public:
     /// Real seconds since the world began.
     double RealNow() const { return _realNow; }
     std::uint64_t FrameCount() const { return _frame; }
+    /// Fixed steps run since the world began.
+    std::uint64_t FixedStepCount() const { return _fixedSteps; }
     float TimeScale() const { return _timeScale; }
     bool InFixedStep() const { return _inFixedStep; }
 
@@ -31,6 +33,7 @@ private:
     double _realNow = 0;
     double _fixedAccumulator = 0;
     std::uint64_t _frame = 0;
+    std::uint64_t _fixedSteps = 0;
     float _timeScale = 1;
     bool _inFixedStep = false;
 };

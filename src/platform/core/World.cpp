@@ -596,6 +596,7 @@ void World::RunFixedSteps() {
     // The tolerance absorbs float frame times that sum to a whole step a hair short.
     while (_clock._fixedAccumulator >= kStep - 1e-6) {
         _clock._fixedAccumulator -= kStep;
+        ++_clock._fixedSteps;
         _clock._inFixedStep = true;
         const std::size_t count = _fixedUpdaters.size();
         for (std::size_t i = 0; i < count; ++i) {

@@ -104,6 +104,7 @@ TEST_F(SequenceFixture, TimeScaleZeroFreezesScaledClocksButNotFrames) {
     world.SetTimeScale(0);
     world.RunSeconds(1);
     EXPECT_EQ(fixed, 0);
+    EXPECT_EQ(world.Time().FixedStepCount(), 0u);
     EXPECT_EQ(updates, 60);
     EXPECT_EQ(ticks, 61);
     EXPECT_THAT(journal, ElementsAre("begin"));  // neither the scaled wait nor the delayed call
@@ -115,6 +116,7 @@ TEST_F(SequenceFixture, TimeScaleZeroFreezesScaledClocksButNotFrames) {
     // The real-time wait began when the scaled one ended, 0.1 s into this stretch.
     EXPECT_THAT(journal, ElementsAre("begin", "scaled", "delayed", "real"));
     EXPECT_EQ(fixed, 10);
+    EXPECT_EQ(world.Time().FixedStepCount(), 10u);
 }
 
 TEST_F(SequenceFixture, HidingStopsSequencesForGoodButDelayedCallsStillRun) {
