@@ -19,30 +19,15 @@
 #include <box2d/box2d.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cmath>
-#include <cstdlib>
 #include <vector>
-
-// Box2D's allocation hook: libbox2d calls b2Alloc_Default through its PLT, so this program's
-// definition stands in for the library's (which is plain malloc/free as well). Measurement only.
-namespace {
-std::atomic<std::uint64_t> gBox2DAllocations{0};
-}
-void* b2Alloc_Default(int32 size) {
-    gBox2DAllocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(static_cast<std::size_t>(size));
-}
-void b2Free_Default(void* mem) {
-    std::free(mem);
-}
 
 namespace rw::bench {
 namespace {
 
 constexpr float kStep = GameClock::kFixedDeltaTime;
-constexpr float kRadius = 0.25f;
+constexpr float kRadius = 0.4f;  // the maps' slime, the bulk of every crowd
 constexpr float kSpeed = 5;
 
 /// Start positions: the N grid points nearest the origin, spread over about four times the
@@ -149,9 +134,8 @@ void CrowdStepOursVersusRawBox2D(benchmark::State& state) {
     }
     using Clock = std::chrono::steady_clock;
     double oursSeconds = 0, rawSeconds = 0;
-    std::uint64_t allocations = 0, oursBox2D = 0, rawBox2D = 0;
+    std::uint64_t allocations = 0, rawAllocations = 0;
     for (auto _ : state) {
-        const std::uint64_t b2Before = gBox2DAllocations.load();
         const auto t0 = Clock::now();
         {
             AllocationScope scope;
@@ -159,11 +143,12 @@ void CrowdStepOursVersusRawBox2D(benchmark::State& state) {
             allocations += scope.Count();
         }
         const auto t1 = Clock::now();
-        const std::uint64_t b2Middle = gBox2DAllocations.load();
-        raw.Step();
+        {
+            AllocationScope scope;
+            raw.Step();
+            rawAllocations += scope.Count();
+        }
         const auto t2 = Clock::now();
-        oursBox2D += b2Middle - b2Before;
-        rawBox2D += gBox2DAllocations.load() - b2Middle;
         const double o = std::chrono::duration<double>(t1 - t0).count();
         oursSeconds += o;
         rawSeconds += std::chrono::duration<double>(t2 - t1).count();
@@ -174,8 +159,7 @@ void CrowdStepOursVersusRawBox2D(benchmark::State& state) {
     state.counters["raw_ms"] = rawSeconds * 1e3 / steps;
     state.counters["ratio"] = oursSeconds / rawSeconds;
     state.counters["malloc_calls"] = static_cast<double>(allocations) / steps;
-    state.counters["b2allocs_ours"] = static_cast<double>(oursBox2D) / steps;
-    state.counters["b2allocs_raw"] = static_cast<double>(rawBox2D) / steps;
+    state.counters["malloc_calls_raw"] = static_cast<double>(rawAllocations) / steps;
     state.counters["contacts"] = ours.physics.TouchingContactCount();
     int rawContacts = 0;
     for (b2Contact* c = raw.world.GetContactList(); c; c = c->GetNext())

@@ -1,6 +1,7 @@
 #include "platform/physics/PhysicsWorld.hpp"
 
 #include "platform/core/World.hpp"
+#include "platform/physics/Box2DMemory.hpp"
 #include "platform/physics/PhysicsWorldImpl.hpp"
 
 #include <algorithm>
@@ -102,7 +103,10 @@ bool ValidQuery(const Vec2& center, float radius) {
 
 PhysicsWorld::PhysicsWorld() : _impl(std::make_unique<Impl>(*this)) {}
 
-PhysicsWorld::~PhysicsWorld() = default;
+PhysicsWorld::~PhysicsWorld() {
+    _impl.reset();
+    Box2DMemory::Release();
+}
 
 PhysicsWorld& PhysicsWorld::Install(World& world) {
     if (PhysicsWorld* existing = world.Service<PhysicsWorld>()) return *existing;
