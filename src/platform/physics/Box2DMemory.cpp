@@ -15,6 +15,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <new>
 
@@ -29,11 +30,16 @@ struct alignas(std::max_align_t) Header {
 /// Requests below this are Box2D's small, long-lived ones (its block allocator's chunks come in
 /// 16 KB): handed straight to malloc and back.
 constexpr std::size_t kKeptFrom = 1024;
-/// Blocks kept for reuse; a step needs at most six at once.
-constexpr std::size_t kKept = 8;
+/// Blocks kept for reuse: a step needs at most six at once, and a second world stepped beside
+/// the first (the raw crowd of a benchmark, a test's) as many again.
+constexpr std::size_t kKept = 16;
 
 struct Kept {
     std::array<Header*, kKept> blocks{};
+    /// When each place was last filled: the one filled longest ago goes first, so blocks of
+    /// sizes no step asks for any more (a crowd's growth leaves them behind) make room.
+    std::array<std::uint64_t, kKept> filled{};
+    std::uint64_t clock = 0;
 
     ~Kept() { Release(); }
 
@@ -58,22 +64,19 @@ struct Kept {
         return block;
     }
 
-    /// Keeps `block`, giving the smallest kept one back to malloc when all places are taken.
+    /// Keeps `block`, giving the block kept longest back to malloc when all places are taken.
     void Keep(Header* block) {
         std::size_t place = 0;
         for (std::size_t i = 0; i < kKept; ++i) {
             if (!blocks[i]) {
-                blocks[i] = block;
-                return;
+                place = i;
+                break;
             }
-            if (blocks[i]->capacity < blocks[place]->capacity) place = i;
+            if (filled[i] < filled[place]) place = i;
         }
-        if (blocks[place]->capacity >= block->capacity) {
-            std::free(block);
-            return;
-        }
-        std::free(blocks[place]);
+        if (blocks[place]) std::free(blocks[place]);
         blocks[place] = block;
+        filled[place] = ++clock;
     }
 };
 
