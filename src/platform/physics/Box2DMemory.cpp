@@ -91,6 +91,10 @@ void Box2DMemory::Release() noexcept {
     KeptBlocks().Release();
 }
 
+bool Box2DMemory::Active() noexcept {
+    return true;
+}
+
 }  // namespace rw
 
 void* b2Alloc_Default(int32 size) {
@@ -121,5 +125,8 @@ void b2Free_Default(void* mem) {
 
 // A static Box2D keeps its own hooks (see CMakeLists.txt): nothing is kept here.
 void rw::Box2DMemory::Release() noexcept {}
+bool rw::Box2DMemory::Active() noexcept {
+    return false;
+}
 
 #endif

@@ -9,6 +9,8 @@ class Box2DMemory {
 public:
     /// Gives the blocks kept for Box2D's next steps back to the heap (this thread's).
     static void Release() noexcept;
+    /// Whether this build keeps blocks at all (it does over a shared Box2D only).
+    static bool Active() noexcept;
 };
 
 }  // namespace rw
