@@ -114,13 +114,35 @@ struct Raw {
             bodies.push_back(body);
         }
     }
-    void Step() {
+    void Step(int velocityIterations = PhysicsWorld::kVelocityIterations,
+              int positionIterations = PhysicsWorld::kPositionIterations) {
         for (b2Body* body : bodies) {
             const b2Vec2 d = -body->GetPosition();
             const float length = d.Length();
             body->SetLinearVelocity(length > 1e-4f ? (kSpeed / length) * d : b2Vec2(0, 0));
         }
-        world.Step(kStep, PhysicsWorld::kVelocityIterations, PhysicsWorld::kPositionIterations);
+        world.Step(kStep, velocityIterations, positionIterations);
+    }
+
+    /// Touching pairs, and how deep they overlap on average and at most (in units of the radius).
+    struct Overlap {
+        int touching = 0;
+        double mean = 0, worst = 0;
+    };
+    Overlap Overlaps() {
+        Overlap o;
+        double sum = 0;
+        for (b2Contact* c = world.GetContactList(); c; c = c->GetNext()) {
+            if (!c->IsTouching()) continue;
+            const float d = b2Distance(c->GetFixtureA()->GetBody()->GetPosition(),
+                                       c->GetFixtureB()->GetBody()->GetPosition());
+            const double depth = std::max(0.0f, 2 * kRadius - d) / kRadius;
+            ++o.touching;
+            sum += depth;
+            o.worst = std::max(o.worst, depth);
+        }
+        o.mean = o.touching ? sum / o.touching : 0;
+        return o;
     }
 };
 
@@ -170,6 +192,58 @@ void CrowdStepOursVersusRawBox2D(benchmark::State& state) {
 BENCHMARK(CrowdStepOursVersusRawBox2D)
     ->ArgNames({"circles", "underSpawner"})
     ->ArgsProduct({{500, 2000, 5000}, {0, 1}})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0);
+
+/// The solver's iterations as a lever: the same crowd in two raw Box2D worlds, one stepped with
+/// the bridge's iterations and one with fewer (arguments: velocity, position), stepped
+/// alternately in one run from the same start. Counters: each world's ms per step and their
+/// ratio, touching contacts, and the crowd's overlap (mean and worst depth of touching pairs, as
+/// a share of the radius): what the cheaper step gives up, side by side.
+void CrowdStepSolverIterations(benchmark::State& state) {
+    const int velocity = static_cast<int>(state.range(1)), position = static_cast<int>(state.range(2));
+    const auto starts = StartPositions(static_cast<int>(state.range(0)));
+    Raw ours(starts), fewer(starts);
+    for (int i = WarmUpSteps(starts); i > 0; --i) {
+        ours.Step();
+        fewer.Step(velocity, position);
+    }
+    using Clock = std::chrono::steady_clock;
+    double oursSeconds = 0, fewerSeconds = 0, oursOverlap = 0, fewerOverlap = 0, oursWorst = 0,
+           fewerWorst = 0;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        ours.Step();
+        const auto t1 = Clock::now();
+        fewer.Step(velocity, position);
+        const auto t2 = Clock::now();
+        const double o = std::chrono::duration<double>(t1 - t0).count();
+        oursSeconds += o;
+        fewerSeconds += std::chrono::duration<double>(t2 - t1).count();
+        state.SetIterationTime(o);
+        state.PauseTiming();
+        const Raw::Overlap a = ours.Overlaps(), b = fewer.Overlaps();
+        oursOverlap += a.mean;
+        fewerOverlap += b.mean;
+        oursWorst = std::max(oursWorst, a.worst);
+        fewerWorst = std::max(fewerWorst, b.worst);
+        state.ResumeTiming();
+    }
+    const double steps = static_cast<double>(state.iterations());
+    state.counters["ours_ms"] = oursSeconds * 1e3 / steps;
+    state.counters["fewer_ms"] = fewerSeconds * 1e3 / steps;
+    state.counters["fewer/ours"] = fewerSeconds / oursSeconds;
+    state.counters["ours_overlap"] = oursOverlap / steps;
+    state.counters["fewer_overlap"] = fewerOverlap / steps;
+    state.counters["ours_worst"] = oursWorst;
+    state.counters["fewer_worst"] = fewerWorst;
+    state.counters["ours_contacts"] = ours.Overlaps().touching;
+    state.counters["fewer_contacts"] = fewer.Overlaps().touching;
+}
+BENCHMARK(CrowdStepSolverIterations)
+    ->ArgNames({"circles", "velocity", "position"})
+    ->ArgsProduct({{2000, 10000}, {4, 6}, {2}})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->MinTime(2.0);
