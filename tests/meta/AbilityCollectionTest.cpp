@@ -45,7 +45,7 @@ TEST(AbilityCollection, FirstLaunchUnlocksTheDefaultsSeenAndSetsTheCap) {
     ASSERT_TRUE(menu.Tap("CollectionButton"));
     EXPECT_TRUE(menu.Shown("CollectionPanel"));
     EXPECT_EQ(menu.TextOf("Quantity"), "2/5");
-    EXPECT_EQ(menu.TextOf("Cap"), "Level-ups: 4");
+    EXPECT_EQ(menu.TextOf("MaxLevel"), "Level-ups: 4");
     EXPECT_FALSE(Locked(RowOf(menu, "Haste")));
     EXPECT_FALSE(MarkedNew(RowOf(menu, "Haste")));
     EXPECT_TRUE(Locked(RowOf(menu, "Frost")));
@@ -54,11 +54,13 @@ TEST(AbilityCollection, FirstLaunchUnlocksTheDefaultsSeenAndSetsTheCap) {
 
 TEST(AbilityCollection, AnUnlockOfTwoRaisesTheCapBadgeAndMarksThemNewOnce) {
     MenuScene menu;
+    // The panel has a row for each ability of the longest unlock list: three, one left empty.
+    menu.maps[2].unlocks = {"Laser", "Frost", "Haste"};
     menu.Open();
     AnimateRows(menu);
     menu.Frames(1);
     const int before = menu.store.Get(StoreKeys::kMaxLevel);
-    menu.Collection().NewAbility({menu.AbilityTitled("Frost"), menu.AbilityTitled("Ether")});
+    menu.Collection().NewAbility({menu.AbilityTitled("Frost"), menu.AbilityTitled("Laser")});
     EXPECT_TRUE(menu.NewAbilities().IsOpen());
     menu.Frames(1);
     EXPECT_TRUE(menu.Shown("NewRow0"));
@@ -78,7 +80,7 @@ TEST(AbilityCollection, AnUnlockOfTwoRaisesTheCapBadgeAndMarksThemNewOnce) {
 
     ASSERT_TRUE(menu.Tap("CollectionButton"));
     EXPECT_TRUE(MarkedNew(RowOf(menu, "Frost")));
-    EXPECT_TRUE(MarkedNew(RowOf(menu, "Ether")));
+    EXPECT_TRUE(MarkedNew(RowOf(menu, "Laser")));
     EXPECT_FALSE(MarkedNew(RowOf(menu, "Haste")));
     EXPECT_EQ(menu.store.Get(menu.Key("Frost")), 2);
     EXPECT_EQ(menu.store.Get(StoreKeys::kNewAbilities), 0);
@@ -88,7 +90,7 @@ TEST(AbilityCollection, AnUnlockOfTwoRaisesTheCapBadgeAndMarksThemNewOnce) {
     ASSERT_TRUE(menu.Tap("CollectionCloseButton"));
     ASSERT_TRUE(menu.Tap("CollectionButton"));
     EXPECT_FALSE(MarkedNew(RowOf(menu, "Frost")));
-    EXPECT_FALSE(MarkedNew(RowOf(menu, "Ether")));
+    EXPECT_FALSE(MarkedNew(RowOf(menu, "Laser")));
 }
 
 TEST(AbilityCollection, AnAbilityUnlockedTwiceCountsTwiceAndIsNewAgain) {
@@ -115,17 +117,17 @@ TEST(AbilityCollection, AnAbilityUnlockedTwiceCountsTwiceAndIsNewAgain) {
 
 TEST(AbilityCollection, UnlockedRowsComeFirstInTheTitleOrderOfTheLanguage) {
     MenuScene menu;
-    menu.defaults = {"Haste", "Shield", "Ether"};
+    menu.defaults = {"Haste", "Shield", "Laser"};
     menu.Open();
     ASSERT_TRUE(menu.Tap("CollectionButton"));
     // English: Ether, Haste, Shield | Frost, Vitality.
-    EXPECT_THAT(menu.RowTitles(), ElementsAre("Ether", "Haste", "Shield", "Frost", "Vitality"));
+    EXPECT_THAT(menu.RowTitles(), ElementsAre("Laser", "Haste", "Shield", "Frost", "Vitality"));
     ASSERT_TRUE(menu.Tap("CollectionCloseButton"));
 
     // German: Abwehr, Äther, Eile | Frost, Lebenskraft. "Äther" sorts with A, not after Z.
     menu.Texts().SetLanguage("de");
     ASSERT_TRUE(menu.Tap("CollectionButton"));
-    EXPECT_THAT(menu.RowTitles(), ElementsAre("Shield", "Ether", "Haste", "Frost", "Vitality"));
+    EXPECT_THAT(menu.RowTitles(), ElementsAre("Shield", "Laser", "Haste", "Frost", "Vitality"));
     EXPECT_EQ(RowOf(menu, "Shield").GetTransform().Child(1).Object().GetComponent<Text>()->GetText(),
               "Abwehr");
 }
@@ -137,10 +139,10 @@ TEST(AbilityCollection, AMissingDescriptionShowsTheUpgradePhrase) {
     auto description = [](const AbilitySlot& row) {
         return row.GetTransform().Child(2).Object().GetComponent<Text>()->GetText();
     };
-    EXPECT_EQ(description(RowOf(menu, "Ether")), "More Ether");
+    EXPECT_EQ(description(RowOf(menu, "Laser")), "More Ether");
     EXPECT_EQ(description(RowOf(menu, "Frost")), "What Frost does");
     ASSERT_TRUE(menu.Tap("CollectionCloseButton"));
-    menu.Collection().NewAbility({menu.AbilityTitled("Ether")});
+    menu.Collection().NewAbility({menu.AbilityTitled("Laser")});
     menu.Frames(1);
     EXPECT_EQ(description(*menu.Named("NewRow0").GetComponent<AbilitySlot>()), "More Ether");
 }
@@ -158,7 +160,7 @@ TEST(AbilityCollection, TheListGrowsRowsForAnyNumberOfAbilities) {
     const std::vector<std::string> rows = menu.RowTitles();
     EXPECT_EQ(rows[0], "Haste");
     EXPECT_EQ(rows[1], "Vitality");
-    EXPECT_EQ(rows[2], "Ether");
+    EXPECT_EQ(rows[2], "Laser");
     EXPECT_EQ(rows.back(), "Shield");
 }
 

@@ -127,7 +127,7 @@ TEST(Coins, ACoinLeavesItsBurstPointAndLandsOnTheCounter) {
     Wallet wallet;
     wallet.OpenWith(0, 0);
     GameObject& counter = wallet.Named("Counter");
-    Coin& coin = wallet.world.Instantiate(*wallet.world.FindPrototype("Coin")->GetComponent<Coin>(),
+    Coin& coin = wallet.world.Instantiate(*wallet.world.FindPrototype("MenuCoin")->GetComponent<Coin>(),
                                           wallet.Named("Wallet").GetTransform().Parent());
     coin.target = counter.GetTransform();
     coin.GetComponent<AnimationPlayer>()->Stop();

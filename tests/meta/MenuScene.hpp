@@ -1,13 +1,18 @@
-// MenuScene: the smallest headless menu the meta-game's behaviours need — a progress store in
-// memory, recorded analytics, texts in English and German, animation, audio and the interface —
-// with every menu behaviour wired as the game's content wires it, on tuning the tests choose:
-// the maps (thresholds, multipliers, unlock lists), the mages (prices, unlock lists), the
-// default abilities and the ability prototypes with their titles in both languages.
+// MenuScene: the game's own menu, built by the content's menu builder (content::RegisterMenuScene)
+// from tuning the tests choose — the maps (thresholds, multipliers, unlock lists), the mages
+// (prices, unlock lists), the default abilities, the waits and the coin flight — over a progress
+// store in memory, recorded analytics and texts in English and German that the tests write. The
+// ability prototypes are the fixture's own plain abilities, titled as the tests need them, so
+// the collection's order and texts are the tests' to choose.
 //
 // Open() (re)loads the scene "Menu"; the scenes "Map_1".."Map_n" exist and hold only a
-// SpawnMage with one mage prototype per mage, so a test can leave the menu and come back.
+// SpawnMage with one mage prototype per mage, so a test can leave the menu and come back (a map
+// scene of its own is more than these tests need).
 #pragma once
 
+#include "content/MageSettings.hpp"
+#include "content/MapSettings.hpp"
+#include "content/MenuScene.hpp"
 #include "endgame/GameOver.hpp"
 #include "meta/AbilityCollection.hpp"
 #include "meta/AbilityList.hpp"
@@ -27,6 +32,9 @@
 #include "platform/audio/AudioSystem.hpp"
 #include "platform/core/World.hpp"
 #include "platform/input/Input.hpp"
+#include "platform/render/Material.hpp"
+#include "platform/render/RenderSystem.hpp"
+#include "platform/render/SpriteLibrary.hpp"
 #include "platform/services/Localization.hpp"
 #include "platform/services/LocalizedLabel.hpp"
 #include "platform/services/MemoryProgressStore.hpp"
@@ -44,8 +52,13 @@
 #include "run/Player.hpp"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -62,6 +75,8 @@ struct MenuScene {
         std::vector<std::string> unlocks;
     };
     struct AbilityTuning {
+        /// The prototype's Title; a default ability must be one of the game's titles, as
+        /// menu.json is checked against them.
         std::string title;
         std::string english;
         std::string german;
@@ -73,13 +88,13 @@ struct MenuScene {
     // ---- Tuning (change before Open) -----------------------------------------------------
     std::vector<MapTuning> maps{{1, {60, 120, 180}, {}},
                                 {1.25f, {60, 120, 180}, {"Frost", "Shield"}},
-                                {1.5f, {90, 200, 300}, {"Ether"}}};
+                                {1.5f, {90, 200, 300}, {"Laser"}}};
     std::vector<MageTuning> mages{{0, {}}, {300, {"Frost", "Shield"}}, {500, {}}};
     std::vector<std::string> defaults{"Haste", "Vitality"};
     std::vector<AbilityTuning> abilityTitles{
         {"Haste", "Haste", "Eile", true},   {"Vitality", "Vitality", "Lebenskraft", true},
         {"Frost", "Frost", "Frost", true},  {"Shield", "Shield", "Abwehr", true},
-        {"Ether", "Ether", "Äther", false},
+        {"Laser", "Ether", "Äther", false},
     };
     int abilityValue = 2;
     float startDelay = 0.5f;
@@ -87,9 +102,12 @@ struct MenuScene {
     float unlockDelay = 0.5f;
     float durationSpawn = 1;
     float coinFlight = 0.5f;
+    float coinMinRange = 50;
+    float coinMaxRange = 100;
 
     // ---- The world -----------------------------------------------------------------------
     TempDir localeDir;
+    TempDir tuningDir;
     World world;
     MemoryProgressStore& store = static_cast<MemoryProgressStore&>(
         world.Provide<ProgressStore>(std::make_shared<MemoryProgressStore>()));
@@ -99,10 +117,21 @@ struct MenuScene {
     UiSystem& ui = UiSystem::Install(world);
     AnimationSystem& animation = AnimationSystem::Install(world);
     AudioSystem& audio = AudioSystem::Install(world);
+    RenderSystem& render = RenderSystem::Install(world);
     std::vector<Ref<Ability>> abilities;  // prototypes, in abilityTitles order
     std::vector<Ref<GameObject>> magePrototypes;
 
-    MenuScene() { GameOver::Coins = 0; }
+    MenuScene() {
+        GameOver::Coins = 0;
+        Material::RegisterStandard(world.GetResources());
+        world.Provide(std::make_shared<SpriteLibrary>())
+            .LoadDirectory(std::filesystem::path(RUNEWAKE_SOURCE_DIR) / "data" / "sprites");
+        // Silent clips under the names the menu plays, so the sources count what they play.
+        for (const char* name :
+             {"Click", "Coin", "MapUnlock", "MenuMusic", "NewAbility", "Purchase", "Refuse", "Star"}) {
+            world.GetResources().Add(name, std::make_shared<AudioClip>(AudioClip{name, 0.1f}));
+        }
+    }
     ~MenuScene() { GameOver::Coins = 0; }
 
     Localization& Texts() {
@@ -130,11 +159,11 @@ struct MenuScene {
                 }
             }
             en +=
-                "\"Bonus\": \"+{percent}% coins\", \"Cap\": \"Level-ups: {maxLevel}\", \"Count\": \"{count} "
-                "abilities\"\n}";
+                "\"Interface_CoinBonus\": \"+{percent}% coins\", \"Interface_MaxLevel\": \"Level-ups: "
+                "{maxLevel}\", \"Interface_UnlocksAbilities\": \"{count} abilities\"\n}";
             de +=
-                "\"Bonus\": \"+{percent} % Münzen\", \"Cap\": \"Stufen: {maxLevel}\", \"Count\": \"{count} "
-                "Fähigkeiten\"\n}";
+                "\"Interface_CoinBonus\": \"+{percent} % Münzen\", \"Interface_MaxLevel\": \"Stufen: "
+                "{maxLevel}\", \"Interface_UnlocksAbilities\": \"{count} Fähigkeiten\"\n}";
             WriteFile(localeDir / "en.json", en);
             WriteFile(localeDir / "de.json", de);
             _texts = &world.Provide(std::make_shared<Localization>(localeDir.Path()));
@@ -165,7 +194,11 @@ struct MenuScene {
     AbilityCollection& Collection() const { return *AbilityCollection::Instance(); }
     NewAbilityPanel& NewAbilities() const { return *NewAbilityPanel::Instance(); }
     AudioSettings& Audio() const { return *world.FindObjectOfType<AudioSettings>(true); }
-    GameObject& Named(const std::string& name) const { return *world.FindByName(name, true); }
+    GameObject& Named(const std::string& name) const {
+        GameObject* object = world.FindByName(name, true);
+        if (!object) throw std::runtime_error("the menu has no object named " + name);
+        return *object;
+    }
     std::string TextOf(const std::string& name) const { return Named(name).GetComponent<Text>()->GetText(); }
     bool Shown(const std::string& name) const { return Named(name).ActiveInHierarchy(); }
 
@@ -197,43 +230,59 @@ private:
     Localization* _texts = nullptr;
     bool _registered = false;
 
-    std::vector<Ref<Ability>> Resolve(const std::vector<std::string>& titles) const {
-        std::vector<Ref<Ability>> list;
-        for (const std::string& t : titles) list.emplace_back(AbilityTitled(t));
-        return list;
+    /// menu.json: the game's own, with the waits, the coin flight, the level cap per ability and
+    /// the default abilities of this fixture.
+    void WriteMenuTuning() const {
+        const std::filesystem::path real = std::filesystem::path(RUNEWAKE_SOURCE_DIR) / "data" / "tuning";
+        std::ifstream in(real / "menu.json");
+        nlohmann::json menu = nlohmann::json::parse(in, nullptr, true, true);
+        menu["unlocking"]["_unlockingStartDelay"] = startDelay;
+        menu["unlocking"]["_unlockingDelayStars"] = starDelay;
+        menu["unlocking"]["_unlockingDelay"] = unlockDelay;
+        menu["coins"]["durationSpawn"] = durationSpawn;
+        menu["coins"]["flight"] = coinFlight;
+        menu["coins"]["minRange"] = coinMinRange;
+        menu["coins"]["maxRange"] = coinMaxRange;
+        menu["collection"]["_abilityValue"] = abilityValue;
+        menu["collection"]["_defaultAbilities"] = defaults;
+        WriteFile(tuningDir / "menu.json", menu.dump(2));
     }
 
     void Register() {
         _registered = true;
+        std::vector<Ref<GameObject>> prototypes;
         for (const AbilityTuning& a : abilityTitles) {
             GameObject& prototype = world.CreatePrototype("Ability_" + a.title);
             abilities.emplace_back(
                 prototype.AddComponent<Ability>([&](Ability& ability) { ability.Title = a.title; }));
+            prototypes.emplace_back(prototype);
         }
+        std::vector<content::MapSettings> mapSettings;
+        for (std::size_t k = 0; k < maps.size(); ++k) {
+            content::MapSettings map;
+            map.number = static_cast<int>(k + 1);
+            map.picture = "map_" + std::to_string(std::min<std::size_t>(k + 1, 3)) + "_picture";
+            map.coinMultiplier = maps[k].multiplier;
+            map.stars = maps[k].stars;
+            map.newAbilities.titles = maps[k].unlocks;
+            mapSettings.push_back(map);
+        }
+        std::vector<content::MageSettings> mageSettings;
         for (std::size_t m = 0; m < mages.size(); ++m) {
-            GameObject& mage = world.CreatePrototype("Mage_" + std::to_string(m));
-            mage.SetTag("Player");
-            mage.AddComponent<Player>([](Player& p) { p.Value = 100; });
-            magePrototypes.emplace_back(mage);
-        }
-        GameObject& coin = world.CreatePrototype("Coin");
-        coin.AddComponent<RectTransform>([](RectTransform& r) { r.sizeDelta = {24, 24}; });
-        Coin& flying = coin.AddComponent<Coin>([](Coin& c) {
-            c.minRange = 50;
-            c.maxRange = 100;
-        });
-        AnimationClip clip("Coin", coinFlight);
-        clip.AddCurve(AnimationCurve({{0, 0}, {coinFlight * 0.4f, 1}},
-                                     FieldSetter(Ref<Coin>(flying), &Coin::rangeLerp)));
-        clip.AddCurve(AnimationCurve({{coinFlight * 0.4f, 0}, {coinFlight, 1}},
-                                     FieldSetter(Ref<Coin>(flying), &Coin::lerp)));
-        coin.AddComponent<AnimationPlayer>([&](AnimationPlayer& p) {
-            p.playOnEnable = true;
-            p.AddClip(std::move(clip));
-        });
-        _coin = coin;
+            content::MageSettings mage;
+            mage.name = "Mage_" + std::to_string(m);
+            mage.sprite = "mage_" + std::to_string(std::min<std::size_t>(m + 1, 3));
+            mage.Price = mages[m].price;
+            mage.newAbilities.titles = mages[m].unlocks;
+            mageSettings.push_back(mage);
 
-        world.RegisterScene("Menu", 0, [this](World&) { Build(); });
+            GameObject& prototype = world.CreatePrototype(mage.name);
+            prototype.SetTag("Player");
+            prototype.AddComponent<Player>([](Player& p) { p.Value = 100; });
+            magePrototypes.emplace_back(prototype);
+        }
+        WriteMenuTuning();
+        content::RegisterMenuScene(world, tuningDir.Path(), mapSettings, mageSettings, prototypes);
         for (std::size_t k = 0; k < maps.size(); ++k) {
             world.RegisterScene("Map_" + std::to_string(k + 1), static_cast<int>(k + 1), [this](World& w) {
                 w.CreateObject("SpawnMage").AddComponent<SpawnMage>([this](SpawnMage& s) {
@@ -242,261 +291,6 @@ private:
             });
         }
     }
-
-    GameObject& Element(const std::string& name, Transform& parent, Vec2 anchor = {0.5f, 0.5f},
-                        Vec2 size = {100, 60}) {
-        GameObject& o = world.CreateObject(name, &parent);
-        o.AddComponent<RectTransform>([&](RectTransform& r) { r.Pin(anchor, size); });
-        return o;
-    }
-    Text& TextElement(const std::string& name, Transform& parent, Vec2 anchor = {0.5f, 0.5f}) {
-        return Element(name, parent, anchor).AddComponent<Text>();
-    }
-    LocalizedLabel& Label(const std::string& name, Transform& parent, const std::string& phrase = {}) {
-        GameObject& o = Element(name, parent);
-        o.AddComponent<Text>();
-        return o.AddComponent<LocalizedLabel>([&](LocalizedLabel& l) {
-            if (!phrase.empty()) l.SetName(phrase);
-        });
-    }
-    template <class Action>
-    Button& MakeButton(const std::string& name, Transform& parent, Vec2 anchor, Action action) {
-        GameObject& o = Element(name, parent, anchor, {60, 40});
-        return o.AddComponent<Button>([&](Button& b) { b.onClick.AddListener(action); });
-    }
-    /// A button in the corner of `panel` that hides it; the panel starts hidden.
-    void CloseButton(const std::string& name, GameObject& panel) {
-        Ref<GameObject> panelRef = panel;
-        MakeButton(name, panel.GetTransform(), {0.9f, 0.9f}, [panelRef] { panelRef->SetActive(false); });
-        panel.SetActive(false);
-    }
-    /// A player holding one empty clip: the behaviours play it, and here it has nothing to move.
-    static AnimationPlayer& AddClip(GameObject& object, const std::string& clip, float seconds) {
-        return object.AddComponent<AnimationPlayer>(
-            [&](AnimationPlayer& p) { p.AddClip(AnimationClip(clip, seconds)); });
-    }
-    AbilitySlot& Row(const std::string& name, Transform& parent) {
-        GameObject& row = Element(name, parent);
-        Element("Icon", row.GetTransform()).AddComponent<Image>();
-        Label("Title", row.GetTransform());
-        Label("Description", row.GetTransform());
-        Element("Lock", row.GetTransform()).AddComponent<Image>();
-        GameObject& fresh = Element("New", row.GetTransform());
-        fresh.AddComponent<Text>();
-        return row.AddComponent<AbilitySlot>([&](AbilitySlot& s) { s._textNew = fresh; });
-    }
-
-    void Build() {
-        GameObject& canvasObject = world.CreateObject("Canvas");
-        canvasObject.AddComponent<RectTransform>([](RectTransform& r) { r.Stretch(); });
-        canvasObject.AddComponent<Canvas>();
-        Transform& canvas = canvasObject.GetTransform();
-
-        // The collection button first among the canvas's children, beneath the panels.
-        GameObject& collectionButton = Element("CollectionButton", canvas, {0.2f, 0.1f}, {80, 60});
-        GameObject& badge = Element("Badge", collectionButton.GetTransform());
-        AddClip(badge, "Badge", 0.3f);
-        Text& indicator = TextElement("Indicator", badge.GetTransform());
-
-        // The wallet.
-        GameObject& hud = Element("Hud", canvas, {0.5f, 0.5f}, {540, 960});
-        GameObject& counter = Element("Counter", hud.GetTransform(), {0.2f, 0.95f}, {120, 50});
-        Text& coinsText = counter.AddComponent<Text>();
-        AnimationPlayer& coinsPop = AddClip(counter, "Pop", 0.2f);
-        GameObject& received = Element("Received", hud.GetTransform(), {0.2f, 0.9f});
-        Text& receivedText = received.AddComponent<Text>();
-        AnimationPlayer& receivedPop = AddClip(received, "Received", 1);
-        GameObject& walletObject = Element("Wallet", hud.GetTransform());
-        walletObject.AddComponent<AudioSource>([](AudioSource& a) {
-            a.clip = std::make_shared<AudioClip>(AudioClip{"Coin", 0.1f});
-        });
-        walletObject.AddComponent<Coins>([&](Coins& c) {
-            c.durationSpawn = durationSpawn;
-            c.coinTemplate = _coin;
-            c.target = counter;
-            c.coinsAnimation = coinsPop;
-            c.coinsText = coinsText;
-            c.receivedCoinsAnimation = receivedPop;
-            c.receivedCoinsText = receivedText;
-        });
-
-        // The map card.
-        GameObject& card = Element("Card", canvas, {0.5f, 0.6f}, {500, 300});
-        std::vector<Ref<GameObject>> stars;
-        std::vector<Ref<Text>> starTexts;
-        for (int i = 0; i < 3; ++i) {
-            GameObject& slot = Element("StarSlot" + std::to_string(i), card.GetTransform());
-            GameObject& star = Element("Star" + std::to_string(i), slot.GetTransform());
-            AddClip(star, "Pop", 0.3f);
-            stars.emplace_back(star);
-            starTexts.emplace_back(TextElement("StarText" + std::to_string(i), slot.GetTransform()));
-        }
-        Image& picture = Element("Picture", card.GetTransform()).AddComponent<Image>();
-        Text& best = TextElement("BestTime", card.GetTransform());
-        LocalizedLabel& title = Label("MapTitle", card.GetTransform());
-        LocalizedLabel& description = Label("MapDescription", card.GetTransform());
-        GameObject& bonus = Element("BonusLabel", card.GetTransform());
-        LocalizedLabel& bonusToken = Label("BonusText", bonus.GetTransform(), "Bonus");
-        GameObject& controllerObject = world.CreateObject("MenuController");
-        MenuController& controller = controllerObject.AddComponent<MenuController>([&](MenuController& c) {
-            c._map = picture;
-            c._time = best;
-            c._mapTitle = title;
-            c._mapDiscription = description;
-            c._coinMultiplierToken = bonusToken;
-            c._stars = stars;
-            c._starsText = starTexts;
-            c._unlockingStartDelay = startDelay;
-            c._unlockingDelay = unlockDelay;
-            c._unlockingDelayStars = starDelay;
-            for (const MapTuning& m : maps) {
-                Map map;
-                map.CoinMultiplier = m.multiplier;
-                map.Stars = m.stars;
-                map.NewAbilities = Resolve(m.unlocks);
-                c._maps.push_back(map);
-            }
-        });
-        Ref<MenuController> controllerRef = controller;
-        GameObject& left = MakeButton("MapLeftButton", card.GetTransform(), {0.05f, 0.5f}, [controllerRef] {
-                               controllerRef->ChangeMap(-1);
-                           }).Object();
-        GameObject& right = MakeButton("MapRightButton", card.GetTransform(), {0.95f, 0.5f}, [controllerRef] {
-                                controllerRef->ChangeMap(+1);
-                            }).Object();
-        controller._switchLeft = left;
-        controller._switchRight = right;
-        MakeButton("PlayButton", canvas, {0.5f, 0.2f}, [controllerRef] { controllerRef->Play(); });
-
-        // The collection panel with its list and one template row.
-        GameObject& panel = Element("CollectionPanel", canvas, {0.5f, 0.5f}, {500, 800});
-        panel.GetComponent<RectTransform>()->blocksPointer = true;
-        GameObject& list = Element("List", panel.GetTransform());
-        Row("Row", list.GetTransform());
-        std::vector<Ref<Ability>> all(abilities.begin(), abilities.end());
-        list.AddComponent<AbilityList>([&](AbilityList& l) { l._abilities = all; });
-        LocalizedLabel& cap = Label("Cap", panel.GetTransform(), "Cap");
-        Text& quantity = TextElement("Quantity", panel.GetTransform());
-        CloseButton("CollectionCloseButton", panel);
-        GameObject& collectionObject = world.CreateObject("AbilityCollection");
-        AbilityCollection& collection =
-            collectionObject.AddComponent<AbilityCollection>([&](AbilityCollection& c) {
-                c._panel = panel;
-                c._list = list;
-                c._indicator = indicator;
-                c._maxLevel = cap;
-                c._quantity = quantity;
-                c._abilityValue = abilityValue;
-                c._defaultAbilities = Resolve(defaults);
-            });
-        Ref<AbilityCollection> collectionRef = collection;
-        collectionButton.AddComponent<Button>(
-            [&](Button& b) { b.onClick.AddListener([collectionRef] { collectionRef->Open(); }); });
-
-        // The new-ability panel: shown while its animator is out of the state "Hidden".
-        GameObject& announce = Element("NewAbilitiesPanel", canvas, {0.5f, 0.5f}, {500, 600});
-        GameObject& window = Element("Window", announce.GetTransform(), {0.5f, 0.5f}, {500, 600});
-        window.GetComponent<RectTransform>()->blocksPointer = true;
-        window.SetActive(false);
-        std::vector<Ref<AbilitySlot>> slots;
-        for (int i = 0; i < 3; ++i)
-            slots.emplace_back(Row("NewRow" + std::to_string(i), window.GetTransform()));
-        Text& oldCap = TextElement("OldMaxLevel", window.GetTransform());
-        Text& newCap = TextElement("NewMaxLevel", window.GetTransform());
-        NewAbilityPanel& newPanel = announce.AddComponent<NewAbilityPanel>([&](NewAbilityPanel& p) {
-            p._abilitiesButton = collectionButton;
-            p._oldMaxLevel = oldCap;
-            p._newMaxLevel = newCap;
-            p._abilitySlots = slots;
-        });
-        Ref<NewAbilityPanel> newPanelRef = newPanel;
-        Ref<GameObject> windowRef = window;
-        AnimatorController machine;
-        machine.AddTrigger("Open");
-        machine.AddTrigger("Close");
-        auto shown = [windowRef](float v) {
-            if (GameObject* w = windowRef.Get()) w->SetActive(v > 0.5f);
-        };
-        AnimationClip hidden("Hidden", 1, WrapMode::Loop);
-        hidden.AddCurve(AnimationCurve({{0, 0}}, shown, Interpolation::Constant));
-        AnimationClip open("Open", 0.3f, WrapMode::ClampForever);
-        open.AddCurve(AnimationCurve({{0, 1}}, shown, Interpolation::Constant));
-        AnimationClip closing("Close", 0.3f);
-        closing.AddCurve(AnimationCurve({{0, 1}}, shown, Interpolation::Constant));
-        closing.AddEvent(0, [newPanelRef] { newPanelRef->TurnOnButton(); });
-        closing.AddEvent(0.3f, [newPanelRef] {
-            newPanelRef->ShowIndicator();
-            newPanelRef->TurnOffButton();
-        });
-        const int hiddenState = machine.AddState("Hidden", std::move(hidden));
-        const int openState = machine.AddState("Open", std::move(open));
-        const int closeState = machine.AddState("Close", std::move(closing));
-        machine.AddAnyStateTransition(openState).WhenTrigger("Open");
-        machine.AddTransition(openState, closeState).WhenTrigger("Close");
-        machine.AddTransition(closeState, hiddenState).AtClipEnd();
-        machine.Resolve();
-        announce.AddComponent<Animator>([&](Animator& a) { a.SetController(std::move(machine)); });
-        MakeButton("NewAbilitiesCloseButton", window.GetTransform(), {0.5f, 0.1f},
-                   [newPanelRef] { newPanelRef->Close(); });
-
-        // The shop.
-        GameObject& shopPanel = Element("ShopPanel", canvas, {0.5f, 0.5f}, {500, 800});
-        GameObject& group = Element("Mages", shopPanel.GetTransform(), {0.5f, 0.7f}, {480, 200});
-        ToggleGroup& toggles = group.AddComponent<ToggleGroup>();
-        LocalizedLabel& mageName = Label("MageName", shopPanel.GetTransform());
-        LocalizedLabel& advantages = Label("MageAdvantages", shopPanel.GetTransform());
-        Text& price = TextElement("Price", shopPanel.GetTransform());
-        GameObject& abilitiesLabel = Element("AbilitiesLabel", shopPanel.GetTransform());
-        LocalizedLabel& count = Label("AbilitiesCount", abilitiesLabel.GetTransform(), "Count");
-        GameObject& shopObject = world.CreateObject("Shop");
-        Shop& shop = shopObject.AddComponent<Shop>([&](Shop& s) {
-            s._mageName = mageName;
-            s._mageAdvantages = advantages;
-            s._price = price;
-            s._numberOfAbilities = count;
-        });
-        Ref<Shop> shopRef = shop;
-        for (std::size_t m = 0; m < mages.size(); ++m) {
-            GameObject& button = Element("Mage" + std::to_string(m), group.GetTransform(),
-                                         {0.2f + 0.3f * static_cast<float>(m), 0.7f}, {80, 80});
-            Image& portrait = button.AddComponent<Image>();
-            button.AddComponent<MageAnimation>([](MageAnimation& a) { a.delay = 0.1f; });
-            Toggle& toggle = button.AddComponent<Toggle>([&](Toggle& t) {
-                t.group = toggles;
-                t.targetGraphic = portrait;
-                t.onValueChanged.AddListener([shopRef, m](bool on) {
-                    if (on) shopRef->ShowInformation(static_cast<int>(m));
-                });
-            });
-            shop._mages.push_back({toggle, mages[m].price, Resolve(mages[m].unlocks)});
-        }
-        GameObject& buy = MakeButton("BuyButton", shopPanel.GetTransform(), {0.5f, 0.2f}, [shopRef] {
-                              shopRef->Buy();
-                          }).Object();
-        shop._buttonBuy = buy;
-        shop._priceShake = AddClip(price.Object(), std::string(Shop::kRefusalClip), 0.3f);
-        shop._refusalSound = world.CreateObject("RefusalSound", &shopObject.GetTransform())
-                                 .AddComponent<AudioSource>([](AudioSource& a) {
-                                     a.clip = std::make_shared<AudioClip>(AudioClip{"Refuse", 0.25f});
-                                 });
-        Ref<GameObject> shopPanelRef = shopPanel;
-        MakeButton("ShopButton", canvas, {0.8f, 0.1f}, [shopPanelRef] { shopPanelRef->SetActive(true); });
-        CloseButton("ShopCloseButton", shopPanel);
-
-        // The audio switches.
-        GameObject& settings = Element("SettingsPanel", canvas, {0.5f, 0.5f}, {400, 400});
-        Toggle& vfx = Element("VfxToggle", settings.GetTransform(), {0.5f, 0.6f}).AddComponent<Toggle>();
-        Toggle& music = Element("MusicToggle", settings.GetTransform(), {0.5f, 0.4f}).AddComponent<Toggle>();
-        AudioSettings& audioSettings = settings.AddComponent<AudioSettings>([&](AudioSettings& a) {
-            a.vfx = vfx;
-            a.music = music;
-        });
-        Ref<AudioSettings> audioRef = audioSettings;
-        vfx.onValueChanged.AddListener(Bind(audioRef, &AudioSettings::VFX));
-        music.onValueChanged.AddListener(Bind(audioRef, &AudioSettings::Music));
-    }
-
-    Ref<GameObject> _coin;
 };
 
 }  // namespace rw::test

@@ -33,6 +33,7 @@ TEST(AudioSettings, AnEmptyStoreLeavesBothSwitchesOffAndTheMixerFull) {
 TEST(AudioSettings, MutingStoresZeroAndHoldsAfterARestartUnmutingStoresOne) {
     MenuScene menu;
     menu.Open();
+    ASSERT_TRUE(menu.Tap("SettingsButton"));  // the switches sit in the settings panel
     ASSERT_TRUE(menu.Tap("VfxToggle"));
     EXPECT_EQ(menu.store.Get(StoreKeys::kVfx, 1), 0);
     EXPECT_EQ(Level(menu, "VFX"), AudioSettings::kMuted);
@@ -45,6 +46,7 @@ TEST(AudioSettings, MutingStoresZeroAndHoldsAfterARestartUnmutingStoresOne) {
     EXPECT_FALSE(On(menu, "MusicToggle"));
     EXPECT_EQ(Level(menu, "VFX"), AudioSettings::kMuted);
 
+    ASSERT_TRUE(menu.Tap("SettingsButton"));
     ASSERT_TRUE(menu.Tap("VfxToggle"));
     EXPECT_EQ(menu.store.Find(StoreKeys::kVfx), 1);
     EXPECT_EQ(Level(menu, "VFX"), 0);
@@ -53,7 +55,7 @@ TEST(AudioSettings, MutingStoresZeroAndHoldsAfterARestartUnmutingStoresOne) {
     EXPECT_EQ(Level(menu, "Music"), AudioSettings::kMuted);
 }
 
-/// A settings panel's language switch over the fixture's English and German texts.
+/// The menu's own language switch over the fixture's English and German texts.
 struct LanguageMenu : MenuScene {
     TempDir data;
     SettingsFile& file = world.Provide(std::make_shared<SettingsFile>(data / "settings.json"));
@@ -61,20 +63,8 @@ struct LanguageMenu : MenuScene {
 
     void Build() {
         Open();
-        GameObject& panel = Named("SettingsPanel");
-        auto toggle = [&](const std::string& name) -> Toggle& {
-            GameObject& o = world.CreateObject(name, &panel.GetTransform());
-            o.AddComponent<RectTransform>();
-            return o.AddComponent<Toggle>();
-        };
-        Toggle& en = toggle("LanguageEnglish");
-        Toggle& de = toggle("LanguageGerman");
-        switcher = &panel.AddComponent<LanguageSettings>([&](LanguageSettings& s) {
-            s.languages = {{"en", en}, {"de", de}};
-        });
-        Ref<LanguageSettings> ref = *switcher;
-        en.onValueChanged.AddListener([ref](bool on) { ref->Choose(0, on); });
-        de.onValueChanged.AddListener([ref](bool on) { ref->Choose(1, on); });
+        switcher = world.FindObjectOfType<LanguageSettings>(true);
+        ASSERT_NE(switcher, nullptr);
     }
 };
 
