@@ -156,11 +156,12 @@ TEST(Shop, AMageIndexBeyondTheListShowsMageZeroAndTouchesNothingElse) {
 TEST(MageAnimation, StepsThroughItsFramesInGameTimeAndWrapsToTheFirst) {
     MenuScene menu;
     menu.Open();
-    MageAnimation& animation = *menu.Named("Mage0").GetComponent<MageAnimation>();
+    // The animation and the image sit on the portrait inside the mage's button.
+    MageAnimation& animation = *menu.Named("Mage0").GetComponentInChildren<MageAnimation>(true);
     const auto a = std::make_shared<Sprite>(), b = std::make_shared<Sprite>(), c = std::make_shared<Sprite>();
     animation.sprites = {a, b, c};
     animation.delay = 5.5f / 60;  // a change every sixth frame
-    Image& image = *menu.Named("Mage0").GetComponent<Image>();
+    Image& image = *animation.GetComponent<Image>();
     ASSERT_TRUE(menu.Tap("ShopButton"));
     std::vector<int> shown;
     for (int i = 0; i < 4; ++i) {
