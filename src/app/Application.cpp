@@ -223,10 +223,13 @@ int Game::Start() {
         config.assets = _assets;
         _backend = sdl::Backend::Open(config);
         _backend->LoadAssets(_world);
-        if (!_assets.empty() && std::filesystem::is_regular_file(_assets / "locale" / "en.json")) {
+        if (std::error_code missing;
+            !_assets.empty() && std::filesystem::exists(_assets / "locale", missing)) {
             Localization& texts = _world.Provide(std::make_shared<Localization>(_assets / "locale"));
             texts.SetLanguage(_options.lang);
         }
+        // The scenes give each advertisement place its identifier from here.
+        _world.Provide(std::make_shared<AdUnits>(AdUnits::Load(_assets / "config" / "ads.json")));
         RegisterTestScene(_world);
         if (!LinkContent(_world, _assets))
             log::Info("content: none in this build; only the Test scene exists");
@@ -289,10 +292,7 @@ int Game::Start() {
     }
     LocalAdsClient::Settings adSettings;
     adSettings.mode = ToLoadMode(_options.ads);
-    // The scenes give each advertisement place its identifier from here.
-    const AdUnits& units =
-        _world.Provide(std::make_shared<AdUnits>(AdUnits::Load(_assets / "config" / "ads.json")));
-    auto ads = std::make_shared<LocalAdsClient>(_world.Reports(), units, adSettings);
+    auto ads = std::make_shared<LocalAdsClient>(_world.Reports(), *_world.Service<AdUnits>(), adSettings);
     _ads = ads.get();
     _world.Provide<AdsClient>(ads);
     _world.Provide<LocalAdsClient>(ads);

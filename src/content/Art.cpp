@@ -9,7 +9,8 @@ namespace rw::content {
 SpritePtr RequireSprite(const World& world, std::string_view name) {
     const SpriteLibrary* library = world.Service<SpriteLibrary>();
     SpritePtr sprite = library ? library->Get(name) : nullptr;
-    if (!sprite) throw TuningError("sprites: no sprite named '" + std::string(name) + "' in data/sprites");
+    if (!sprite)
+        throw TuningError("sprites/" + std::string(name) + ".sprite: missing (the game's content draws it)");
     return sprite;
 }
 
@@ -18,6 +19,16 @@ AudioClipPtr FindSound(const World& world, std::string_view name) {
     return mutableWorld.GetResources().Share<AudioClip>(name);
 }
 
-MaterialPtr NewMaterial(std::string_view name) { return std::make_shared<Material>(std::string(name)); }
+const std::vector<std::string_view>& ContentSounds() {
+    static const std::vector<std::string_view> names = {
+        "Choose",   "Click",        "Coin",    "CoinCount", "Flame",      "GameOver",
+        "Hit",      "Laser",        "LevelUp", "MapUnlock", "MenuMusic",  "NewAbility",
+        "Purchase", "RevivalOffer", "Revive",  "Shot",      "SpiritShot", "Star"};
+    return names;
+}
+
+MaterialPtr NewMaterial(std::string_view name) {
+    return std::make_shared<Material>(std::string(name));
+}
 
 }  // namespace rw::content

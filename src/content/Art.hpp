@@ -8,6 +8,7 @@
 #include "platform/render/Sprite.hpp"
 
 #include <string_view>
+#include <vector>
 
 namespace rw {
 class World;
@@ -17,6 +18,11 @@ namespace rw::content {
 
 SpritePtr RequireSprite(const World& world, std::string_view name);
 AudioClipPtr FindSound(const World& world, std::string_view name);
+
+/// Every sound the content plays by a name written in the code (tuning names its own, checked
+/// where they are read). When the data folder has sounds, each must be there: RegisterContent
+/// stops the start naming the first missing file. A new FindSound name belongs in this list.
+const std::vector<std::string_view>& ContentSounds();
 /// A fresh material of its own (content that animates a property must not share one).
 MaterialPtr NewMaterial(std::string_view name);
 

@@ -62,7 +62,7 @@ EnemyTemplateSettings ReadTemplate(const TuningNode& node, const KindContext& co
     if (std::find(kEnemyTypes.begin(), kEnemyTypes.end(), t.Enemy) == kEnemyTypes.end()) {
         context.Fail(node, "Enemy", "'" + t.Enemy + "' is no Enemy (Enemy, Enemy_1, Enemy_2 or Enemy_3)");
     }
-    t.sprite = node.String("sprite");
+    t.sprite = node.Sprite("sprite");
     for (const float frame : node.Floats("walk")) t.walk.push_back(static_cast<int>(frame));
     t.radius = context.Positive(node, "radius");
     t.mass = node.Has("mass") ? context.Positive(node, "mass") : 1.0f;
@@ -73,7 +73,7 @@ EnemyTemplateSettings ReadTemplate(const TuningNode& node, const KindContext& co
     t._experience = context.NotNegative(node, "_experience");
     const TuningNode death = node.Child("death");
     t.deathColour = death.Colour("colour");
-    t.deathSound = death.String("sound");
+    t.deathSound = death.Sound("sound");
     if (!node.Has("members")) return t;
 
     // A group: its members are Enemy_2 objects without members of their own.
@@ -262,7 +262,6 @@ MapEnemies BuildMapEnemies(World& world, const MapEnemySettings& settings, int n
 
 std::optional<MapEnemies> LoadMapEnemies(World& world, const std::filesystem::path& tuning, int number) {
     const std::filesystem::path file = tuning / ("map_" + std::to_string(number) + "_enemies.json");
-    if (!std::filesystem::exists(file)) return std::nullopt;
     return BuildMapEnemies(world, MapEnemySettings::Read(TuningFile::Load(file), number), number);
 }
 

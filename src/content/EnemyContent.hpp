@@ -70,8 +70,8 @@ struct MapEnemies {
     std::vector<EnemySettings> kinds;
 };
 
-/// Reads map_<number>_enemies.json from `tuning` and builds its prototypes; nullopt when the map
-/// has no such file (it then has no enemies).
+/// Reads map_<number>_enemies.json from `tuning` and builds its prototypes. Every map has one: a
+/// missing file is a TuningError naming it, not a map without enemies.
 std::optional<MapEnemies> LoadMapEnemies(World& world, const std::filesystem::path& tuning, int number);
 
 /// Builds the prototypes of `settings`' kinds into the prototype library.

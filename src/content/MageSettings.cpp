@@ -22,14 +22,14 @@ Shaking ReadShaking(const TuningNode& node, std::string_view field) {
 MageSettings MageSettings::Read(const TuningNode& node) {
     MageSettings mage;
     mage.name = node.String("name");
-    mage.sprite = node.String("sprite");
+    mage.sprite = node.Sprite("sprite");
     mage.Value = Positive(node, "Value");
     mage.Speed = Positive(node, "Speed");
     mage._rateOfFire = Positive(node, "_rateOfFire");
     mage._detectionRadius = Positive(node, "_detectionRadius");
     mage.radius = Positive(node, "radius");
     const TuningNode shot = node.Child("projectile");
-    mage.projectile.sprite = shot.String("sprite");
+    mage.projectile.sprite = shot.Sprite("sprite");
     mage.projectile.damage = Positive(shot, "damage");
     mage.projectile.speed = Positive(shot, "speed");
     mage.projectile.lifetime = Positive(shot, "lifetime");

@@ -48,8 +48,8 @@ MapSettings MapSettings::Read(const TuningNode& root, int number) {
         map.conveyors.push_back({node.Vector2("position"), node.Float("rotation"), node.Float("_magnitude"),
                                  AtLeast(node, "radius", 0, false)});
     }
-    map.picture = root.String("picture");
-    map.ground = root.String("ground");
+    map.picture = root.Sprite("picture");
+    map.ground = root.Sprite("ground");
     map.stars = Stars(root, "Stars");
     map.newAbilities = AbilityTitles::Read(root, "NewAbilities");
     return map;

@@ -1,9 +1,16 @@
 #include "content/Tuning.hpp"
 
+#include "content/TuningRanges.hpp"
+#include "platform/core/DataFile.hpp"
+#include "platform/core/JsonNesting.hpp"
+
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
-#include <fstream>
-#include <sstream>
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+#include <limits>
 
 namespace rw::content {
 namespace {
@@ -12,15 +19,23 @@ using Json = nlohmann::json;
 
 const char* TypeName(const Json& value) {
     switch (value.type()) {
-        case Json::value_t::null: return "null";
-        case Json::value_t::boolean: return "a true/false value";
+        case Json::value_t::null:
+            return "null";
+        case Json::value_t::boolean:
+            return "a true/false value";
         case Json::value_t::number_integer:
-        case Json::value_t::number_unsigned: return "a whole number";
-        case Json::value_t::number_float: return "a number";
-        case Json::value_t::string: return "a string";
-        case Json::value_t::array: return "a list";
-        case Json::value_t::object: return "an object";
-        default: return "something else";
+        case Json::value_t::number_unsigned:
+            return "a whole number";
+        case Json::value_t::number_float:
+            return "a number";
+        case Json::value_t::string:
+            return "a string";
+        case Json::value_t::array:
+            return "a list";
+        case Json::value_t::object:
+            return "an object";
+        default:
+            return "something else";
     }
 }
 
@@ -46,9 +61,37 @@ int HexDigit(char c) {
     return -1;
 }
 
+// The number as a double, checked against its field's range.
+double Checked(const Json& value, std::string_view field, const std::string& where) {
+    const double number = value.get<double>();
+    const TuningRange& range = RangeOf(field);
+    if (!(number >= range.min && number <= range.max)) {
+        throw TuningError(fmt::format("{}: {} is outside {}", where, value.dump(), Describe(range)));
+    }
+    return number;
+}
+
+// Whether a sprite of that name exists; set while content is read (null: not checked).
+std::function<bool(std::string_view)> gSpriteCheck;
+std::function<bool(std::string_view)> gSoundCheck;
+
 }  // namespace
 
-TuningNode::TuningNode(std::shared_ptr<const Json> document, const Json* node, std::string file, std::string path)
+SpriteCheckScope::SpriteCheckScope(std::function<bool(std::string_view)> exists) {
+    gSpriteCheck = std::move(exists);
+}
+SpriteCheckScope::~SpriteCheckScope() {
+    gSpriteCheck = nullptr;
+}
+SoundCheckScope::SoundCheckScope(std::function<bool(std::string_view)> exists) {
+    gSoundCheck = std::move(exists);
+}
+SoundCheckScope::~SoundCheckScope() {
+    gSoundCheck = nullptr;
+}
+
+TuningNode::TuningNode(std::shared_ptr<const Json> document, const Json* node, std::string file,
+                       std::string path)
     : _document(std::move(document)), _node(node), _file(std::move(file)), _path(std::move(path)) {}
 
 std::string TuningNode::Where(std::string_view field) const {
@@ -63,7 +106,9 @@ std::string TuningNode::Where(std::string_view field) const {
     return where;
 }
 
-bool TuningNode::Has(std::string_view field) const { return _node->contains(std::string(field)); }
+bool TuningNode::Has(std::string_view field) const {
+    return _node->contains(std::string(field));
+}
 
 const Json& TuningNode::Field(std::string_view field) const {
     const auto it = _node->find(std::string(field));
@@ -74,7 +119,7 @@ const Json& TuningNode::Field(std::string_view field) const {
 float TuningNode::Float(std::string_view field) const {
     const Json& value = Field(field);
     if (!value.is_number()) throw TuningError(Where(field) + ": expected a number, found " + TypeName(value));
-    return value.get<float>();
+    return static_cast<float>(Checked(value, field, Where(field)));
 }
 
 int TuningNode::Int(std::string_view field) const {
@@ -82,12 +127,19 @@ int TuningNode::Int(std::string_view field) const {
     if (!value.is_number_integer()) {
         throw TuningError(Where(field) + ": expected a whole number, found " + TypeName(value));
     }
-    return value.get<int>();
+    // Read wide first: a number beyond 32 bits must not wrap into a small one on the way.
+    const bool fits = value.is_number_unsigned() ? value.get<std::uint64_t>() <= 1'000'000'000'000u
+                                                 : std::llabs(value.get<std::int64_t>()) <= 1'000'000'000'000;
+    if (!fits)
+        throw TuningError(
+            fmt::format("{}: {} is outside {}", Where(field), value.dump(), Describe(RangeOf(field))));
+    return static_cast<int>(Checked(value, field, Where(field)));
 }
 
 bool TuningNode::Bool(std::string_view field) const {
     const Json& value = Field(field);
-    if (!value.is_boolean()) throw TuningError(Where(field) + ": expected true or false, found " + TypeName(value));
+    if (!value.is_boolean())
+        throw TuningError(Where(field) + ": expected true or false, found " + TypeName(value));
     return value.get<bool>();
 }
 
@@ -102,7 +154,8 @@ Vec2 TuningNode::Vector2(std::string_view field) const {
     if (!value.is_array() || value.size() != 2 || !value[0].is_number() || !value[1].is_number()) {
         throw TuningError(Where(field) + ": expected [x, y]");
     }
-    return {value[0].get<float>(), value[1].get<float>()};
+    return {static_cast<float>(Checked(value[0], field, Where(field) + "[0]")),
+            static_cast<float>(Checked(value[1], field, Where(field) + "[1]"))};
 }
 
 Color TuningNode::Colour(std::string_view field) const {
@@ -120,10 +173,29 @@ Color TuningNode::Colour(std::string_view field) const {
     return {channels[0], channels[1], channels[2], channels[3]};
 }
 
+std::string TuningNode::Sprite(std::string_view field) const {
+    std::string name = String(field);
+    if (gSpriteCheck && !gSpriteCheck(name)) {
+        throw TuningError(Where(field) + ": no sprite named '" + name +
+                          "' (sprites/ has no such NAME.sprite)");
+    }
+    return name;
+}
+
+std::string TuningNode::Sound(std::string_view field) const {
+    std::string name = String(field);
+    if (gSoundCheck && !gSoundCheck(name)) {
+        throw TuningError(Where(field) + ": no sound named '" + name + "' (sounds/ has no such NAME.sound)");
+    }
+    return name;
+}
+
 TuningNode TuningNode::Child(std::string_view field) const {
     const Json& value = Field(field);
-    if (!value.is_object()) throw TuningError(Where(field) + ": expected an object, found " + TypeName(value));
-    return TuningNode(_document, &value, _file, _path.empty() ? std::string(field) : _path + "." + std::string(field));
+    if (!value.is_object())
+        throw TuningError(Where(field) + ": expected an object, found " + TypeName(value));
+    return TuningNode(_document, &value, _file,
+                      _path.empty() ? std::string(field) : _path + "." + std::string(field));
 }
 
 std::vector<TuningNode> TuningNode::List(std::string_view field) const {
@@ -145,9 +217,10 @@ std::vector<float> TuningNode::Floats(std::string_view field) const {
     const Json& value = Field(field);
     if (!value.is_array()) throw TuningError(Where(field) + ": expected a list of numbers");
     std::vector<float> numbers;
-    for (const Json& item : value) {
-        if (!item.is_number()) throw TuningError(Where(field) + ": expected a list of numbers");
-        numbers.push_back(item.get<float>());
+    for (std::size_t i = 0; i < value.size(); ++i) {
+        if (!value[i].is_number()) throw TuningError(Where(field) + ": expected a list of numbers");
+        numbers.push_back(
+            static_cast<float>(Checked(value[i], field, Where(field) + "[" + std::to_string(i) + "]")));
     }
     return numbers;
 }
@@ -164,12 +237,27 @@ std::vector<std::string> TuningNode::Strings(std::string_view field) const {
 }
 
 TuningNode TuningFile::Parse(std::string_view text, const std::string& fileName) {
+    if (const auto at = JsonTooDeepAt(text)) {
+        throw TuningError(fileName + ":" + Position(text, *at) + ": nests deeper than " +
+                          std::to_string(kMaxJsonNesting) + " levels");
+    }
     auto document = std::make_shared<Json>();
     try {
         *document = Json::parse(text.begin(), text.end(), nullptr, true, true);
     } catch (const Json::parse_error& error) {
         throw TuningError(fileName + ":" + Position(text, error.byte > 0 ? error.byte - 1 : 0) +
                           ": not valid JSON");
+    } catch (const Json::exception& error) {
+        // A number too large for a double: the library says which, but not where.
+        std::string what = error.what();
+        std::size_t at = std::string_view::npos;
+        if (const auto quote = what.find('\''); quote != std::string::npos) {
+            const auto end = what.find('\'', quote + 1);
+            if (end != std::string::npos) at = text.find(what.substr(quote + 1, end - quote - 1));
+        }
+        if (const auto colon = what.find("] "); colon != std::string::npos) what.erase(0, colon + 2);
+        throw TuningError(fileName + (at == std::string_view::npos ? "" : ":" + Position(text, at)) + ": " +
+                          what);
     }
     if (!document->is_object()) throw TuningError(fileName + ": expected an object at the top level");
     const Json* root = document.get();
@@ -177,11 +265,13 @@ TuningNode TuningFile::Parse(std::string_view text, const std::string& fileName)
 }
 
 TuningNode TuningFile::Load(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw TuningError(path.string() + ": cannot be read");
-    std::ostringstream text;
-    text << in.rdbuf();
-    return Parse(text.str(), path.filename().string());
+    std::string text;
+    try {
+        text = ReadDataFile(path);
+    } catch (const DataFileError& error) {
+        throw TuningError(error.what());
+    }
+    return Parse(text, ShownName(path));
 }
 
 }  // namespace rw::content

@@ -1,6 +1,7 @@
 // Tuning: the numbers of the game's content, read from data/tuning/*.json at start so they can
-// be changed without a rebuild. A missing or mistyped value stops the start with a message that
-// names the file and the field ("map_1.json: camera._speed: expected a number, found a string").
+// be changed without a rebuild. A missing, mistyped or out-of-range value stops the start with a
+// message that names the file and the field ("tuning/map_1.json: camera._speed: expected a
+// number, found a string"); every number's range is in TuningRanges.
 #pragma once
 
 #include "platform/core/Math.hpp"
@@ -8,6 +9,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -28,6 +30,10 @@ public:
     int Int(std::string_view field) const;
     bool Bool(std::string_view field) const;
     std::string String(std::string_view field) const;
+    /// A sprite's name, checked against the sprites loaded (while a SpriteCheckScope lives).
+    std::string Sprite(std::string_view field) const;
+    /// A sound's name, checked against the sounds loaded (while a SoundCheckScope lives).
+    std::string Sound(std::string_view field) const;
     Vec2 Vector2(std::string_view field) const;  // [x, y]
     Color Colour(std::string_view field) const;  // "#RRGGBB" or "#RRGGBBAA"
     bool Has(std::string_view field) const;
@@ -49,6 +55,24 @@ private:
     const nlohmann::json* _node;
     std::string _file;
     std::string _path;
+};
+
+/// While it lives, TuningNode::Sprite checks names with `exists`; content reading makes one.
+class SpriteCheckScope {
+public:
+    explicit SpriteCheckScope(std::function<bool(std::string_view)> exists);
+    ~SpriteCheckScope();
+    SpriteCheckScope(const SpriteCheckScope&) = delete;
+    SpriteCheckScope& operator=(const SpriteCheckScope&) = delete;
+};
+
+/// While it lives, TuningNode::Sound checks names with `exists`.
+class SoundCheckScope {
+public:
+    explicit SoundCheckScope(std::function<bool(std::string_view)> exists);
+    ~SoundCheckScope();
+    SoundCheckScope(const SoundCheckScope&) = delete;
+    SoundCheckScope& operator=(const SoundCheckScope&) = delete;
 };
 
 class TuningFile {

@@ -12,8 +12,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -303,3 +305,110 @@ TEST_F(Runewake, AScreenshotThatCannotBeWrittenIsAFailedCommandNamingItsLine) {
     EXPECT_EQ(fine.status, 0) << fine.err;
     EXPECT_GT(fs::file_size(dir / "shot.png"), 100u);
 }
+
+struct BrokenData {
+    const char* name;
+    std::function<void(const fs::path& assets)> breakIt;
+    std::vector<std::string> message;  // parts of the one line, the file first
+};
+
+// `text` with its first `from` replaced by `to`.
+void Replace(const fs::path& file, const std::string& from, const std::string& to) {
+    std::string text = Slurp(file);
+    const auto at = text.find(from);
+    ASSERT_NE(at, std::string::npos) << from << " in " << file;
+    text.replace(at, from.size(), to);
+    std::ofstream(file, std::ios::trunc) << text;
+}
+
+class BrokenDataFolder : public Runewake, public testing::WithParamInterface<BrokenData> {};
+
+// Every file the start reads goes through one error path: one line that names the file as it
+// lies in the data folder (and the field or line), exit 2, and the data dir left unmade.
+TEST_P(BrokenDataFolder, StopsTheStartWithOneLineNamingFileAndFieldAndWritesNothing) {
+    const fs::path assets = dir / "assets";
+    fs::copy(fs::path(RUNEWAKE_SOURCE_DIR) / "data", assets, fs::copy_options::recursive);
+    GetParam().breakIt(assets);
+    const Outcome run = Run(Headless("--scene Test --seconds 0 --assets '" + assets.string() + "'"));
+    EXPECT_EQ(run.status, 2) << run.err;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    EXPECT_EQ(run.err.find(assets.string()), std::string::npos) << "relative to the data folder: " << run.err;
+    for (const std::string& part : GetParam().message)
+        EXPECT_NE(run.err.find(part), std::string::npos) << part << "\n" << run.err;
+    EXPECT_FALSE(fs::exists(dir / "data"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BrokenDataFolder,
+    testing::Values(
+        BrokenData{"AdsConfigIsAFolder",
+                   [](const fs::path& a) {
+                       fs::remove(a / "config" / "ads.json");
+                       fs::create_directory(a / "config" / "ads.json");
+                   },
+                   {"config/ads.json: is a folder"}},
+        BrokenData{"LocaleIsAFolder",
+                   [](const fs::path& a) {
+                       fs::remove(a / "locale" / "de.json");
+                       fs::create_directory(a / "locale" / "de.json");
+                   },
+                   {"locale/de.json: is a folder"}},
+        BrokenData{"LocaleNumberBeyondADouble",
+                   [](const fs::path& a) { Replace(a / "locale" / "en.json", "{", "{\"x\": 1e400,"); },
+                   {"locale/en.json:1:", "number overflow", "1e400"}},
+        BrokenData{"HugeTranslation",
+                   [](const fs::path& a) {
+                       Replace(a / "locale" / "de.json", "{",
+                               "{\"Huge\": \"" + std::string(5000, 'x') + "\",");
+                   },
+                   {"locale/de.json:", "Huge", "at most 4096"}},
+        BrokenData{"TuningNumberBeyondADouble",
+                   [](const fs::path& a) {
+                       Replace(a / "tuning" / "map_1.json", "\"_extraLives\": 1", "\"_extraLives\": 1e400");
+                   },
+                   {"tuning/map_1.json:", "number overflow", "1e400"}},
+        BrokenData{"FlameLifetimeOfThirtyYears",
+                   [](const fs::path& a) {
+                       Replace(a / "tuning" / "beam_zone.json", "\"lifetime\": 0.45", "\"lifetime\": 1e9");
+                   },
+                   {"tuning/beam_zone.json:", "lifetime: 1000000000.0 is outside 0 to 600"}},
+        BrokenData{"CoinFlightOfThirtyYears",
+                   [](const fs::path& a) {
+                       Replace(a / "tuning" / "menu.json", "\"flight\": 1.1", "\"flight\": 1e9");
+                   },
+                   {"tuning/menu.json:", "flight: 1000000000.0 is outside 0 to 600"}},
+        BrokenData{"ExtraLivesBeyond32Bits",
+                   [](const fs::path& a) {
+                       Replace(a / "tuning" / "map_1.json", "\"_extraLives\": 1",
+                               "\"_extraLives\": 99999999999");
+                   },
+                   {"tuning/map_1.json: _extraLives: 99999999999 is outside"}},
+        BrokenData{"UnknownSpriteInTuning",
+                   [](const fs::path& a) {
+                       Replace(a / "tuning" / "mages.json", "\"sprite\": \"mage_1\"", "\"sprite\": \"\"");
+                   },
+                   {"tuning/mages.json: ", "sprite: no sprite named ''"}},
+        BrokenData{"MissingSound",
+                   [](const fs::path& a) { fs::remove(a / "sounds" / "Hit.sound"); },
+                   {"sounds/Hit.sound: missing"}},
+        BrokenData{"MissingMiddleMap",
+                   [](const fs::path& a) { fs::remove(a / "tuning" / "map_2.json"); },
+                   {"tuning/map_2.json: missing"}},
+        BrokenData{"MissingEnemies",
+                   [](const fs::path& a) { fs::remove(a / "tuning" / "map_1_enemies.json"); },
+                   {"tuning/map_1_enemies.json: missing"}},
+        BrokenData{"SpriteWiderThanAPage",
+                   [](const fs::path& a) {
+                       std::ofstream(a / "sprites" / "wide.sprite") << "palette\nw ffffff\nframe\n"
+                                                                    << std::string(1100, 'w') << "\n";
+                   },
+                   {"sprites/wide.sprite:4:", "at most 1000"}},
+        BrokenData{"SongOfAnHour",
+                   [](const fs::path& a) {
+                       std::ofstream song(a / "sounds" / "Long.sound");
+                       song << "tempo 10\nsustain 30\nnotes";
+                       for (int i = 0; i < 1000; ++i) song << " A4";
+                       song << "\n";
+                   },
+                   {"sounds/Long.sound:", "at most 600 s"}}),
+    [](const auto& info) { return std::string(info.param.name); });

@@ -59,11 +59,11 @@ TEST(EnemyContentTest, RefusesBadKindsNamingFileFieldMapAndKind) {
     const std::string ring = "\"Template\": {" + kRingTemplate + "}";
     const Case cases[] = {
         {File(R"("StartTime": 1, "StartQuantity": -2, "Increase": 1, "SpawnInNight": true, )" + ring),
-         "map_2_enemies.json: kinds[1].StartQuantity: Map_2, kind 'Ring': must not be negative"},
+         "map_2_enemies.json: kinds[1].StartQuantity: -2 is outside 0 to 10000 (a count)"},
         {File(R"("StartTime": -0.5, "StartQuantity": 2, "Increase": 1, "SpawnInNight": true, )" + ring),
-         "map_2_enemies.json: kinds[1].StartTime: Map_2, kind 'Ring': must not be negative"},
+         "map_2_enemies.json: kinds[1].StartTime: -0.5 is outside 0 to 600 (minutes)"},
         {File(R"("StartTime": 1, "StartQuantity": 2, "Increase": -1, "SpawnInNight": true, )" + ring),
-         "map_2_enemies.json: kinds[1].Increase: Map_2, kind 'Ring': must not be negative"},
+         "map_2_enemies.json: kinds[1].Increase: -1 is outside 0 to 10000 (a count)"},
         {File(kWave + R"(, "Template": {"sprite": "enemy_shroom_ring", "radius": 0.6})"),
          "map_2_enemies.json: kinds[1].Template: Map_2, kind 'Ring': the template has no Enemy"},
         {File(kWave), "map_2_enemies.json: kinds[1].Template: Map_2, kind 'Ring': missing"},

@@ -152,7 +152,7 @@ TEST(ProgressionContentTest, BadProgressionTuningNamesTheFileAndTheField) {
         {R"("radius": 11)", R"("radius": 4)", "pickups.radius: must reach at least _minRadius and 5"},
         // Grown to 1.8 times, the reach would take a pick-up again where it reappears.
         {R"("radius": 1})", R"("radius": 4})", "magnet.radius: must be positive and"},
-        {R"("_quantity": 2)", R"("_quantity": -2)", "must not be negative"},
+        {R"("_quantity": 2)", R"("_quantity": -2)", "pickups.health._quantity: -2 is outside 0 to 10000"},
         {R"("_duration": 2)", R"("_duration": 0)",
          "invulnerability: _cooldown and _duration must be positive"},
         {R"("magnet": {"radius": 1}, )", "", "progression.json: magnet: missing"},

@@ -1,8 +1,12 @@
 #include "content/Tuning.hpp"
 
 #include "content/ContentScene.hpp"
+#include "platform/services/TempDir.hpp"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
 
 namespace rw::content {
 namespace {
@@ -37,7 +41,8 @@ TEST(Tuning, MessagesNameFileAndField) {
         const char* message;
     };
     const Case cases[] = {
-        {[&] { root.Child("camera").Float("_speed"); }, "map_1.json: camera._speed: expected a number, found a string"},
+        {[&] { root.Child("camera").Float("_speed"); },
+         "map_1.json: camera._speed: expected a number, found a string"},
         {[&] { root.Float("Speed"); }, "map_1.json: Speed: missing"},
         {[&] { root.Int("lives"); }, "map_1.json: lives: expected a whole number, found a number"},
         {[&] { root.List("targets")[1].Float("x"); }, "map_1.json: targets[1].x: missing"},
@@ -45,8 +50,70 @@ TEST(Tuning, MessagesNameFileAndField) {
     for (const Case& c : cases) EXPECT_EQ(ErrorOf(c.read), c.message);
     EXPECT_EQ(ErrorOf([] { TuningFile::Parse("{\n  \"a\": 1,\n  oops\n}", "mage.json"); }),
               "mage.json:3:3: not valid JSON");
-    EXPECT_EQ(ErrorOf([] { TuningFile::Load("/nonexistent/mage.json"); }),
-              "/nonexistent/mage.json: cannot be read");
+    EXPECT_EQ(ErrorOf([] { TuningFile::Load("/nonexistent/mage.json"); }), "nonexistent/mage.json: missing");
+}
+
+struct BadTuning {
+    const char* name;
+    const char* text;
+    std::function<void(const TuningNode&)> read;
+    const char* message;  // the whole message, file and field first
+};
+
+class BadTuningValues : public ::testing::TestWithParam<BadTuning> {};
+
+TEST_P(BadTuningValues, StopTheStartNamingFileFieldAndTheRange) {
+    const BadTuning bad = GetParam();
+    const SpriteCheckScope sprites([](std::string_view name) { return name == "ground"; });
+    EXPECT_EQ(ErrorOf([&] { bad.read(TuningFile::Parse(bad.text, "tuning/map_1.json")); }), bad.message);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BadTuningValues,
+    ::testing::Values(
+        BadTuning{"LifetimeOfThirtyYears", R"({"flame": {"lifetime": 1e9}})",
+                  [](const TuningNode& n) { n.Child("flame").Float("lifetime"); },
+                  "tuning/map_1.json: flame.lifetime: 1000000000.0 is outside 0 to 600 (seconds)"},
+        BadTuning{"CoinFlightOfThirtyYears", R"({"coins": {"flight": 1e9}})",
+                  [](const TuningNode& n) { n.Child("coins").Float("flight"); },
+                  "tuning/map_1.json: coins.flight: 1000000000.0 is outside 0 to 600 (seconds)"},
+        BadTuning{"NegativeDelay", R"({"_unlockingDelay": -1})",
+                  [](const TuningNode& n) { n.Float("_unlockingDelay"); },
+                  "tuning/map_1.json: _unlockingDelay: -1 is outside 0 to 600 (seconds)"},
+        BadTuning{"CountInTheMillions", R"({"_quantity": 5000000})",
+                  [](const TuningNode& n) { n.Int("_quantity"); },
+                  "tuning/map_1.json: _quantity: 5000000 is outside 0 to 10000 (a count)"},
+        BadTuning{"WholeNumberBeyond32Bits", R"({"_extraLives": 99999999999})",
+                  [](const TuningNode& n) { n.Int("_extraLives"); },
+                  "tuning/map_1.json: _extraLives: 99999999999 is outside 0 to 100 (lives)"},
+        BadTuning{"WholeNumberBeyond64Bits", R"({"Value": 99999999999999999999})",
+                  [](const TuningNode& n) { n.Int("Value"); },
+                  "tuning/map_1.json: Value: expected a whole number, found a number"},
+        BadTuning{"FloatBeyondSinglePrecision", R"({"Speed": 1e39})",
+                  [](const TuningNode& n) { n.Float("Speed"); },
+                  "tuning/map_1.json: Speed: 1e+39 is outside -1e+06 to 1e+06 (a tuning number)"},
+        BadTuning{"VectorBeyondSinglePrecision", R"({"offset": [1, -1e39]})",
+                  [](const TuningNode& n) { n.Vector2("offset"); },
+                  "tuning/map_1.json: offset[1]: -1e+39 is outside -1e+06 to 1e+06 (a tuning number)"},
+        BadTuning{"ListEntryOutOfRange", R"({"Stars": [60, 120, 1e9]})",
+                  [](const TuningNode& n) { n.Floats("Stars"); },
+                  "tuning/map_1.json: Stars[2]: 1000000000.0 is outside 0 to 86400 (whole seconds)"},
+        BadTuning{"NumberBeyondADouble", "{\n  \"Speed\": 1e400}", [](const TuningNode&) {},
+                  "tuning/map_1.json:2:12: number overflow parsing '1e400'"},
+        BadTuning{"NestedTooDeep",
+                  "{\"a\": "
+                  "[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[]]]]]]]]]]]]]]]]]"
+                  "]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]}",
+                  [](const TuningNode&) {}, "tuning/map_1.json:1:70: nests deeper than 64 levels"},
+        BadTuning{"UnknownSprite", R"({"ground": ""})", [](const TuningNode& n) { n.Sprite("ground"); },
+                  "tuning/map_1.json: ground: no sprite named '' (sprites/ has no such NAME.sprite)"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Tuning, AFileThatIsNoFileIsNamedAsTheDataFolderKnowsIt) {
+    const test::TempDir dir;
+    std::filesystem::create_directories(dir / "tuning" / "menu.json");
+    EXPECT_EQ(ErrorOf([&] { TuningFile::Load(dir / "tuning" / "menu.json"); }),
+              "tuning/menu.json: is a folder, not a file");
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "platform/render/SpriteLibrary.hpp"
 
+#include "platform/core/DataFile.hpp"
 #include "platform/core/Log.hpp"
 
 #include <fmt/format.h>
@@ -27,20 +28,22 @@ SpritePtr SpriteLibrary::Add(SpriteSource source) {
 }
 
 SpritePtr SpriteLibrary::LoadFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw SpriteSource::Error(fmt::format("{}: cannot be read", path.string()));
-    std::ostringstream text;
-    text << in.rdbuf();
-    return Add(SpriteSource::Parse(text.str(), path.string()));
+    std::string text;
+    try {
+        text = ReadDataFile(path);
+    } catch (const DataFileError& error) {
+        throw SpriteSource::Error(error.what());
+    }
+    return Add(SpriteSource::Parse(text, ShownName(path)));
 }
 
 int SpriteLibrary::LoadDirectory(const std::filesystem::path& folder) {
     std::error_code error;
     if (!std::filesystem::is_directory(folder, error)) {
-        throw SpriteSource::Error(fmt::format("{}: no such folder of sprites", folder.string()));
+        throw SpriteSource::Error(fmt::format("{}: no such folder of sprites", ShownName(folder)));
     }
     std::vector<std::filesystem::path> files;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
         if (entry.is_regular_file() && entry.path().extension() == ".sprite") files.push_back(entry.path());
     }
     std::sort(files.begin(), files.end());

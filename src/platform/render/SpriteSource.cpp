@@ -178,6 +178,14 @@ private:
 
     void Row(std::string_view line) {
         auto& rows = _frames.back();
+        if (line.size() > static_cast<std::size_t>(SpriteSource::kMaxPixels)) {
+            Fail(_line, fmt::format("row is {} pixels wide; a sprite is at most {}", line.size(),
+                                    SpriteSource::kMaxPixels));
+        }
+        if (rows.size() >= static_cast<std::size_t>(SpriteSource::kMaxPixels)) {
+            Fail(_line, fmt::format("frame is more than {} rows high; a sprite is at most {}",
+                                    SpriteSource::kMaxPixels, SpriteSource::kMaxPixels));
+        }
         if (!rows.empty() && line.size() != rows.front().size()) {
             Fail(_line, fmt::format("row is {} pixels wide, the frame's first row {}", line.size(),
                                     rows.front().size()));
@@ -200,6 +208,12 @@ private:
                 Fail(line, fmt::format("frame is {}x{}, the first frame {}x{}", rows.front().size(),
                                        rows.size(), first.front().size(), first.size()));
             }
+        }
+        // The frames lie side by side in one picture, which must fit a texture page.
+        const std::size_t stripWidth = rows.front().size() * _frames.size();
+        if (stripWidth > static_cast<std::size_t>(SpriteSource::kMaxPixels)) {
+            Fail(line, fmt::format("the frames side by side are {} pixels wide; a sprite is at most {}",
+                                   stripWidth, SpriteSource::kMaxPixels));
         }
         _checkedFrames = _frames.size();
     }

@@ -18,7 +18,8 @@
 //     frame                  further frames of the same size (an animation strip)
 //     ...
 //
-// '.' means transparent unless the palette says otherwise. Every frame has the same width and
+// '.' means transparent unless the palette says otherwise. A picture (the frames side by side)
+// is at most kMaxPixels wide and high. Every frame has the same width and
 // height; rows of one frame are equally long. A blank line ends a frame's rows. The image holds
 // the frames side by side, left to right, in file order.
 //
@@ -48,6 +49,10 @@ struct SpriteSource {
     public:
         using std::runtime_error::runtime_error;
     };
+
+    /// The widest and tallest picture (all frames side by side): its picture and white copy must
+    /// fit one texture page, and larger art would never be drawn.
+    static constexpr int kMaxPixels = 1000;
 
     SpriteImage image;
     Sprite sprite;

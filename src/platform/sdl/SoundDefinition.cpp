@@ -1,7 +1,10 @@
 #include "platform/sdl/SoundDefinition.hpp"
 
+#include "platform/sdl/SoundSynth.hpp"
+
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <map>
@@ -88,7 +91,8 @@ std::optional<int> ParseNoteName(std::string_view text) {
     }
     int octave = 0;
     const auto [end, error] = std::from_chars(text.data() + at, text.data() + text.size(), octave);
-    if (error != std::errc() || end != text.data() + text.size() || octave < 0 || octave > 8) return std::nullopt;
+    if (error != std::errc() || end != text.data() + text.size() || octave < 0 || octave > 8)
+        return std::nullopt;
     return (octave + 1) * 12 + semitone;
 }
 
@@ -143,7 +147,8 @@ SoundDefinition ParseSoundDefinition(std::string_view text, const std::string& f
         } else if (key == "tempo" || key == "steps_per_beat") {
             const auto number = Number(value);
             if (key == "tempo") {
-                if (!number || *number < 10 || *number > 600) fail("tempo needs beats per minute from 10 to 600");
+                if (!number || *number < 10 || *number > 600)
+                    fail("tempo needs beats per minute from 10 to 600");
                 sound.tempo = *number;
             } else {
                 if (!number || *number < 1 || *number > 16 || *number != std::floor(*number)) {
@@ -178,6 +183,28 @@ SoundDefinition ParseSoundDefinition(std::string_view text, const std::string& f
     if (sound.voices.empty()) {
         line = std::max(line, 1);
         fail("no voice: a sound needs at least one setting such as 'wave square'");
+    }
+    // Synthesis costs time and memory in proportion to the sound: an hour-long song written in
+    // three kilobytes must not stall the start for half a minute.
+    const float seconds = SoundSeconds(sound);
+    float rendered = 0;
+    for (const SoundVoice& voice : sound.voices) {
+        const std::size_t notes = voice.notes.empty() ? 1 : voice.notes.size();
+        rendered += static_cast<float>(notes) * EnvelopeSeconds(voice);
+    }
+    if (!(seconds <= kMaxSoundSeconds) || !(rendered <= kMaxRenderedSeconds)) {
+        line = std::max(line, 1);
+        char problem[160];
+        if (!(seconds <= kMaxSoundSeconds)) {
+            std::snprintf(problem, sizeof problem,
+                          "the clip is %.0f s long; a clip is at most %.0f s (10 minutes)",
+                          static_cast<double>(seconds), static_cast<double>(kMaxSoundSeconds));
+        } else {
+            std::snprintf(problem, sizeof problem,
+                          "its notes play %.0f s of sound in all; a clip's notes play at most %.0f s",
+                          static_cast<double>(rendered), static_cast<double>(kMaxRenderedSeconds));
+        }
+        fail(problem);
     }
     return sound;
 }

@@ -2,6 +2,7 @@
 
 #include "platform/audio/AudioClip.hpp"
 #include "platform/audio/AudioMixdown.hpp"
+#include "platform/core/DataFile.hpp"
 #include "platform/core/Resources.hpp"
 #include "platform/sdl/SoundSynth.hpp"
 
@@ -16,16 +17,18 @@ void SoundLibrary::LoadDirectory(const std::filesystem::path& folder) {
     std::error_code error;
     if (!std::filesystem::is_directory(folder, error)) return;
     std::vector<std::filesystem::path> files;
-    for (const auto& item : std::filesystem::directory_iterator(folder)) {
-        if (item.is_regular_file() && item.path().extension() == ".sound") files.push_back(item.path());
+    for (const auto& item : std::filesystem::directory_iterator(folder, error)) {
+        if (item.path().extension() == ".sound") files.push_back(item.path());
     }
     std::sort(files.begin(), files.end());
     for (const auto& path : files) {
-        std::ifstream file(path, std::ios::binary);
-        if (!file) throw SoundFileError(path.string() + ": cannot be read");
-        std::stringstream text;
-        text << file.rdbuf();
-        SoundDefinition sound = ParseSoundDefinition(text.str(), path.string());
+        std::string text;
+        try {
+            text = ReadDataFile(path);
+        } catch (const DataFileError& failure) {
+            throw SoundFileError(failure.what());
+        }
+        SoundDefinition sound = ParseSoundDefinition(text, ShownName(path));
         sound.name = path.stem().string();
         _definitions[sound.name] = std::move(sound);
     }

@@ -1,5 +1,6 @@
 #include "platform/services/AdUnits.hpp"
 
+#include "platform/core/DataFile.hpp"
 #include "platform/core/Log.hpp"
 
 #include <nlohmann/json.hpp>
@@ -29,13 +30,14 @@ std::string_view AdUnits::KeyOf(Place place) {
 }
 
 AdUnits AdUnits::Load(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        log::Warnf("ads: cannot read {}; advertisements are disabled", file.string());
+    // A build may come without advertisements; a file that is there but cannot be read is a
+    // broken installation, reported like any other data file.
+    std::error_code error;
+    if (std::filesystem::symlink_status(file, error).type() == std::filesystem::file_type::not_found) {
+        log::Warnf("ads: {} is missing; advertisements are disabled", ShownName(file));
         return {};
     }
-    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    return Parse(text, file.string());
+    return Parse(ReadDataFile(file), ShownName(file));
 }
 
 AdUnits AdUnits::Parse(std::string_view json, std::string_view source) {

@@ -1,5 +1,8 @@
 #include "platform/services/LocaleTable.hpp"
 
+#include "platform/core/DataFile.hpp"
+#include "platform/core/JsonNesting.hpp"
+
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
@@ -33,7 +36,7 @@ TextPosition PositionOf(std::string_view text, std::size_t offset) {
 
 std::string Where(const std::filesystem::path& file, std::string_view text, std::size_t offset) {
     const TextPosition at = PositionOf(text, offset);
-    return fmt::format("{}:{}:{}", file.string(), at.line, at.column);
+    return fmt::format("{}:{}:{}", ShownName(file), at.line, at.column);
 }
 
 // The JSON library keeps no positions for values, so the phrase's name is looked for in the text:
@@ -48,19 +51,17 @@ std::string WhereIsName(const std::filesystem::path& file, std::string_view text
             ++next;
         if (next < text.size() && text[next] == ':') return Where(file, text, at);
     }
-    return file.string();
-}
-
-std::string ReadAll(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw std::runtime_error(fmt::format("{}: cannot read the locale file", file.string()));
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return ShownName(file);
 }
 
 }  // namespace
 
 LocaleTable LocaleTable::Load(const std::filesystem::path& file) {
-    const std::string text = ReadAll(file);
+    const std::string text = ReadDataFile(file, kMaxFileBytes);
+    if (const auto at = JsonTooDeepAt(text)) {
+        throw std::runtime_error(
+            fmt::format("{}: nests deeper than {} levels", Where(file, text, *at), kMaxJsonNesting));
+    }
     nlohmann::json document;
     try {
         document = nlohmann::json::parse(text);
@@ -70,10 +71,23 @@ LocaleTable LocaleTable::Load(const std::filesystem::path& file) {
         std::string reason = error.what();
         if (const auto colon = reason.find(": "); colon != std::string::npos) reason.erase(0, colon + 2);
         throw std::runtime_error(fmt::format("{}: not valid JSON: {}", Where(file, text, offset), reason));
+    } catch (const nlohmann::json::exception& error) {
+        // A number too large for a double; the library names it but keeps no position.
+        std::string reason = error.what();
+        if (const auto bracket = reason.find("] "); bracket != std::string::npos)
+            reason.erase(0, bracket + 2);
+        std::size_t at = std::string::npos;
+        if (const auto quote = reason.find('\''); quote != std::string::npos) {
+            const auto end = reason.find('\'', quote + 1);
+            if (end != std::string::npos) at = text.find(reason.substr(quote + 1, end - quote - 1));
+        }
+        throw std::runtime_error(
+            fmt::format("{}: not valid JSON: {}",
+                        at == std::string::npos ? ShownName(file) : Where(file, text, at), reason));
     }
     if (!document.is_object()) {
         throw std::runtime_error(
-            fmt::format("{}: expected an object of translation names and phrases, found {}", file.string(),
+            fmt::format("{}: expected an object of translation names and phrases, found {}", ShownName(file),
                         document.type_name()));
     }
     LocaleTable table;
@@ -82,6 +96,13 @@ LocaleTable LocaleTable::Load(const std::filesystem::path& file) {
             throw std::runtime_error(
                 fmt::format("{}: the phrase of \"{}\" is {} {}, not a string", WhereIsName(file, text, name),
                             name, phrase.is_array() || phrase.is_object() ? "an" : "a", phrase.type_name()));
+        }
+        // Every frame lays out the phrases it shows; one the length of a book would make each
+        // frame take seconds.
+        if (phrase.get_ref<const std::string&>().size() > kMaxPhraseBytes) {
+            throw std::runtime_error(fmt::format(
+                "{}: the phrase of \"{}\" is {} bytes; a phrase is at most {}", WhereIsName(file, text, name),
+                name, phrase.get_ref<const std::string&>().size(), kMaxPhraseBytes));
         }
         table._phrases.emplace(name, phrase.get<std::string>());
     }

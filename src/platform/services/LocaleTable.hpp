@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -15,6 +16,9 @@ namespace rw {
 
 class LocaleTable {
 public:
+    /// A phrase is a line or two of the interface; a language's file a few kilobytes.
+    static constexpr std::size_t kMaxPhraseBytes = 4096;
+    static constexpr std::uintmax_t kMaxFileBytes = 1024 * 1024;
     /// Reads and checks `file`. Throws std::runtime_error naming the file and the line:column of
     /// the fault when the file cannot be read, is not valid JSON, is not an object, or holds a
     /// phrase that is not a string.

@@ -43,8 +43,8 @@ Localization::Localization(const std::filesystem::path& localeDir) {
         if (entry.path().extension() == ".json") files.push_back(entry.path());
     }
     if (ec) {
-        throw std::runtime_error(
-            fmt::format("{}: cannot read the locale folder: {}", localeDir.string(), ec.message()));
+        throw std::runtime_error(fmt::format("{}: cannot read the locale folder: {}",
+                                             localeDir.filename().string(), ec.message()));
     }
     for (const auto& file : files) {
         std::string code = Lowercase(file.stem().string());
@@ -53,8 +53,9 @@ Localization::Localization(const std::filesystem::path& localeDir) {
     }
     const auto english = _languages.find(kFallbackLanguage);
     if (english == _languages.end()) {
-        throw std::runtime_error(fmt::format("{}: no {}.json, the language every other one falls back to",
-                                             localeDir.string(), kFallbackLanguage));
+        throw std::runtime_error(
+            fmt::format("{}/{}.json: missing; it is the language every other one falls back to",
+                        localeDir.filename().string(), kFallbackLanguage));
     }
     _fallback = &english->second;
     _current = english;

@@ -190,7 +190,8 @@ TEST_P(BadLocaleFile, StopsTheStartNamingFileAndPosition) {
         FAIL() << "loading must throw";
     } catch (const std::runtime_error& error) {
         const std::string message = error.what();
-        EXPECT_THAT(message, HasSubstr((dir / "de.json").string()));
+        // Named as it lies in the data folder, its folder and its own name.
+        EXPECT_THAT(message, ::testing::StartsWith((dir.Path().filename() / "de.json").string() + ":"));
         for (const auto& part : GetParam().messageParts) EXPECT_THAT(message, HasSubstr(part));
     }
 }
