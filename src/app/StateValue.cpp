@@ -2,6 +2,8 @@
 
 #include "app/TextNumbers.hpp"
 
+#include <fmt/format.h>
+
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -36,9 +38,15 @@ void AppendEscaped(std::string& out, std::string_view text) {
 std::string FormatFloat(float value) {
     // JSON has no NaN or infinity; a state line must stay parseable whatever the game holds.
     if (!std::isfinite(value)) return "null";
+#if defined(__cpp_lib_to_chars)
     char buffer[32];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
     return std::string(buffer, result.ptr);
+#else
+    // A standard library without floating-point to_chars (libc++ 13): fmt prints the same
+    // shortest text that reads back as the same float.
+    return fmt::format("{}", value);
+#endif
 }
 
 StateValue& StateValue::Set(std::string_view key, StateValue value) {

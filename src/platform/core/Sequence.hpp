@@ -14,7 +14,8 @@
 // behaviour is disabled. A Sequence that is never started does nothing and frees itself.
 #pragma once
 
-#include <coroutine>
+#include "platform/core/Coroutine.hpp"
+
 #include <cstddef>
 #include <cstdint>
 #include <exception>

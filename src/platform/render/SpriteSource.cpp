@@ -5,7 +5,9 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <optional>
+#include <string>
 
 namespace rw {
 namespace {
@@ -32,8 +34,19 @@ std::vector<std::string_view> Words(std::string_view s) {
 
 std::optional<float> ParseFloat(std::string_view s) {
     float value = 0;
+#if defined(__cpp_lib_to_chars)
     const auto [end, error] = std::from_chars(s.data(), s.data() + s.size(), value);
     if (error != std::errc() || end != s.data() + s.size() || !std::isfinite(value)) return std::nullopt;
+#else
+    // A standard library without floating-point from_chars (libc++ 13) reads with strtof, held to
+    // what from_chars takes: no leading space or plus sign, no hexadecimal form.
+    if (s.empty() || s.front() == '+' || s.find_first_of(" \t\r\nxX") != std::string_view::npos)
+        return std::nullopt;
+    const std::string copy(s);
+    char* end = nullptr;
+    value = std::strtof(copy.c_str(), &end);
+    if (end != copy.c_str() + copy.size() || !std::isfinite(value)) return std::nullopt;
+#endif
     return value;
 }
 

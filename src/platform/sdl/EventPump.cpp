@@ -87,9 +87,12 @@ void EventPump::Handle(const SDL_Event& event, World& world, Input* input, Resul
         case SDL_QUIT: result.quit = true; return;
         case SDL_WINDOWEVENT:
             switch (event.window.event) {
+                // A browser tab that is put in the background is hidden, not minimised.
                 case SDL_WINDOWEVENT_FOCUS_LOST:
+                case SDL_WINDOWEVENT_HIDDEN:
                 case SDL_WINDOWEVENT_MINIMIZED: SetPaused(world, input, true); break;
                 case SDL_WINDOWEVENT_FOCUS_GAINED:
+                case SDL_WINDOWEVENT_SHOWN:
                 case SDL_WINDOWEVENT_RESTORED: SetPaused(world, input, false); break;
                 default: break;
             }

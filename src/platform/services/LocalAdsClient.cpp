@@ -3,10 +3,11 @@
 #include "platform/core/Log.hpp"
 
 #include <algorithm>
+#include <vector>
 
 namespace rw {
 
-// Everything here is touched on the main thread only; the worker only holds weak references
+// Everything here is touched on the main thread only; the timer only holds weak references
 // inside the reports it posts.
 struct LocalAdsClient::AdState {
     enum class Phase { Created, Loading, Loaded, Showing, Done };
@@ -70,16 +71,9 @@ private:
 };
 
 LocalAdsClient::LocalAdsClient(MainThreadQueue& queue, AdUnits units, Settings settings)
-    : _queue(queue), _units(std::move(units)), _settings(settings), _worker([this] { RunWorker(); }) {}
+    : _queue(queue), _units(std::move(units)), _settings(settings), _timer(ReportTimer::Make(queue)) {}
 
-LocalAdsClient::~LocalAdsClient() {
-    {
-        std::lock_guard lock(_mutex);
-        _stopping = true;
-    }
-    _wake.notify_all();
-    _worker.join();
-}
+LocalAdsClient::~LocalAdsClient() = default;
 
 void LocalAdsClient::Initialize(std::function<void(const AdsInitializationStatus&)> completion) {
     const bool anyUnit = _units.Enabled(AdUnits::Place::Interstitial) ||
@@ -177,32 +171,7 @@ void LocalAdsClient::End(bool watched) {
 }
 
 void LocalAdsClient::Schedule(std::chrono::steady_clock::duration delay, std::function<void()> report) {
-    {
-        std::lock_guard lock(_mutex);
-        _jobs.push_back(Job{std::chrono::steady_clock::now() + delay, std::move(report)});
-    }
-    _wake.notify_all();
-}
-
-void LocalAdsClient::RunWorker() {
-    std::unique_lock lock(_mutex);
-    while (!_stopping) {
-        if (_jobs.empty()) {
-            _wake.wait(lock);
-            continue;
-        }
-        const auto next = std::min_element(_jobs.begin(), _jobs.end(),
-                                           [](const Job& a, const Job& b) { return a.due < b.due; });
-        if (next->due > std::chrono::steady_clock::now()) {
-            _wake.wait_until(lock, next->due);
-            continue;
-        }
-        std::function<void()> report = std::move(next->report);
-        _jobs.erase(next);
-        lock.unlock();
-        _queue.Post(std::move(report));
-        lock.lock();
-    }
+    _timer->After(delay, std::move(report));
 }
 
 }  // namespace rw

@@ -1,5 +1,5 @@
-// LocalAdsClient: the ads client of this build. It stands in for an ad network: loads finish on a
-// worker thread (at once, after about two seconds of real time, or never, per --ads), and a shown
+// LocalAdsClient: the ads client of this build. It stands in for an ad network: loads finish by a
+// ReportTimer (at once, after about two seconds of real time, or never, per --ads), and a shown
 // advertisement occupies the screen for a countdown of real seconds. Watched to the end, a
 // rewarded one reports its reward; closed early (AdCloseButton, `ad close`), it reports nothing.
 //
@@ -13,14 +13,11 @@
 #include "platform/services/AdLoadMode.hpp"
 #include "platform/services/AdUnits.hpp"
 #include "platform/services/AdsClient.hpp"
+#include "platform/services/ReportTimer.hpp"
 
 #include <chrono>
-#include <condition_variable>
 #include <memory>
-#include <mutex>
 #include <optional>
-#include <thread>
-#include <vector>
 
 namespace rw {
 
@@ -74,27 +71,16 @@ private:
         OnScreenState state;
     };
 
-    struct Job {
-        std::chrono::steady_clock::time_point due;
-        std::function<void()> report;
-    };
-
     void StartLoad(const std::shared_ptr<AdState>& ad);
     void StartShow(const std::shared_ptr<AdState>& ad);
     void End(bool watched);
     void Schedule(std::chrono::steady_clock::duration delay, std::function<void()> report);
-    void RunWorker();
 
     MainThreadQueue& _queue;
     AdUnits _units;
     Settings _settings;
     std::optional<Showing> _showing;
-
-    std::mutex _mutex;
-    std::condition_variable _wake;
-    std::vector<Job> _jobs;
-    bool _stopping = false;
-    std::thread _worker;  // last: starts once everything above exists
+    std::unique_ptr<ReportTimer> _timer;  // last: its reports may name everything above
 };
 
 }  // namespace rw

@@ -1,10 +1,9 @@
 #include "platform/services/Localization.hpp"
 
 #include "platform/core/Log.hpp"
+#include "platform/services/NumberSymbols.hpp"
 
 #include <fmt/format.h>
-#include <unicode/dcfmtsym.h>
-#include <unicode/locid.h>
 
 #include <algorithm>
 #include <cctype>
@@ -12,15 +11,6 @@
 
 namespace rw {
 namespace {
-
-std::string DecimalSeparatorOf(const std::string& language) {
-    UErrorCode status = U_ZERO_ERROR;
-    const icu::DecimalFormatSymbols symbols(icu::Locale(language.c_str()), status);
-    if (U_FAILURE(status)) return ".";
-    std::string separator;
-    symbols.getConstSymbol(icu::DecimalFormatSymbols::kDecimalSeparatorSymbol).toUTF8String(separator);
-    return separator.empty() ? "." : separator;
-}
 
 std::string Lowercase(std::string_view text) {
     std::string lower(text);

@@ -1,0 +1,76 @@
+// The desktop's ReportTimer: one worker thread sleeps until the earliest report is due.
+#include "platform/services/ReportTimer.hpp"
+
+#include <algorithm>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace rw {
+namespace {
+
+class ThreadReportTimer final : public ReportTimer {
+public:
+    explicit ThreadReportTimer(MainThreadQueue& queue) : _queue(queue), _worker([this] { Run(); }) {}
+    ~ThreadReportTimer() override {
+        {
+            std::lock_guard lock(_mutex);
+            _stopping = true;
+        }
+        _wake.notify_all();
+        _worker.join();
+    }
+    ThreadReportTimer(const ThreadReportTimer&) = delete;
+    ThreadReportTimer& operator=(const ThreadReportTimer&) = delete;
+
+    void After(std::chrono::steady_clock::duration delay, std::function<void()> report) override {
+        {
+            std::lock_guard lock(_mutex);
+            _jobs.push_back(Job{std::chrono::steady_clock::now() + delay, std::move(report)});
+        }
+        _wake.notify_all();
+    }
+
+private:
+    struct Job {
+        std::chrono::steady_clock::time_point due;
+        std::function<void()> report;
+    };
+
+    void Run() {
+        std::unique_lock lock(_mutex);
+        while (!_stopping) {
+            if (_jobs.empty()) {
+                _wake.wait(lock);
+                continue;
+            }
+            const auto next = std::min_element(_jobs.begin(), _jobs.end(),
+                                               [](const Job& a, const Job& b) { return a.due < b.due; });
+            if (next->due > std::chrono::steady_clock::now()) {
+                _wake.wait_until(lock, next->due);
+                continue;
+            }
+            std::function<void()> report = std::move(next->report);
+            _jobs.erase(next);
+            lock.unlock();
+            _queue.Post(std::move(report));
+            lock.lock();
+        }
+    }
+
+    MainThreadQueue& _queue;
+    std::mutex _mutex;
+    std::condition_variable _wake;
+    std::vector<Job> _jobs;
+    bool _stopping = false;
+    std::thread _worker;  // last: starts once everything above exists
+};
+
+}  // namespace
+
+std::unique_ptr<ReportTimer> ReportTimer::Make(MainThreadQueue& queue) {
+    return std::make_unique<ThreadReportTimer>(queue);
+}
+
+}  // namespace rw
