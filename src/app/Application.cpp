@@ -39,8 +39,16 @@
 
 #include <chrono>
 #include <csignal>
+#include <deque>
 #include <iostream>
 #include <random>
+#include <sstream>
+
+#ifdef __EMSCRIPTEN__
+#include "platform/web/Page.hpp"
+
+#include <emscripten.h>
+#endif
 
 namespace rw::app {
 namespace {
@@ -79,6 +87,12 @@ int StopStatus() {
     return gStopSignal == 0 ? 0 : 128 + static_cast<int>(gStopSignal);
 }
 constexpr int kStartFailed = 2;
+
+void Answer([[maybe_unused]] int id, [[maybe_unused]] const std::string& text, [[maybe_unused]] bool ok) {
+#ifdef __EMSCRIPTEN__
+    web::Answer(id, text, ok);
+#endif
+}
 
 int Refuse(const std::string& line) {
     std::cerr << "runewake: " << line << std::endl;
@@ -122,6 +136,14 @@ public:
     }
 
     int Run();
+    /// Starts the game; 0, or the exit status when the start failed.
+    int Start();
+    /// One turn of the loop: what the script asks, input, one frame, drawing. The exit status
+    /// once the game ends.
+    std::optional<int> Step(bool pump, bool draw);
+    bool Headless() const { return _options.headless; }
+    /// A line of the script language from the page, answered once its frames have run.
+    [[maybe_unused]] void Command(int id, std::string line);
 
     // ScriptActions
     std::optional<std::string> Tap(const std::string& name) override;
@@ -138,11 +160,23 @@ public:
     std::optional<std::string> Unlock(const std::string& title) override;
 
 private:
-    int Start();
     int Loop();
     void Frame(float dt);
     void Report(std::int64_t frames);
     std::string ProgressLine() const;
+    int Finish(int status);
+    void AdvanceCommands(float dt);
+    void BeginCommand();
+
+    // A command from the page runs like a one-line script beside the main one.
+    struct PageCommand {
+        int id = 0;
+        std::istringstream line;
+        std::ostringstream out;
+        std::ostringstream errors;
+        std::unique_ptr<ScriptRunner> runner;
+        ScriptRunner::Run budget;
+    };
 
     const Options& _options;
     // Declared before the world, so the data dir stays ours until the store has closed.
@@ -162,6 +196,13 @@ private:
     std::vector<std::string> _keysDown;
     double _gameSeconds = 0;
     double _nextProgress = 0;
+    std::int64_t _frameLimit = -1;
+    std::int64_t _frames = 0;
+    ScriptRunner::Run _budget;  // what the script asked to run before it is asked again
+    bool _budgetLeft = false;
+    std::chrono::steady_clock::time_point _last = std::chrono::steady_clock::now();
+    std::deque<std::pair<int, std::string>> _commands;
+    std::unique_ptr<PageCommand> _command;
     std::chrono::steady_clock::time_point _startedAt = std::chrono::steady_clock::now();
 };
 
@@ -274,8 +315,14 @@ int Game::Start() {
     try {
         const auto access =
             owner ? SqliteProgressStore::Access::ReadWrite : SqliteProgressStore::Access::ReadOnly;
+#ifdef __EMSCRIPTEN__
+        // The data dir lives in IndexedDB: every change goes on there at once.
+        _store = &_world.Provide<ProgressStore>(std::make_shared<web::FlushingProgressStore>(
+            std::make_shared<SqliteProgressStore>(_options.dataDir, access)));
+#else
         _store =
             &_world.Provide<ProgressStore>(std::make_shared<SqliteProgressStore>(_options.dataDir, access));
+#endif
         if (owner) {
             _world.Provide<AnalyticsClient>(std::make_shared<FileAnalytics>(_options.dataDir));
         } else {
@@ -318,6 +365,7 @@ int Game::Start() {
 
     log::Infof("scene: loading {}", _options.scene);
     _world.LoadSceneNow(_options.scene);
+    _frameLimit = _options.seconds ? FramesForSeconds(*_options.seconds) : -1;
     return 0;
 }
 
@@ -403,60 +451,102 @@ std::string Game::ProgressLine() const {
     return brief.ToJson();
 }
 
-int Game::Loop() {
+int Game::Finish(int status) {
+    if (_options.progressEvery && (status == 0 || StopStatus() != 0)) Report(_frames);
+    return status;
+}
+
+std::optional<int> Game::Step(bool pump, bool draw) {
     const bool headless = _options.headless;
-    const std::int64_t frameLimit = _options.seconds ? FramesForSeconds(*_options.seconds) : -1;
-    std::int64_t frames = 0;
-    ScriptRunner::Run budget;  // what the script asked to run before it is asked again
-    bool budgetLeft = false;
-    auto last = std::chrono::steady_clock::now();
-    auto finish = [&](int status) {
-        if (_options.progressEvery && (status == 0 || StopStatus() != 0)) Report(frames);
-        return status;
-    };
+    if (const int stopped = StopStatus()) return Finish(stopped);
+    if (_frameLimit >= 0 && _frames >= _frameLimit) return Finish(0);
+    if (_script && !_budgetLeft) {
+        _overlay->Sync(_world);
+        const ScriptRunner::Status status = _script->Advance(!headless);
+        // A signal that broke off the wait for the next line is no end of the script.
+        if (const int stopped = StopStatus()) return Finish(stopped);
+        if (status == ScriptRunner::Status::Failed) return 1;
+        if (status == ScriptRunner::Status::Finished) return Finish(0);
+        _budget = _script->NextRun();
+        _budgetLeft = true;
+    }
+    if (!_command && !_commands.empty()) BeginCommand();
 
+    float dt = kHeadlessDt;
+    if (pump && !_backend->PumpEvents(_world)) return Finish(0);
+    if (!headless) {
+        const auto now = std::chrono::steady_clock::now();
+        dt = std::chrono::duration<float>(now - _last).count();
+        _last = now;
+    }
+    Frame(dt);
+    ++_frames;
+    if (_options.progressEvery) _runs.Observe(_world);
+    if (draw) {
+        _backend->PlayAudio(_world);
+        _backend->Draw(_world);
+    }
+
+    if (_budgetLeft) {
+        if (_budget.bySeconds) {
+            _budget.seconds -= dt;
+            _budgetLeft = _budget.seconds > 1e-9;
+        } else {
+            _budgetLeft = --_budget.frames > 0;
+        }
+    }
+    AdvanceCommands(dt);
+    if (_options.progressEvery && _gameSeconds + 1e-9 >= _nextProgress + *_options.progressEvery) {
+        _nextProgress += *_options.progressEvery;
+        std::cout << "progress " << FormatFloat(static_cast<float>(_nextProgress)) << " s: " << ProgressLine()
+                  << std::endl;
+    }
+    return std::nullopt;
+}
+
+void Game::Command(int id, std::string line) {
+    _commands.emplace_back(id, std::move(line));
+}
+
+void Game::BeginCommand() {
+    auto command = std::make_unique<PageCommand>();
+    command->id = _commands.front().first;
+    command->line.str(std::move(_commands.front().second));
+    _commands.pop_front();
+    command->runner = std::make_unique<ScriptRunner>(ScriptSource::FromStream(command->line), *this,
+                                                     command->out, command->errors);
+    _overlay->Sync(_world);
+    const ScriptRunner::Status status = command->runner->Advance(!_options.headless);
+    command->budget = command->runner->NextRun();
+    _command = std::move(command);
+    // Commands that need no frames are answered before this frame runs.
+    if (status != ScriptRunner::Status::Running ||
+        (_command->budget.frames <= 0 && _command->budget.seconds <= 0)) {
+        AdvanceCommands(0);
+    }
+}
+
+void Game::AdvanceCommands(float dt) {
+    if (!_command) return;
+    ScriptRunner::Run& budget = _command->budget;
+    if (budget.bySeconds) {
+        budget.seconds -= dt;
+        if (budget.seconds > 1e-9) return;
+    } else if (dt > 0 && --budget.frames > 0) {
+        return;
+    }
+    const std::string errors = _command->errors.str();
+    if (errors.empty()) {
+        Answer(_command->id, _command->out.str(), true);
+    } else {
+        Answer(_command->id, errors, false);
+    }
+    _command.reset();
+}
+
+int Game::Loop() {
     while (true) {
-        if (const int stopped = StopStatus()) return finish(stopped);
-        if (frameLimit >= 0 && frames >= frameLimit) return finish(0);
-        if (_script && !budgetLeft) {
-            _overlay->Sync(_world);
-            const ScriptRunner::Status status = _script->Advance(!headless);
-            // A signal that broke off the wait for the next line is no end of the script.
-            if (const int stopped = StopStatus()) return finish(stopped);
-            if (status == ScriptRunner::Status::Failed) return 1;
-            if (status == ScriptRunner::Status::Finished) return finish(0);
-            budget = _script->NextRun();
-            budgetLeft = true;
-        }
-
-        float dt = kHeadlessDt;
-        if (!headless) {
-            if (!_backend->PumpEvents(_world)) return finish(0);
-            const auto now = std::chrono::steady_clock::now();
-            dt = std::chrono::duration<float>(now - last).count();
-            last = now;
-        }
-        Frame(dt);
-        ++frames;
-        if (_options.progressEvery) _runs.Observe(_world);
-        if (!headless) {
-            _backend->PlayAudio(_world);
-            _backend->Draw(_world);
-        }
-
-        if (budgetLeft) {
-            if (budget.bySeconds) {
-                budget.seconds -= dt;
-                budgetLeft = budget.seconds > 1e-9;
-            } else {
-                budgetLeft = --budget.frames > 0;
-            }
-        }
-        if (_options.progressEvery && _gameSeconds + 1e-9 >= _nextProgress + *_options.progressEvery) {
-            _nextProgress += *_options.progressEvery;
-            std::cout << "progress " << FormatFloat(static_cast<float>(_nextProgress))
-                      << " s: " << ProgressLine() << std::endl;
-        }
+        if (const auto status = Step(!_options.headless, !_options.headless)) return *status;
     }
 }
 
@@ -468,9 +558,64 @@ int Game::Run() {
 
 }  // namespace
 
+#ifdef __EMSCRIPTEN__
+namespace {
+
+// The page's game: it lives as long as the page, since the browser calls back into it after
+// main has returned.
+Game* gPageGame = nullptr;
+
+// Steps of fixed length (--headless) run as fast as a frame's share of time allows, then the
+// picture is drawn once; otherwise one step of real time per animation frame.
+constexpr double kFixedStepBudgetMs = 12;
+
+bool PageFrame() {
+    std::optional<int> status;
+    if (gPageGame->Headless()) {
+        const double start = emscripten_get_now();
+        bool first = true;
+        do {
+            status = gPageGame->Step(first, false);
+            first = false;
+        } while (!status && emscripten_get_now() - start < kFixedStepBudgetMs);
+        if (!status) status = gPageGame->Step(false, true);
+    } else {
+        status = gPageGame->Step(true, true);
+    }
+    if (!status) return true;
+    web::ReportExit(*status);
+    return false;
+}
+
+}  // namespace
+
+int RunApplication(const Options& options) {
+    static const Options kept = options;
+    gPageGame = new Game(kept);
+    if (const int status = gPageGame->Start(); status != 0) {
+        web::ReportExit(status);
+        return status;
+    }
+    web::RunEachAnimationFrame([](double) { return PageFrame(); });
+    return 0;
+}
+
+}  // namespace rw::app
+
+extern "C" EMSCRIPTEN_KEEPALIVE void runewake_command(int id, const char* line) {
+    if (!rw::app::gPageGame) {
+        rw::web::Answer(id, "the game is not running", false);
+        return;
+    }
+    rw::app::gPageGame->Command(id, line);
+}
+
+namespace rw::app {
+#else
 int RunApplication(const Options& options) {
     Game game(options);
     return game.Run();
 }
+#endif
 
 }  // namespace rw::app
