@@ -8,6 +8,10 @@ if(NOT EXISTS "${font}")
   message(FATAL_ERROR "${font} is missing: scripts/bootstrap installs fonts-dejavu-core")
 endif()
 
+# SDL's audio and event code call these library helpers from its inline JavaScript. Their names
+# start with '$', which no shell passes through unharmed: emcc reads them from a file.
+file(WRITE "${CMAKE_BINARY_DIR}/library-functions.json" "[\"$autoResumeAudioContext\", \"$dynCall\"]\n")
+
 set_target_properties(runewake PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${RUNEWAKE_WEB_SITE}" SUFFIX ".js")
 target_link_options(runewake PRIVATE
   -sALLOW_MEMORY_GROWTH=1
@@ -15,8 +19,9 @@ target_link_options(runewake PRIVATE
   -sENVIRONMENT=web
   -sFORCE_FILESYSTEM=1
   -lidbfs.js
-  "-sEXPORTED_FUNCTIONS=_main,_runewake_command,_malloc,_free"
-  "-sEXPORTED_RUNTIME_METHODS=FS,lengthBytesUTF8,stringToUTF8"
+  "-sEXPORTED_FUNCTIONS=_main,_runewake_command,_runewake_place,_malloc,_free"
+  "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_BINARY_DIR}/library-functions.json"
+  "-sEXPORTED_RUNTIME_METHODS=FS,lengthBytesUTF8,stringToUTF8,UTF8ToString"
   "--pre-js=${site_sources}/pre.js"
   # The data folder is packed beside the program as it is in the tree; the font where the
   # desktop finds Debian's.

@@ -33,8 +33,10 @@
 #include "platform/services/Localization.hpp"
 #include "platform/services/SqliteProgressStore.hpp"
 #include "platform/services/Vibration.hpp"
+#include "platform/ui/RectTransform.hpp"
 #include "platform/ui/UiSystem.hpp"
 
+#include <fmt/format.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -48,6 +50,8 @@
 #include "platform/web/Page.hpp"
 
 #include <emscripten.h>
+
+#include <cstring>
 #endif
 
 namespace rw::app {
@@ -142,6 +146,9 @@ public:
     /// once the game ends.
     std::optional<int> Step(bool pump, bool draw);
     bool Headless() const { return _options.headless; }
+    /// Where the named object's interface element is now: viewport pixels (top-left origin) as
+    /// JSON {"x","y","w","h"}, or "null" when there is none on an active canvas.
+    [[maybe_unused]] std::string PlaceOf(std::string_view name) const;
     /// A line of the script language from the page, answered once its frames have run.
     [[maybe_unused]] void Command(int id, std::string line);
 
@@ -504,6 +511,17 @@ std::optional<int> Game::Step(bool pump, bool draw) {
     return std::nullopt;
 }
 
+std::string Game::PlaceOf(std::string_view name) const {
+    const UiSystem* ui = UiSystem::Of(_world);
+    const GameObject* object = _world.FindByName(name);
+    const RectTransform* element = object ? object->GetComponent<RectTransform>() : nullptr;
+    const auto placement = ui && element ? ui->Place(*element) : std::nullopt;
+    if (!placement) return "null";
+    const Rect& r = placement->screenRect;
+    return fmt::format(R"({{"x":{},"y":{},"w":{},"h":{}}})", FormatFloat(r.x), FormatFloat(r.y),
+                       FormatFloat(r.width), FormatFloat(r.height));
+}
+
 void Game::Command(int id, std::string line) {
     _commands.emplace_back(id, std::move(line));
 }
@@ -572,11 +590,11 @@ constexpr double kFixedStepBudgetMs = 12;
 bool PageFrame() {
     std::optional<int> status;
     if (gPageGame->Headless()) {
+        // As on the desktop, a headless game takes no input from the window (a tab losing focus
+        // must not pause a scripted run).
         const double start = emscripten_get_now();
-        bool first = true;
         do {
-            status = gPageGame->Step(first, false);
-            first = false;
+            status = gPageGame->Step(false, false);
         } while (!status && emscripten_get_now() - start < kFixedStepBudgetMs);
         if (!status) status = gPageGame->Step(false, true);
     } else {
@@ -601,6 +619,13 @@ int RunApplication(const Options& options) {
 }
 
 }  // namespace rw::app
+
+// The place of a named interface element for tools that touch the canvas; the text is the
+// caller's to free.
+extern "C" EMSCRIPTEN_KEEPALIVE char* runewake_place(const char* name) {
+    const std::string place = rw::app::gPageGame ? rw::app::gPageGame->PlaceOf(name) : "null";
+    return strdup(place.c_str());
+}
 
 extern "C" EMSCRIPTEN_KEEPALIVE void runewake_command(int id, const char* line) {
     if (!rw::app::gPageGame) {

@@ -27,6 +27,25 @@
         else waiting.push([id, String(line)]);
       });
     },
+    // Where the named interface element is on the page, in CSS pixels ({x, y, w, h}), or null.
+    place(name) {
+      if (!running) return null;
+      const size = Module.lengthBytesUTF8(name) + 1;
+      const text = Module._malloc(size);
+      Module.stringToUTF8(name, text, size);
+      const answer = Module._runewake_place(text);
+      Module._free(text);
+      const rect = JSON.parse(Module.UTF8ToString(answer));
+      Module._free(answer);
+      if (!rect) return null;
+      // The game draws into a 9:16 area letterboxed in the canvas's pixels.
+      const box = canvas.getBoundingClientRect();
+      const scale = Math.min(canvas.width / 540, canvas.height / 960);
+      const left = (canvas.width - 540 * scale) / 2;
+      const top = (canvas.height - 960 * scale) / 2;
+      const k = box.width / canvas.width;
+      return { x: box.left + (left + rect.x) * k, y: box.top + (top + rect.y) * k, w: rect.w * k, h: rect.h * k };
+    },
     // Resolves once every change so far is in IndexedDB.
     flushed() {
       return Module.rwFlushed ? Module.rwFlushed() : Promise.resolve();
@@ -125,7 +144,12 @@
     document.body.appendChild(script);
   }
 
-  if (query.has("args")) args.push(...words(query.get("args")));
+  if (query.has("args")) {
+    const extra = words(query.get("args"));
+    // A data dir of the caller's own (a scenario's fresh one, in memory) replaces IndexedDB's.
+    if (extra.includes("--data-dir")) args.splice(args.indexOf("--data-dir"), 2);
+    args.push(...extra);
+  }
   const scriptUrl = query.get("script");
   if (scriptUrl) {
     fetch(scriptUrl)

@@ -1,0 +1,169 @@
+// The browser test: the browser build in headless Chromium (Debian's), driven by puppeteer-core.
+// It loads the page cold, waits for the menu, taps Play with real touch events where the button
+// is drawn, steers with a touch drag and sees the mage move, reopens the page and finds the
+// stored progress kept, saves a screenshot, and runs the scenario scripts that need no files.
+// Usage: node BrowserTest.mjs SITE-DIR SCENARIO-DIR OUTPUT-DIR
+// Prints one line per case and "N passed, N failed" at the end; the exit status is 1 on a failure.
+import { mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import { homedir, tmpdir } from "node:os";
+import { join } from "node:path";
+import { gzipSync } from "node:zlib";
+import { createRequire } from "node:module";
+import { serve } from "../../scripts/serve-web.mjs";
+
+const [site, scenarios, output] = process.argv.slice(2);
+if (!output) {
+  console.error("usage: node BrowserTest.mjs SITE-DIR SCENARIO-DIR OUTPUT-DIR");
+  process.exit(2);
+}
+// puppeteer-core lives where scripts/bootstrap --web put it, outside the tree.
+const cache = process.env.RUNEWAKE_WEB_CACHE || join(process.env.XDG_CACHE_HOME || join(homedir(), ".cache"), "runewake", "web");
+const require = createRequire(join(cache, "npm", "package.json"));
+const puppeteer = require("puppeteer-core");
+const browserPath = process.env.RUNEWAKE_CHROMIUM || "/usr/bin/chromium";
+mkdirSync(output, { recursive: true });
+
+// Scenarios whose scripts write no files (no screenshot) run in the browser as well.
+const browserScenarios = readdirSync(scenarios)
+  .filter((name) => name.endsWith(".script"))
+  .filter((name) => !/^\s*screenshot\s/m.test(readFileSync(join(scenarios, name), "utf8")));
+
+let passed = 0;
+let failed = 0;
+const figures = {};
+async function test(name, body) {
+  const started = Date.now();
+  try {
+    await body();
+    passed++;
+    console.log(`PASS ${name} (${((Date.now() - started) / 1000).toFixed(1)} s)`);
+  } catch (error) {
+    failed++;
+    console.log(`FAIL ${name}: ${error.stack || error}`);
+  }
+}
+function check(condition, message) {
+  if (!condition) throw new Error(message);
+}
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+async function until(what, probe, seconds) {
+  const end = Date.now() + seconds * 1000;
+  for (;;) {
+    const value = await probe();
+    if (value) return value;
+    if (Date.now() > end) throw new Error(`timed out after ${seconds} s waiting for ${what}`);
+    await sleep(100);
+  }
+}
+
+const server = await serve([["/", site], ["/scenarios/", scenarios]], { port: 0 });
+const origin = `http://127.0.0.1:${server.address().port}`;
+const profile = mkdtempSync(join(tmpdir(), "runewake-chromium-"));
+const args = ["--headless=new", "--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--no-first-run",
+  "--disable-background-networking", "--disable-component-update", "--disable-sync", "--disable-quic",
+  "--autoplay-policy=user-gesture-required", "--window-size=540,960"];
+// Chromium will not start as root without it; users are never root, so it is passed only then.
+if (process.getuid?.() === 0) args.push("--no-sandbox");
+const browser = await puppeteer.launch({ executablePath: browserPath, userDataDir: profile, args,
+  headless: true, defaultViewport: null });
+
+async function open(query = "") {
+  const page = await browser.newPage();
+  await page.setViewport({ width: 540, height: 960, deviceScaleFactor: 1, hasTouch: true, isMobile: true });
+  const problems = [];
+  page.on("pageerror", (error) => problems.push(String(error)));
+  await page.goto(`${origin}/${query}`, { waitUntil: "load" });
+  return { page, problems };
+}
+const command = (page, line) => page.evaluate((text) => window.runewake.command(text), line);
+const state = async (page) => JSON.parse(await command(page, "state"));
+// Real touches, as a phone's screen sends them (one DevTools session per page keeps the fingers).
+const sessions = new WeakMap();
+async function touch(page, type, points) {
+  if (!sessions.has(page)) sessions.set(page, await page.target().createCDPSession());
+  await sessions.get(page).send("Input.dispatchTouchEvent", { type, touchPoints: points });
+}
+async function tapAt(page, name) {
+  const place = await until(`${name} on screen`, () => page.evaluate((n) => window.runewake.place(n), name), 10);
+  const point = { x: place.x + place.w / 2, y: place.y + place.h / 2 };
+  await touch(page, "touchStart", [point]);
+  await sleep(80);
+  await touch(page, "touchEnd", []);
+}
+
+try {
+  await test("cold load shows the menu", async () => {
+    const { page, problems } = await open();
+    const firstFrame = await until("the first frame", () => page.evaluate(() => window.runewake.firstFrameAt), 30);
+    figures.coldLoadToFirstFrameMs = Math.round(firstFrame);
+    await until("the menu", async () => (await state(page)).scene === "Menu", 20);
+    const sizes = ["index.html", "page.js", "runewake.js", "runewake.wasm", "runewake.data"].map(
+      (file) => gzipSync(readFileSync(join(site, file)), { level: 9 }).length);
+    figures.compressedDownloadBytes = sizes.reduce((a, b) => a + b, 0);
+    check(problems.length === 0, `page errors: ${problems.join("; ")}`);
+    await page.close();
+  });
+
+  await test("touch plays, steers and progress survives a reopen", async () => {
+    const { page, problems } = await open();
+    await until("the menu", async () => (await state(page)).scene === "Menu", 30);
+    await command(page, "set-pref Coins 345");
+    await tapAt(page, "PlayButton");
+    const run = await until("a run", async () => {
+      const s = await state(page);
+      return s.scene.startsWith("Map_") && s.player ? s : null;
+    }, 20);
+    const before = [run.player.x, run.player.y];
+    // A drag from the joystick's resting place to the right and held there.
+    const box = await page.evaluate(() => {
+      const r = document.getElementById("canvas").getBoundingClientRect();
+      return { x: r.left, y: r.top, w: r.width, h: r.height };
+    });
+    const start = { x: box.x + box.w * 0.5, y: box.y + box.h * 0.75 };
+    await touch(page, "touchStart", [start]);
+    for (let i = 1; i <= 10; i++) {
+      await touch(page, "touchMove", [{ x: start.x + i * 8, y: start.y }]);
+      await sleep(30);
+    }
+    await sleep(1500);
+    const moved = await state(page);
+    await touch(page, "touchEnd", []);
+    const after = [moved.player.x, moved.player.y];
+    check(after[0] - before[0] > 0.5, `the mage did not walk right: ${JSON.stringify(before)} -> ${JSON.stringify(after)}`);
+    await page.screenshot({ path: join(output, "browser-run.png") });
+    const unlock = (await command(page, "pref Coins")).trim();
+    check(unlock === "Coins=345", `coins before reopening: ${unlock}`);
+    await page.evaluate(() => window.runewake.flushed());
+    check(problems.length === 0, `page errors: ${problems.join("; ")}`);
+    await page.close();
+
+    const again = await open();
+    await until("the menu again", async () => (await state(again.page)).scene === "Menu", 30);
+    const coins = (await command(again.page, "pref Coins")).trim();
+    check(coins === "Coins=345", `coins after reopening: ${coins}`);
+    await again.page.close();
+  });
+
+  for (const name of browserScenarios) {
+    await test(`scenario ${name}`, async () => {
+      // As natively: headless, in a data dir of its own (in memory, gone with the page).
+      const args = encodeURIComponent("--headless --data-dir /tmp/scenario");
+      const { page, problems } = await open(`?script=scenarios/${name}&args=${args}`);
+      const { status } = await until("the script's end", () =>
+        page.evaluate(() => (window.runewake.exitStatus === null ? null : { status: window.runewake.exitStatus })), 300);
+      const errors = await page.evaluate(() => window.runewake.errors.slice(-5).join("\n"));
+      check(status === 0, `exit status ${status}: ${errors}`);
+      check(problems.length === 0, `page errors: ${problems.join("; ")}`);
+      await page.close();
+    });
+  }
+} finally {
+  await browser.close();
+  server.close();
+  rmSync(profile, { recursive: true, force: true });
+}
+
+writeFileSync(join(output, "browser-figures.json"), JSON.stringify(figures, null, 2) + "\n");
+console.log(`figures: ${JSON.stringify(figures)}`);
+console.log(`${passed} passed, ${failed} failed`);
+process.exit(failed === 0 ? 0 : 1);
