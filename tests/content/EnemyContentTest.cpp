@@ -96,14 +96,14 @@ TEST(EnemyContentTest, RefusesBadKindsNamingFileFieldMapAndKind) {
     EXPECT_EQ(good.kinds[1].Template.member.at(0).sprite, "enemy_shroom");
 }
 
-TEST(EnemyContentTest, Map1SendsFiveKindsBuiltForTheEnemyLayerWithTheirDeathEffects) {
+TEST(EnemyContentTest, Map1SendsSixKindsBuiltForTheEnemyLayerWithTheirDeathEffects) {
     World world;
     PhysicsWorld::Install(world);
     Material::RegisterStandard(world.GetResources());
     world.Provide(std::make_shared<SpriteLibrary>()).LoadDirectory(kData / "sprites");
     const std::optional<MapEnemies> map = LoadMapEnemies(world, kData / "tuning", 1);
     ASSERT_TRUE(map);
-    ASSERT_EQ(map->kinds.size(), 5u);
+    ASSERT_EQ(map->kinds.size(), 6u);
     EXPECT_GT(map->circleRadius, map->_radius);
 
     int byNight = 0;
@@ -141,7 +141,7 @@ TEST(EnemyContentTest, Map1SendsFiveKindsBuiltForTheEnemyLayerWithTheirDeathEffe
     const EnemySpawner* spawner = world.FindObjectOfType<EnemySpawner>();
     ASSERT_NE(spawner, nullptr);
     EXPECT_EQ(spawner->GetTransform().Position(), Vec3(0, 0, 0));
-    EXPECT_EQ(spawner->_enemies.size(), 5u);
+    EXPECT_EQ(spawner->_enemies.size(), 6u);
     EXPECT_TRUE(spawner->GetComponent<CircleCollider>()->IsTrigger());
     EXPECT_EQ(spawner->GetComponent<CircleCollider>()->Radius(), map->circleRadius);
 }
