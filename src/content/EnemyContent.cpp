@@ -14,6 +14,8 @@
 #include "run/Enemy_1.hpp"
 #include "run/Enemy_2.hpp"
 #include "run/Enemy_3.hpp"
+#include "run/Enemy_4.hpp"
+#include "run/Enemy_5.hpp"
 
 #include <algorithm>
 #include <array>
@@ -26,7 +28,9 @@ constexpr int kEnemyOrder = 6;
 constexpr int kEffectOrder = 20;
 constexpr int kBarOrder = 7;
 constexpr float kDeathSeconds = 0.7f;
-constexpr std::array kEnemyTypes = {"Enemy", "Enemy_1", "Enemy_2", "Enemy_3"};
+constexpr std::array kEnemyTypes = {"Enemy", "Enemy_1", "Enemy_2", "Enemy_3", "Enemy_4", "Enemy_5"};
+// Turned 90 degrees or more, a weaver would never close in.
+constexpr float kMaxSwayAngle = 80;
 
 // ---- Reading ------------------------------------------------------------------------------
 
@@ -55,12 +59,40 @@ struct KindContext {
     }
 };
 
+/// The charger's and the weaver's own numbers; each kind needs its own and no other kind has them.
+void ReadMovement(const TuningNode& node, EnemyTemplateSettings& t, const KindContext& context) {
+    const bool charger = t.Enemy == "Enemy_4";
+    const bool weaver = t.Enemy == "Enemy_5";
+    if (node.Has("charge") != charger) {
+        context.Fail(node, "charge", charger ? "an Enemy_4 needs its charge" : "only an Enemy_4 charges");
+    }
+    if (node.Has("sway") != weaver) {
+        context.Fail(node, "sway", weaver ? "an Enemy_5 needs its sway" : "only an Enemy_5 sways");
+    }
+    if (charger) {
+        const TuningNode charge = node.Child("charge");
+        t.chargeRange = context.Positive(charge, "range");
+        t.windUpSeconds = context.NotNegative(charge, "windUpSeconds");
+        t.dashSpeed = context.Positive(charge, "dashSpeed");
+        t.dashSeconds = context.Positive(charge, "dashSeconds");
+        t.restSeconds = context.NotNegative(charge, "restSeconds");
+        t.windUpColour = charge.Colour("windUpColour");
+    }
+    if (weaver) {
+        const TuningNode sway = node.Child("sway");
+        t.swayAngle = context.NotNegative(sway, "angle");
+        if (!(t.swayAngle < kMaxSwayAngle)) context.Fail(sway, "angle", "must be below 80 degrees");
+        t.swayRate = context.NotNegative(sway, "rate");
+    }
+}
+
 EnemyTemplateSettings ReadTemplate(const TuningNode& node, const KindContext& context, bool member) {
     EnemyTemplateSettings t;
     if (!node.Has("Enemy")) context.Fail(node, "", "the template has no Enemy");
     t.Enemy = node.String("Enemy");
     if (std::find(kEnemyTypes.begin(), kEnemyTypes.end(), t.Enemy) == kEnemyTypes.end()) {
-        context.Fail(node, "Enemy", "'" + t.Enemy + "' is no Enemy (Enemy, Enemy_1, Enemy_2 or Enemy_3)");
+        context.Fail(node, "Enemy",
+                     "'" + t.Enemy + "' is no Enemy (Enemy, Enemy_1, Enemy_2, Enemy_3, Enemy_4 or Enemy_5)");
     }
     t.sprite = node.Sprite("sprite");
     for (const float frame : node.Floats("walk")) t.walk.push_back(static_cast<int>(frame));
@@ -74,6 +106,8 @@ EnemyTemplateSettings ReadTemplate(const TuningNode& node, const KindContext& co
     const TuningNode death = node.Child("death");
     t.deathColour = death.Colour("colour");
     t.deathSound = death.Sound("sound");
+    if (death.Has("sprite")) t.deathSprite = death.Sprite("sprite");
+    ReadMovement(node, t, context);
     if (!node.Has("members")) return t;
 
     // A group: its members are Enemy_2 objects without members of their own.
@@ -114,7 +148,7 @@ Ref<ParticleSystem> AddDeathEffect(World& world, GameObject& owner, const EnemyT
         p.endSizeFactor = 0.3f;
         p.maxParticles = count;
         p.simulationSpace = SimulationSpace::World;
-        p.sprite = RequireSprite(world, "spark");
+        p.sprite = RequireSprite(world, t.deathSprite);
         p.sortingOrder = kEffectOrder;
     });
     object.AddComponent<AudioSource>([&](AudioSource& a) {
@@ -205,6 +239,20 @@ GameObject& BuildTemplate(World& world, const EnemyTemplateSettings& t, const st
     if (t.Enemy == "Enemy") AddBehaviour<Enemy>(enemy, t, death, bar);
     if (t.Enemy == "Enemy_1") AddBehaviour<Enemy_1>(enemy, t, death, bar);
     if (t.Enemy == "Enemy_3") AddBehaviour<Enemy_3>(enemy, t, death, bar);
+    if (t.Enemy == "Enemy_4") {
+        Enemy_4& charger = AddBehaviour<Enemy_4>(enemy, t, death, bar);
+        charger._chargeRange = t.chargeRange;
+        charger._windUpSeconds = t.windUpSeconds;
+        charger._dashSpeed = t.dashSpeed;
+        charger._dashSeconds = t.dashSeconds;
+        charger._restSeconds = t.restSeconds;
+        charger._windUpColour = t.windUpColour;
+    }
+    if (t.Enemy == "Enemy_5") {
+        Enemy_5& weaver = AddBehaviour<Enemy_5>(enemy, t, death, bar);
+        weaver._swayAngle = t.swayAngle;
+        weaver._swayRate = t.swayRate;
+    }
     if (t.Enemy == "Enemy_2") {
         Enemy_2& group = AddBehaviour<Enemy_2>(enemy, t, death, bar);
         for (std::size_t i = 0; i < t.memberPlaces.size() && !t.member.empty(); ++i) {

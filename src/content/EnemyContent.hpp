@@ -20,7 +20,7 @@ namespace rw::content {
 
 /// What an enemy template is made of: its behaviour, look, size and numbers.
 struct EnemyTemplateSettings {
-    /// "Enemy", "Enemy_1", "Enemy_2" or "Enemy_3".
+    /// "Enemy", "Enemy_1", "Enemy_2", "Enemy_3", "Enemy_4" (the charger) or "Enemy_5" (the weaver).
     std::string Enemy;
     std::string sprite;
     /// Frames of the walk cycle, at the sprite's frame rate.
@@ -34,6 +34,18 @@ struct EnemyTemplateSettings {
     float _experience = 0;
     Color deathColour;
     std::string deathSound;
+    /// The death effect's particle sprite.
+    std::string deathSprite = "spark";
+    /// An Enemy_4's charge: it winds up within `chargeRange`, then dashes.
+    float chargeRange = 0;
+    float windUpSeconds = 0;
+    float dashSpeed = 0;
+    float dashSeconds = 0;
+    float restSeconds = 0;
+    Color windUpColour;
+    /// An Enemy_5's sway: the turn from the straight line in degrees, and swings per second.
+    float swayAngle = 0;
+    float swayRate = 0;
     /// A group's members: their places inside it and their local scale; empty for others.
     std::vector<Vec2> memberPlaces;
     float memberScale = 1;

@@ -11,11 +11,14 @@
 #include "run/EnemySpawner.hpp"
 #include "run/Enemy_2.hpp"
 #include "run/Enemy_3.hpp"
+#include "run/Enemy_4.hpp"
+#include "run/Enemy_5.hpp"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <functional>
+#include <set>
 #include <string>
 
 namespace rw::content {
@@ -69,8 +72,19 @@ TEST(EnemyContentTest, RefusesBadKindsNamingFileFieldMapAndKind) {
         {File(kWave), "map_2_enemies.json: kinds[1].Template: Map_2, kind 'Ring': missing"},
         {File(kWave + R"(, "Template": {"Enemy": "Totem"})"),
          "map_2_enemies.json: kinds[1].Template.Enemy: Map_2, kind 'Ring': 'Totem' is no Enemy (Enemy, "
-         "Enemy_1, "
-         "Enemy_2 or Enemy_3)"},
+         "Enemy_1, Enemy_2, Enemy_3, Enemy_4 or Enemy_5)"},
+        {File(kWave +
+              R"(, "Template": {"Enemy": "Enemy_4", "sprite": "enemy_beetle", "walk": [0, 1], "radius": 0.4,
+              "Value": 9, "_speed": 1, "_damage": 5, "_experience": 1, "death": {"colour": "#ffffff", "sound": "EnemyPop"}})"),
+         "map_2_enemies.json: kinds[1].Template.charge: Map_2, kind 'Ring': an Enemy_4 needs its charge"},
+        {File(kWave + ", \"Template\": {" + kRingTemplate + R"(, "sway": {"angle": 30, "rate": 0}})"),
+         "map_2_enemies.json: kinds[1].Template.sway: Map_2, kind 'Ring': only an Enemy_5 sways"},
+        {File(
+             kWave +
+             R"(, "Template": {"Enemy": "Enemy_5", "sprite": "enemy_wolf", "walk": [0, 1], "radius": 0.3, "Value": 9,
+              "_speed": 1, "_damage": 5, "_experience": 1, "sway": {"angle": 90, "rate": 0},
+              "death": {"colour": "#ffffff", "sound": "EnemyPop"}})"),
+         "map_2_enemies.json: kinds[1].Template.sway.angle: Map_2, kind 'Ring': must be below 80 degrees"},
         {File(kWave + ", \"Template\": {" + kRingTemplate +
               R"(, "members": {"scale": 1, "places": [{"at": [0, 0]}], "template": )" +
               kMember.substr(0, kMember.size() - 1) + R"(, "members": {}}}})"),
@@ -144,6 +158,45 @@ TEST(EnemyContentTest, Map1SendsSixKindsBuiltForTheEnemyLayerWithTheirDeathEffec
     EXPECT_EQ(spawner->_enemies.size(), 6u);
     EXPECT_TRUE(spawner->GetComponent<CircleCollider>()->IsTrigger());
     EXPECT_EQ(spawner->GetComponent<CircleCollider>()->Radius(), map->circleRadius);
+}
+
+TEST(EnemyContentTest, TheWastesAndThePeaksSendAChargerAndANightHunterOfTheirOwn) {
+    World world;
+    PhysicsWorld::Install(world);
+    Material::RegisterStandard(world.GetResources());
+    world.Provide(std::make_shared<SpriteLibrary>()).LoadDirectory(kData / "sprites");
+    std::set<std::string> meadowSprites;
+    for (const EnemyKindSettings& kind :
+         MapEnemySettings::Read(TuningFile::Load(kData / "tuning" / "map_1_enemies.json"), 1).kinds) {
+        meadowSprites.insert(kind.Template.sprite);
+    }
+    for (const int map : {2, 3}) {
+        SCOPED_TRACE("Map_" + std::to_string(map));
+        const MapEnemySettings settings = MapEnemySettings::Read(
+            TuningFile::Load(kData / "tuning" / ("map_" + std::to_string(map) + "_enemies.json")), map);
+        const MapEnemies built = BuildMapEnemies(world, settings, map);
+        std::set<std::string> ownSprites;
+        const Enemy_4* charger = nullptr;
+        const Enemy_5* nightHunter = nullptr;
+        for (std::size_t i = 0; i < settings.kinds.size(); ++i) {
+            const EnemyKindSettings& kind = settings.kinds[i];
+            if (meadowSprites.count(kind.Template.sprite)) continue;
+            ownSprites.insert(kind.Template.sprite);
+            EXPECT_NE(kind.Template.deathSound, "EnemyPop") << kind.name;
+            const GameObject& prototype = *built.kinds[i].Template.Get();
+            if (const auto* c = prototype.GetComponent<Enemy_4>()) charger = c;
+            if (const auto* w = prototype.GetComponent<Enemy_5>(); w && kind.SpawnInNight) nightHunter = w;
+        }
+        EXPECT_GE(ownSprites.size(), 2u);
+        ASSERT_NE(charger, nullptr);
+        ASSERT_NE(nightHunter, nullptr);
+        // The charger's tuned charge reaches the prototype, and its dash outruns a running mage.
+        EXPECT_GT(charger->_chargeRange, 0);
+        EXPECT_GT(charger->_dashSpeed, 4);
+        EXPECT_GT(charger->_dashSeconds, 0);
+        EXPECT_GT(nightHunter->_swayAngle, 0);
+        EXPECT_GT(nightHunter->_speed, 0);
+    }
 }
 
 }  // namespace
