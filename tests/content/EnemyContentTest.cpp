@@ -110,14 +110,14 @@ TEST(EnemyContentTest, RefusesBadKindsNamingFileFieldMapAndKind) {
     EXPECT_EQ(good.kinds[1].Template.member.at(0).sprite, "enemy_shroom");
 }
 
-TEST(EnemyContentTest, Map1SendsSixKindsBuiltForTheEnemyLayerWithTheirDeathEffects) {
+TEST(EnemyContentTest, Map1SendsSevenKindsBuiltForTheEnemyLayerWithTheirDeathEffects) {
     World world;
     PhysicsWorld::Install(world);
     Material::RegisterStandard(world.GetResources());
     world.Provide(std::make_shared<SpriteLibrary>()).LoadDirectory(kData / "sprites");
     const std::optional<MapEnemies> map = LoadMapEnemies(world, kData / "tuning", 1);
     ASSERT_TRUE(map);
-    ASSERT_EQ(map->kinds.size(), 6u);
+    ASSERT_EQ(map->kinds.size(), 7u);
     EXPECT_GT(map->circleRadius, map->_radius);
 
     int byNight = 0;
@@ -147,7 +147,7 @@ TEST(EnemyContentTest, Map1SendsSixKindsBuiltForTheEnemyLayerWithTheirDeathEffec
             }
         }
     }
-    EXPECT_EQ(byNight, 1);
+    EXPECT_EQ(byNight, 2);
     EXPECT_EQ(groups, 1);
 
     world.RegisterScene("Map_1", 1, [&](World& w) { BuildEnemySpawner(w, *map); });
@@ -155,7 +155,7 @@ TEST(EnemyContentTest, Map1SendsSixKindsBuiltForTheEnemyLayerWithTheirDeathEffec
     const EnemySpawner* spawner = world.FindObjectOfType<EnemySpawner>();
     ASSERT_NE(spawner, nullptr);
     EXPECT_EQ(spawner->GetTransform().Position(), Vec3(0, 0, 0));
-    EXPECT_EQ(spawner->_enemies.size(), 6u);
+    EXPECT_EQ(spawner->_enemies.size(), 7u);
     EXPECT_TRUE(spawner->GetComponent<CircleCollider>()->IsTrigger());
     EXPECT_EQ(spawner->GetComponent<CircleCollider>()->Radius(), map->circleRadius);
 }
