@@ -2,9 +2,12 @@
 // file, field, map and kind, and the real Map_1 kinds built on the real sprites.
 #include "content/EnemyContent.hpp"
 
+#include "content/MapSettings.hpp"
+
 #include "platform/core/World.hpp"
 #include "platform/physics/CircleCollider.hpp"
 #include "platform/physics/PhysicsWorld.hpp"
+#include "platform/render/Camera.hpp"
 #include "platform/render/Material.hpp"
 #include "platform/render/ParticleSystem.hpp"
 #include "platform/render/SpriteLibrary.hpp"
@@ -16,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <functional>
 #include <set>
@@ -196,6 +200,28 @@ TEST(EnemyContentTest, TheWastesAndThePeaksSendAChargerAndANightHunterOfTheirOwn
         EXPECT_GT(charger->_dashSeconds, 0);
         EXPECT_GT(nightHunter->_swayAngle, 0);
         EXPECT_GT(nightHunter->_speed, 0);
+    }
+}
+
+TEST(EnemyContentTest, EveryMapsEnemiesEnterJustOutsideTheViewAndOneKindCatchesASlowMage) {
+    // A mage strolling at half pace or less must be caught by something.
+    constexpr float kSlowWalk = 2.3f;
+    for (const int map : {1, 2, 3}) {
+        SCOPED_TRACE("Map_" + std::to_string(map));
+        const std::string number = std::to_string(map);
+        const MapSettings view =
+            MapSettings::Read(TuningFile::Load(kData / "tuning" / ("map_" + number + ".json")), map);
+        const MapEnemySettings enemies = MapEnemySettings::Read(
+            TuningFile::Load(kData / "tuning" / ("map_" + number + "_enemies.json")), map);
+        // The view's corners are its farthest points from the mage in the middle.
+        const float corner = std::hypot(view.cameraSize * Camera().aspect, view.cameraSize);
+        EXPECT_GT(enemies._radius, corner);
+        EXPECT_LT(enemies._radius, corner + 1.5f);
+        bool catcher = false;
+        for (const EnemyKindSettings& kind : enemies.kinds) {
+            catcher = catcher || kind.Template._speed > kSlowWalk || kind.Template.dashSpeed > kSlowWalk;
+        }
+        EXPECT_TRUE(catcher);
     }
 }
 
