@@ -17,10 +17,17 @@ double FrameTimes::Frame(World& world, float dt) {
     return seconds;
 }
 
+namespace {
+double Mean(const std::vector<double>& v) {
+    return v.empty() ? 0.0 : std::accumulate(v.begin(), v.end(), 0.0) / static_cast<double>(v.size());
+}
+}  // namespace
+
+double FrameTimes::StepMean() const {
+    return Mean(_step);
+}
+
 void FrameTimes::Report(benchmark::State& state) const {
-    const auto mean = [](const std::vector<double>& v) {
-        return v.empty() ? 0.0 : std::accumulate(v.begin(), v.end(), 0.0) / static_cast<double>(v.size());
-    };
     std::vector<double> sorted = _step;
     std::sort(sorted.begin(), sorted.end());
     const auto at = [&](double share) {
@@ -30,8 +37,8 @@ void FrameTimes::Report(benchmark::State& state) const {
     };
     state.counters["step_p50_ms"] = at(0.50) * 1e3;
     state.counters["step_p95_ms"] = at(0.95) * 1e3;
-    state.counters["step_mean_ms"] = mean(_step) * 1e3;
-    state.counters["plain_mean_ms"] = mean(_plain) * 1e3;
+    state.counters["step_mean_ms"] = Mean(_step) * 1e3;
+    state.counters["plain_mean_ms"] = Mean(_plain) * 1e3;
     const double all = static_cast<double>(_step.size() + _plain.size());
     state.counters["step_frames%"] = all > 0 ? 100 * static_cast<double>(_step.size()) / all : 0;
 }

@@ -25,6 +25,8 @@ public:
     double Frame(World& world, float dt);
     /// step_p50_ms, step_p95_ms, step_mean_ms, plain_mean_ms and step_frames%.
     void Report(benchmark::State& state) const;
+    /// The mean of the frames with a step, in seconds.
+    double StepMean() const;
 
 private:
     std::vector<double> _step, _plain;

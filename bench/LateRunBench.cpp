@@ -3,14 +3,17 @@
 // its kinds mixed as their waves stand at minute 20. Everything runs as in play: the map's
 // spawner sends its waves, the crowd chases the mage, the abilities kill, the killed leave their
 // effects and experience, the pick-ups lie round the mage and are collected as it walks a wide
-// circle, enemies that leave the spawn circle are put back on its ring. The mage takes every hit
+// circle, enemies that leave the spawn circle are put back on its ring (both grown with the crowd
+// where the map's would cram it, so every size has the same density). The mage takes every hit
 // and has health for all of them. After each frame (not timed) the enemies killed in it are sent
 // back from the ring, as the waves of a late run keep doing, so the crowd holds its size.
 //
 // Timed: whole frames. Counters: the median and 95th percentile of frames that carry a physics
 // step and their mean (step_*_ms), the mean of frames without one (plain_mean_ms); calls of the
 // malloc family per frame and per steady frame (one in which no pool had to grow); kills per
-// second; enemies and touching contacts at the end; level-up panels seen (there should be none:
+// second; the mean count of active enemies (the map's spawner's, its waves' too) and the step
+// mean per enemy (step_us/enemy, the figure to compare across sizes); touching contacts at
+// the end; level-up panels seen (there should be none:
 // nothing is left to offer).
 #include "AllocationCounter.hpp"
 #include "FrameTimes.hpp"
@@ -18,6 +21,7 @@
 
 #include "platform/core/World.hpp"
 #include "platform/input/Input.hpp"
+#include "platform/physics/CircleCollider.hpp"
 #include "platform/physics/PhysicsWorld.hpp"
 #include "progression/Abilities.hpp"
 #include "progression/Ability.hpp"
@@ -82,7 +86,23 @@ struct LateRun {
         }
         world.Frame(kFrame);  // the spawner makes its pools and starts its waves
         Score::Time = kMinute * 60;
+        Widen(count);
         Fill(count);
+    }
+
+    /// The radius of a disc that holds `count` enemies at the density of a packed crowd, with
+    /// room for the mage in the middle.
+    static float PackedRadius(int count) { return std::sqrt(4 + 252.0f * static_cast<float>(count) / 2000); }
+
+    /// The map's ring and circle, grown in proportion when its circle is too small for the crowd:
+    /// else every enemy that leaves it comes back inside, and a large crowd is a pile many times
+    /// as dense as a small one, whose cost says nothing about the cost of one more enemy.
+    void Widen(int count) {
+        CircleCollider* circle = spawner->_spawnCircle.Get();
+        const float scale = PackedRadius(count) / spawner->_radius;
+        if (!circle || scale <= 1) return;
+        spawner->_radius *= scale;
+        circle->SetRadius(circle->Radius() * scale);
     }
 
     /// `count` enemies of the map's kinds by their shares, on a disc round the mage at the
@@ -93,8 +113,7 @@ struct LateRun {
         float total = 0;
         for (float s : shares) total += s;
         const Vec2 centre(map.player->GetTransform().Position());
-        const float outer =
-            std::min(std::sqrt(4 + 252.0f * static_cast<float>(count) / 2000), spawner->_radius);
+        const float outer = std::min(PackedRadius(count), spawner->_radius);
         for (int i = 0; i < count; ++i) {
             // The kind furthest behind its share goes next, so every prefix of the crowd is mixed.
             std::size_t kind = 0;
@@ -148,6 +167,7 @@ void LateRunMap3Minute20(benchmark::State& state) {
     const int killsBefore = Score::enemiesKilled;
     panels = 0;
     FrameTimes times(kTimedFrames);
+    double enemyFrames = 0;
     FrameAllocations allocations;
     for (auto _ : state) {
         steer();
@@ -156,14 +176,15 @@ void LateRunMap3Minute20(benchmark::State& state) {
         state.SetIterationTime(times.Frame(world, kFrame));
         allocations.EndFrame(run.spawner->PooledCount() != pooled);
         run.TopUp();
+        enemyFrames += run.spawner->ActiveCount();
     }
     times.Report(state);
     allocations.Report(state);
     const double seconds = static_cast<double>(state.iterations()) * kFrame;
     state.counters["kills/s"] = (Score::enemiesKilled - killsBefore) / seconds;
-    int active = 0;
-    for (const Enemy* enemy : world.FindObjectsOfType<Enemy>()) active += enemy->Active ? 1 : 0;
-    state.counters["enemies"] = active;
+    const double enemies = enemyFrames / static_cast<double>(state.iterations());
+    state.counters["enemies"] = enemies;
+    state.counters["step_us/enemy"] = enemies > 0 ? times.StepMean() * 1e6 / enemies : 0;
     state.counters["contacts"] = world.Service<PhysicsWorld>()->TouchingContactCount();
     state.counters["abilities"] = run.abilities;
     state.counters["panels"] = panels;
