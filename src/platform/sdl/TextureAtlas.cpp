@@ -15,8 +15,12 @@ constexpr int kSolidSize = 4;
 
 TextureAtlas::TextureAtlas(SDL_Renderer* renderer, int pageSize) : _renderer(renderer) {
     SDL_RendererInfo info;
-    if (SDL_GetRendererInfo(renderer, &info) == 0 && info.max_texture_width > 0) {
-        pageSize = std::min({pageSize, info.max_texture_width, info.max_texture_height});
+    if (SDL_GetRendererInfo(renderer, &info) == 0) {
+        if (info.max_texture_width > 0) {
+            pageSize = std::min({pageSize, info.max_texture_width, info.max_texture_height});
+        }
+        // The software renderer's textures are surfaces, which SDL clears when it makes them.
+        _pagesStartClear = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     }
     _pageSize = pageSize;
     _glyphTop = pageSize - pageSize / 4;
@@ -37,20 +41,25 @@ TextureAtlas::~TextureAtlas() {
 
 TextureAtlas::Page& TextureAtlas::NewPage() {
     Page page;
-    page.texture = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, _pageSize, _pageSize);
+    page.texture =
+        SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, _pageSize, _pageSize);
     if (page.texture) {
         SDL_SetTextureBlendMode(page.texture, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(page.texture, SDL_ScaleModeNearest);
-        // Static textures start undefined; clear so padding is truly empty.
-        const std::vector<Uint32> clear(static_cast<std::size_t>(_pageSize) * _pageSize, 0);
-        SDL_UpdateTexture(page.texture, nullptr, clear.data(), _pageSize * 4);
+        // Static textures of a GPU start undefined; clear so padding is truly empty. Headless
+        // (software) that would be 16 MB of zeros written over 16 MB of zeros at every start.
+        if (!_pagesStartClear) {
+            const std::vector<Uint32> clear(static_cast<std::size_t>(_pageSize) * _pageSize, 0);
+            SDL_UpdateTexture(page.texture, nullptr, clear.data(), _pageSize * 4);
+        }
     }
     page.limit = _pageSize;
     _pages.push_back(page);
     return _pages.back();
 }
 
-std::optional<SDL_Point> TextureAtlas::Place(Page& page, Shelf& shelf, int top, int limit, int width, int height) {
+std::optional<SDL_Point> TextureAtlas::Place(Page& page, Shelf& shelf, int top, int limit, int width,
+                                             int height) {
     (void)page;
     const int w = width + kPadding * 2;
     const int h = height + kPadding * 2;
@@ -75,7 +84,8 @@ AtlasRegion TextureAtlas::RegionOf(SDL_Texture* texture, int x, int y, int width
             height};
 }
 
-void TextureAtlas::Upload(SDL_Texture* texture, int x, int y, int width, int height, const void* pixels, int pitch) {
+void TextureAtlas::Upload(SDL_Texture* texture, int x, int y, int width, int height, const void* pixels,
+                          int pitch) {
     const SDL_Rect rect{x, y, width, height};
     SDL_UpdateTexture(texture, &rect, pixels, pitch);
 }

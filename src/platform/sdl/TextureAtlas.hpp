@@ -64,6 +64,7 @@ private:
     SDL_Renderer* _renderer;
     int _pageSize;
     int _glyphTop;
+    bool _pagesStartClear = false;  // the renderer's new textures are already transparent
     std::vector<Page> _pages;
     Shelf _glyphShelf;
     AtlasRegion _solid;

@@ -26,7 +26,8 @@ protected:
     Uint32 Pixel(int x, int y) const {
         return static_cast<const Uint32*>(surface->pixels)[y * (surface->pitch / 4) + x] & 0xffffffu;
     }
-    static void Square(GeometryBatch& batch, const AtlasRegion& region, float x, float y, float size, SDL_Color color) {
+    static void Square(GeometryBatch& batch, const AtlasRegion& region, float x, float y, float size,
+                       SDL_Color color) {
         const SDL_FPoint corners[4] = {{x, y}, {x + size, y}, {x + size, y + size}, {x, y + size}};
         batch.Quad(region, corners, color);
     }
@@ -47,7 +48,8 @@ TEST_F(Offscreen, ShapesOnOnePageGoOutInOneCall) {
     GeometryBatch batch;
     batch.Begin();
     for (int i = 0; i < 1000; ++i) {
-        Square(batch, i % 2 ? sprite->normal : atlas->Solid(), static_cast<float>(i % 8) * 8, 0, 8, {255, 255, 255, 255});
+        Square(batch, i % 2 ? sprite->normal : atlas->Solid(), static_cast<float>(i % 8) * 8, 0, 8,
+               {255, 255, 255, 255});
     }
     batch.Flush(renderer);
     EXPECT_EQ(batch.Calls(), 1);
@@ -68,10 +70,37 @@ TEST_F(Offscreen, SilhouetteKeepsTheShapeInWhite) {
     Square(batch, sprite->white, 32, 0, 32, {255, 255, 255, 255});
     batch.Flush(renderer);
     SDL_RenderPresent(renderer);
-    EXPECT_EQ(Pixel(8, 8), 0xc80a0au);  // the picture as drawn
+    EXPECT_EQ(Pixel(8, 8), 0xc80a0au);   // the picture as drawn
     EXPECT_EQ(Pixel(24, 8), 0x0000ffu);  // its clear half shows the background
     EXPECT_EQ(Pixel(40, 8), 0xffffffu);  // the silhouette is white where the picture is opaque
     EXPECT_EQ(Pixel(56, 8), 0x0000ffu);  // and clear where it is clear
+}
+
+TEST_F(Offscreen, PagesAreClearOutsideWhatWasPacked) {
+    // Each page drawn whole over the surface: only the white block and what was packed there
+    // (each picture twice, as drawn and as its silhouette) may cover the background.
+    atlas = std::make_unique<TextureAtlas>(renderer, 64);
+    const std::vector<std::uint8_t> opaque(20 * 20 * 4, 255);
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(atlas->AddSprite(20, 20, opaque.data()));
+    const auto spilled = atlas->AddSprite(20, 20, opaque.data());
+    ASSERT_TRUE(spilled);
+    ASSERT_EQ(atlas->PageCount(), 2u);
+    struct Expected {
+        SDL_Texture* page;
+        int covered;
+    };
+    for (const Expected& expected : {Expected{atlas->Solid().texture, 4 * 4 + 2 * 2 * 20 * 20},
+                                     Expected{spilled->normal.texture, 2 * 2 * 20 * 20}}) {
+        SDL_SetRenderDrawColor(renderer, 0, 0, 255, 255);
+        SDL_RenderClear(renderer);
+        SDL_RenderCopy(renderer, expected.page, nullptr, nullptr);
+        SDL_RenderPresent(renderer);
+        int covered = 0;
+        for (int y = 0; y < 64; ++y) {
+            for (int x = 0; x < 64; ++x) covered += Pixel(x, y) != 0x0000ffu ? 1 : 0;
+        }
+        EXPECT_EQ(covered, expected.covered);
+    }
 }
 
 TEST_F(Offscreen, FullPagesSpillOntoNewOnes) {
