@@ -16,7 +16,8 @@ std::uint32_t SlotOf(b2Fixture* fixture) {
 }
 
 bool IsTriggerPair(const b2Contact* contact) {
-    return physics_detail::IsTrigger(*contact->GetFixtureA()) || physics_detail::IsTrigger(*contact->GetFixtureB());
+    return physics_detail::IsTrigger(*contact->GetFixtureA()) ||
+           physics_detail::IsTrigger(*contact->GetFixtureB());
 }
 
 bool ByPair(const Report& a, const Report& b) {
@@ -116,10 +117,37 @@ void PhysicsWorld::Impl::Record(std::uint32_t a, std::uint32_t b, ReportKind kin
     report.b = Ref<Collider>(sb.collider);
     report.bodyObjectA = bodyObject(sa);
     report.bodyObjectB = bodyObject(sb);
+    if (kind == ReportKind::TriggerBegin) {
+        const std::uint32_t bit = PendingBeginBit(a, sa.incarnation, b, sb.incarnation);
+        pendingBegins[bit / 64] |= std::uint64_t{1} << (bit % 64);
+        anyPendingBegin = true;
+    }
+}
+
+std::uint32_t PhysicsWorld::Impl::PendingBeginBit(std::uint32_t slotA, std::uint32_t incA,
+                                                  std::uint32_t slotB, std::uint32_t incB) {
+    // The same bit whichever side comes first.
+    if (slotB < slotA) {
+        std::swap(slotA, slotB);
+        std::swap(incA, incB);
+    }
+    std::uint64_t key = (std::uint64_t{slotA} << 32 | slotB) * 0x9e3779b97f4a7c15ull;
+    key ^= (std::uint64_t{incA} << 32 | incB) * 0xc2b2ae3d27d4eb4full;
+    return static_cast<std::uint32_t>((key ^ (key >> 29)) >> 48) % kPendingBeginBits;
+}
+
+void PhysicsWorld::Impl::ForgetPendingBegins() {
+    if (!anyPendingBegin) return;
+    pendingBegins.fill(0);
+    anyPendingBegin = false;
 }
 
 bool PhysicsWorld::Impl::CancelPendingBegin(std::uint32_t slotA, std::uint32_t incA, std::uint32_t slotB,
                                             std::uint32_t incB) {
+    // Most pairs that end had begun in an earlier step: their begin is long delivered, and the
+    // filter says so without a walk over every report of this step.
+    const std::uint32_t bit = PendingBeginBit(slotA, incA, slotB, incB);
+    if ((pendingBegins[bit / 64] & std::uint64_t{1} << (bit % 64)) == 0) return false;
     for (std::size_t i = cursor; i < reports.size(); ++i) {
         Report& r = reports[i];
         if (r.kind != ReportKind::TriggerBegin || r.cancelled) continue;
@@ -173,6 +201,7 @@ void PhysicsWorld::Impl::Flush() {
     }
     reports.clear();
     cursor = 0;
+    ForgetPendingBegins();
 }
 
 }  // namespace rw

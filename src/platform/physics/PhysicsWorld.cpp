@@ -254,6 +254,7 @@ void PhysicsWorld::OnSceneUnloading(World&) {
     _impl->suppressed = true;
     _impl->reports.clear();
     _impl->cursor = 0;
+    _impl->ForgetPendingBegins();
 }
 
 }  // namespace rw

@@ -311,6 +311,11 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter, PoseWatche
     /// The end of a touching trigger pair: dropped together with its begin when that still waits.
     void RecordTriggerEnd(std::uint32_t slotA, std::uint32_t slotB);
     bool CancelPendingBegin(std::uint32_t slotA, std::uint32_t incA, std::uint32_t slotB, std::uint32_t incB);
+    /// The pair's bit in pendingBegins.
+    static std::uint32_t PendingBeginBit(std::uint32_t slotA, std::uint32_t incA, std::uint32_t slotB,
+                                         std::uint32_t incB);
+    /// Clears pendingBegins once the queue is empty.
+    void ForgetPendingBegins();
     void Deliver(const Report& report);
     bool IsCurrent(std::uint32_t slot, std::uint32_t incarnation, const Collider* collider) const;
 
@@ -368,6 +373,12 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter, PoseWatche
 
     std::vector<Report> reports;
     std::size_t cursor = 0;  // first report not yet delivered
+    /// A filter over the trigger begins in the queue: a pair whose bit is clear has no begin
+    /// waiting, so its end needs no search of the queue (a crowd ends hundreds a step). Bits
+    /// are only set while the queue fills and all cleared when it is empty.
+    static constexpr std::uint32_t kPendingBeginBits = 1u << 16;
+    std::array<std::uint64_t, kPendingBeginBits / 64> pendingBegins{};
+    bool anyPendingBegin = false;
     std::uint32_t nextOrder = 0;
     bool busy = false;  // syncing or stepping: reports wait for the step's delivery
     bool delivering = false;
