@@ -21,6 +21,7 @@
 #include "progression/Ability.hpp"
 #include "progression/Bonus.hpp"
 #include "progression/BonusHP.hpp"
+#include "progression/BonusSpawner.hpp"
 #include "records/StoreKeys.hpp"
 #include "run/GameController.hpp"
 #include "run/Pause.hpp"
@@ -301,7 +302,7 @@ private:
             const Vec2 at(enemy->GetTransform().Position());
             if (glm::distance(at, here) < kDangerRadius) _enemies.push_back(at);
         }
-        world.FindObjectsOfType(_bonuses);
+        Pickups(world);
         const std::optional<Vec2> pickup = NearestPickup(_bonuses, *mage, here);
 
         Vec2 best(0, 0);
@@ -333,6 +334,23 @@ private:
         return danger;
     }
 
+    /// The pick-ups shown now, in the order they were made: those of the map's pick-up spawner,
+    /// which keeps them all as its children. A look at its children, not at every component of
+    /// a crowded scene.
+    void Pickups(const World& world) {
+        _bonuses.clear();
+        const BonusSpawner* spawner = _bonusSpawner.Get();
+        if (!spawner) {
+            _bonusSpawner = world.FindObjectOfType<BonusSpawner>();
+            spawner = _bonusSpawner.Get();
+            if (!spawner) return;
+        }
+        for (const Transform* child : spawner->GetTransform().Children()) {
+            if (!child->Object().ActiveInHierarchy()) continue;
+            if (Bonus* bonus = child->Object().GetComponent<Bonus>()) _bonuses.push_back(bonus);
+        }
+    }
+
     static std::optional<Vec2> NearestPickup(const std::vector<Bonus*>& bonuses, const Player& mage,
                                              const Vec2& here) {
         const bool hurt = mage._maxHealth > 0 && mage.Value < kHurtShare * mage._maxHealth;
@@ -361,6 +379,7 @@ private:
     std::vector<Vec2> _enemies;
     std::vector<GameObject*> _tagged;
     std::vector<Bonus*> _bonuses;
+    Ref<BonusSpawner> _bonusSpawner;
     EndScreen _offer;
     EndScreen _ending;
     float _menuSeconds = 0;
