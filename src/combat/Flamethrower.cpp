@@ -1,8 +1,10 @@
 #include "combat/Flamethrower.hpp"
 
+#include "combat/Projectile.hpp"
 #include "platform/audio/AudioSource.hpp"
 #include "platform/core/World.hpp"
 #include "platform/physics/Rigidbody.hpp"
+#include "platform/render/SpriteRenderer.hpp"
 
 #include <cmath>
 
@@ -20,8 +22,13 @@ std::int32_t ShareOf(std::int32_t start, float share) {
 }  // namespace
 
 void Flamethrower::OnCreate() {
-    if (const Transform* parent = GetTransform().Parent())
+    if (const Transform* parent = GetTransform().Parent()) {
         _player = parent->Object().GetComponent<Rigidbody>();
+        // Until the mage next moves, the flames go the way it looks: its sprite faces right
+        // unless mirrored.
+        const SpriteRenderer* look = parent->Object().GetComponent<SpriteRenderer>();
+        AimAlong({look && look->flipX ? -1.0f : 1.0f, 0});
+    }
     _startAmountOfFire = _amountOfFire;
     // The own audio source, the start damage and the prototype's damage.
     PrototypeStrike::OnCreate();
@@ -33,12 +40,22 @@ void Flamethrower::OnUpdate() {
     // Turned about z only: the up direction follows the velocity within the play plane.
     if (const Rigidbody* player = _player.Get(); player && running) {
         const Vec2 velocity = player->Velocity();
-        if (glm::dot(velocity, velocity) >= kStandingStill) {
-            GetTransform().SetRotation(RotationZ(std::atan2(-velocity.x, velocity.y) * kRadToDeg));
-        }
+        if (glm::dot(velocity, velocity) >= kStandingStill) AimAlong(velocity);
     }
     if (CooldownRanOut()) StartSequence(Burst());
     if (AudioSource* audio = _audioSource.Get()) audio->mute = !running;
+}
+
+void Flamethrower::OnFixedUpdate() {
+    // The flames ride with the mage: each flies at its own speed along its heading plus the
+    // mage's velocity, so a running mage does not outrun its own jet.
+    const Rigidbody* player = _player.Get();
+    const Vec2 carried = player ? player->Velocity() : Vec2{0, 0};
+    for (const Transform* root : GetTransform().Children()) {
+        const Projectile* flame = root->Object().GetComponentInChildren<Projectile>();
+        Rigidbody* body = flame ? flame->GetComponent<Rigidbody>() : nullptr;
+        if (body) body->SetVelocity(Vec2(flame->GetTransform().Up()) * flame->speed + carried);
+    }
 }
 
 Sequence Flamethrower::Burst() {
@@ -64,6 +81,10 @@ Sequence Flamethrower::Burst() {
         }
     }
     if (AudioSource* audio = _audioSource.Get()) audio->Stop();
+}
+
+void Flamethrower::AimAlong(Vec2 direction) {
+    GetTransform().SetRotation(RotationZ(std::atan2(-direction.x, direction.y) * kRadToDeg));
 }
 
 void Flamethrower::PlaceRoots() {

@@ -1,6 +1,8 @@
-// Flamethrower: points where the mage runs and, on each cooldown, breathes a burst of flames, one
+// Flamethrower: points where the mage runs (the way it looks until it first moves, and where it
+// last ran while it stands) and, on each cooldown, breathes a burst of flames, one
 // after another, each turned a little off its direction, while its roar plays. Flames are clones
-// of the flame prototype made children of the ability, so the jet stays with the mage; every
+// of the flame prototype made children of the ability, and they fly with the mage's velocity
+// added to their own, so the jet keeps its length ahead of a running mage; every
 // flame's root is put back at the ability's origin, one unit deeper than the root before it, and
 // the flame itself (a projectile, which may sit on a child of its root) flies, burns and vanishes
 // by the projectile rules. The damage that counts is the one on the prototype's Projectile: the
@@ -10,6 +12,7 @@
 
 #include "combat/PrototypeStrike.hpp"
 #include "platform/core/Handle.hpp"
+#include "platform/core/Math.hpp"
 
 #include <cstdint>
 
@@ -33,6 +36,8 @@ public:
 
     void OnCreate() override;
     void OnUpdate() override;
+    /// Carries the flames in flight along with the mage.
+    void OnFixedUpdate() override;
 
     /// Flames + trunc(0.2 × start flames); the damage does not change.
     void Upgrade() override;
@@ -42,6 +47,8 @@ public:
 private:
     const GameObject* StrikePrototype() const override;
     Sequence Burst();
+    /// Turns the ability about z so that its up points along `direction`.
+    void AimAlong(Vec2 direction);
     /// Puts every flame root at (0, 0, its sibling index).
     void PlaceRoots();
 

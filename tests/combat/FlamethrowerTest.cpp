@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace rw::test {
 namespace {
@@ -208,6 +209,55 @@ TEST(FlamethrowerTest, TheCooldownIsShortenedByFastRecharge) {
     EXPECT_EQ(FlameScene::Flames(ability), 0);
     scene.Frames(2);
     EXPECT_EQ(FlameScene::Flames(ability), 1);
+}
+
+/// Where a burst's flames go from a mage that looks one way (`mirrored`: its sprite turned to the
+/// left), last ran with `before` (zero: never) and runs with `during` while it breathes.
+struct Heading {
+    const char* what;
+    bool mirrored;
+    Vec2 before;
+    Vec2 during;
+    Vec2 expected;
+};
+
+TEST(FlamethrowerTest, FlamesGoWhereTheMageLooksOrLastRanAndKeepTheirReachAheadOfARunningMage) {
+    for (const Heading c : {
+             Heading{"never moved, looking right", false, {0, 0}, {0, 0}, {1, 0}},
+             Heading{"never moved, looking left", true, {0, 0}, {0, 0}, {-1, 0}},
+             Heading{"stopped after running down", false, {0, -4}, {0, 0}, {0, -1}},
+             Heading{"running to the right", false, {4, 0}, {4, 0}, {1, 0}},
+             Heading{"running up and to the left", true, {-3, 3}, {-3, 3}, glm::normalize(Vec2{-1, 1})},
+         }) {
+        SCOPED_TRACE(c.what);
+        FlameScene scene;
+        scene.mage.AddComponent<SpriteRenderer>([&](SpriteRenderer& r) { r.flipX = c.mirrored; });
+        scene.flameProjectile.speed = 5;
+        scene.flameProjectile.delayedDestruction = 0.5f;  // 2.5 units of its own flight
+        scene.flame.GetComponent<RemovalDelay>()->_delayedDestruction = 0.5f;
+        rw::Flamethrower& ability = scene.Flamethrower([](rw::Flamethrower& f) {
+            f._randomAngle = 0;
+            f._cooldown = 0.3f;
+            f._amountOfFire = 1;
+        });
+        Rigidbody& body = *scene.mage.GetComponent<Rigidbody>();
+        if (glm::length(c.before) > 0) {
+            body.SetVelocity(c.before);
+            scene.Frames(1);
+        }
+        body.SetVelocity(c.during);
+        scene.RunUntilTheFirstFlame(ability);
+        const Ref<Transform> fire = ability.GetTransform().Child(0).Child(0);
+        float ahead = 0, aside = 0;
+        while (fire) {
+            const Vec2 offset = Vec2(fire->Position() - scene.mage.GetTransform().Position());
+            ahead = glm::dot(offset, c.expected);
+            aside = std::max(aside, std::abs(offset.x * c.expected.y - offset.y * c.expected.x));
+            scene.Frames(1);
+        }
+        EXPECT_GT(ahead, 2.2f);
+        EXPECT_LT(aside, 0.01f);
+    }
 }
 
 }  // namespace

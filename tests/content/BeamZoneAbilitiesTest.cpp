@@ -144,5 +144,29 @@ TEST(BeamZoneAbilities, PrototypesThatCouldNotWorkInPlayAreRefusedByName) {
     EXPECT_EQ(ErrorOf([&] { CheckPrototype(laser); }), "no error");
 }
 
+TEST(BeamZoneAbilities, TheGamesFlamesReachTwoUnitsFromAStandingAndFromARunningMage) {
+    for (const Vec2 velocity : {Vec2{0, 0}, Vec2{0, 4}, Vec2{-4.6f, 0}}) {
+        SCOPED_TRACE(testing::Message() << "mage running at " << velocity.x << ", " << velocity.y);
+        test::ContentScene scene;
+        const BeamZoneAbilities built = BuildBeamZoneAbilities(scene.world, kData / "tuning");
+        GameObject& mage = scene.Object("Mage");
+        mage.AddComponent<Rigidbody>();
+        mage.AddComponent<SpriteRenderer>();
+        // Standing, it looks right; running, it breathes where it runs.
+        const Vec2 facing = glm::length(velocity) > 0 ? glm::normalize(velocity) : Vec2{1, 0};
+        mage.GetComponent<Rigidbody>()->SetVelocity(velocity);
+        const Flamethrower& ability = scene.world.Instantiate(*built.flamethrower, &mage.GetTransform());
+        float reach = 0;
+        for (int frame = 0; frame < 60 * 5; ++frame) {
+            scene.Frames(1);
+            for (const Transform* root : ability.GetTransform().Children()) {
+                const Vec2 offset = Vec2(root->Child(0).Position() - mage.GetTransform().Position());
+                reach = std::max(reach, glm::dot(offset, facing));
+            }
+        }
+        EXPECT_GE(reach, 2.0f);
+    }
+}
+
 }  // namespace
 }  // namespace rw::content
