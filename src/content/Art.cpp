@@ -21,9 +21,9 @@ AudioClipPtr FindSound(const World& world, std::string_view name) {
 
 const std::vector<std::string_view>& ContentSounds() {
     static const std::vector<std::string_view> names = {
-        "Choose",   "Click",  "Coin",         "CoinCount", "Flame",     "GameOver",   "Hit",
-        "Hurt",     "Laser",  "LevelUp",      "MapUnlock", "MenuMusic", "Music",      "NewAbility",
-        "Purchase", "Refuse", "RevivalOffer", "Revive",    "Shot",      "SpiritShot", "Star"};
+        "Choose",   "Click",  "Coin",         "CoinCount", "Flame",      "GameOver", "Hit",
+        "Hurt",     "Laser",  "LevelUp",      "MapUnlock", "MenuMusic",  "Music",    "NewAbility",
+        "Purchase", "Refuse", "RevivalOffer", "Revive",    "SpiritShot", "Star"};
     return names;
 }
 

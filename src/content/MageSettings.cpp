@@ -17,6 +17,25 @@ Shaking ReadShaking(const TuningNode& node, std::string_view field) {
     return {values[0], values[1], values[2], values[3]};
 }
 
+BlastSettings ReadBlast(const TuningNode& node) {
+    return {Positive(node, "radius"), node.Sprite("sprite")};
+}
+
+SplitSettings ReadSplit(const TuningNode& node) {
+    SplitSettings split;
+    split._quantity = node.Int("_quantity");
+    if (split._quantity < 1) throw TuningError(node.Where("_quantity") + ": must be at least 1");
+    split._angleOffset = node.Float("_angleOffset");
+    split.start = node.Float("start");
+    if (!(split.start >= 0)) throw TuningError(node.Where("start") + ": must not be below 0");
+    split.sprite = node.Sprite("sprite");
+    split.damage = Positive(node, "damage");
+    split.speed = Positive(node, "speed");
+    split.lifetime = Positive(node, "lifetime");
+    split.radius = Positive(node, "radius");
+    return split;
+}
+
 }  // namespace
 
 MageSettings MageSettings::Read(const TuningNode& node) {
@@ -36,6 +55,12 @@ MageSettings MageSettings::Read(const TuningNode& node) {
     mage.projectile.radius = Positive(shot, "radius");
     mage.projectile.colour = shot.Colour("colour");
     mage.projectile.shaking = ReadShaking(shot, "shaking");
+    mage.projectile.sound = shot.Sound("sound");
+    mage.projectile.hitSound = shot.Sound("hitSound");
+    if (shot.Has("blast") && shot.Has("split"))
+        throw TuningError(shot.Where("split") + ": a shot either bursts (blast) or splits, not both");
+    if (shot.Has("blast")) mage.projectile.blast = ReadBlast(shot.Child("blast"));
+    if (shot.Has("split")) mage.projectile.split = ReadSplit(shot.Child("split"));
     mage.Price = node.Int("Price");
     if (mage.Price < 0) throw TuningError(node.Where("Price") + ": must not be below 0");
     mage.newAbilities = AbilityTitles::Read(node, "NewAbilities");

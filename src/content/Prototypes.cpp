@@ -1,6 +1,10 @@
 #include "content/Prototypes.hpp"
 
 #include "combat/Projectile_1.hpp"
+#include "combat/Projectile_2.hpp"
+#include "combat/Projectile_4.hpp"
+#include "combat/Projectile_5.hpp"
+#include "combat/RemovalDelay.hpp"
 #include "content/AbilityPrototypes.hpp"
 #include "content/Art.hpp"
 #include "content/Layers.hpp"
@@ -11,6 +15,7 @@
 #include "platform/audio/AudioSource.hpp"
 #include "platform/core/World.hpp"
 #include "platform/physics/CircleCollider.hpp"
+#include "platform/physics/Layers.hpp"
 #include "platform/physics/Rigidbody.hpp"
 #include "platform/render/ParticleSystem.hpp"
 #include "platform/render/SpriteRenderer.hpp"
@@ -123,6 +128,77 @@ void AddInvulnerabilityIndicator(World& world, GameObject& mage) {
     player.AddClip(std::move(clip));
 }
 
+/// The flash of a blast: one ring that swells to the blast's size and fades, where the shot burst.
+Ref<ParticleSystem> AddBlastFlash(World& world, GameObject& shot, const BlastSettings& blast, Color colour) {
+    GameObject& object = world.CreatePrototype("Blast", &shot.GetTransform());
+    constexpr float kStartSize = 0.3f;
+    ParticleSystem& flash = object.AddComponent<ParticleSystem>([&](ParticleSystem& p) {
+        p.duration = 0.3f;
+        p.looping = false;
+        p.playOnEnable = false;
+        p.rateOverTime = 0;
+        p.bursts = {{0, 1}};
+        p.shape = EmitterShape::Point;
+        p.startSpeedMin = p.startSpeedMax = 0;
+        p.startLifetimeMin = p.startLifetimeMax = 0.3f;
+        p.startSizeMin = p.startSizeMax = kStartSize;
+        p.startRotationMax = 360;
+        p.endSizeFactor = 2 * blast.radius / kStartSize;
+        p.startColor = Color::White();
+        p.endColor = colour.WithAlpha(0);
+        p.maxParticles = 1;
+        p.simulationSpace = SimulationSpace::World;
+        p.sprite = RequireSprite(world, blast.sprite);
+        p.sortingOrder = kEffectOrder;
+    });
+    return flash;
+}
+
+/// A piece of a split: a still root that goes when the piece is spent, and the piece on a child
+/// set out `start` along the root's up. Pieces pierce: those that set out inside the enemy struck
+/// hit it and still fly on to the enemies round it.
+GameObject& BuildSplinter(World& world, const SplitSettings& split, std::size_t index,
+                          AudioSource& shotAudio) {
+    GameObject& root = world.CreatePrototype("Splinter_" + std::to_string(index));
+    root.AddComponent<RemovalDelay>([&](RemovalDelay& d) { d._delayedDestruction = split.lifetime; });
+    GameObject& piece = world.CreatePrototype("Piece", &root.GetTransform());
+    piece.SetLayer(kProjectileLayer);
+    piece.GetTransform().SetLocalPosition({0, split.start, 0});
+    AddKinematicBody(piece);
+    AddTrigger(piece, split.radius);
+    piece.AddComponent<SpriteRenderer>([&](SpriteRenderer& r) {
+        r.sprite = RequireSprite(world, split.sprite);
+        r.sortingOrder = kEffectOrder;
+    });
+    piece.AddComponent<Projectile_4>([&](Projectile_4& p) {
+        p.speed = split.speed;
+        p.damage = split.damage;
+        p.delayedDestruction = split.lifetime;
+        p.audioSourceTemplate = shotAudio;
+    });
+    return root;
+}
+
+/// The projectile of a mage's shot: plain, bursting or splitting, as its tuning says.
+Projectile& AddShotProjectile(World& world, GameObject& bolt, const ShotSettings& shot, std::size_t index,
+                              AudioSource& shotAudio) {
+    if (shot.blast) {
+        return bolt.AddComponent<Projectile_2>([&](Projectile_2& p) {
+            p.radius = shot.blast->radius;
+            p.enemies = MaskOf(kEnemyLayer);
+        });
+    }
+    if (shot.split) {
+        GameObject& splinter = BuildSplinter(world, *shot.split, index, shotAudio);
+        return bolt.AddComponent<Projectile_5>([&](Projectile_5& p) {
+            p._part = splinter;
+            p._quantity = shot.split->_quantity;
+            p._angleOffset = shot.split->_angleOffset;
+        });
+    }
+    return bolt.AddComponent<Projectile_1>();
+}
+
 GameObject& BuildShot(World& world, const MageSettings& mage, std::size_t index, AudioSource& shotAudio) {
     const ShotSettings& shot = mage.projectile;
     GameObject& bolt = world.CreatePrototype("Shot_" + std::to_string(index));
@@ -159,19 +235,19 @@ GameObject& BuildShot(World& world, const MageSettings& mage, std::size_t index,
         p.sprite = RequireSprite(world, "puff");
         p.sortingOrder = kEffectOrder - 1;
     });
-    Ref<ParticleSystem> hit = AddBurst(world, bolt, "Hit", shot.colour, 10, 2.5f, false);
+    const Ref<ParticleSystem> hit = shot.blast ? AddBlastFlash(world, bolt, *shot.blast, shot.colour)
+                                               : AddBurst(world, bolt, "Hit", shot.colour, 10, 2.5f, false);
 
-    bolt.AddComponent<Projectile_1>([&](Projectile_1& p) {
-        p.speed = shot.speed;
-        p.damage = shot.damage;
-        p.delayedDestruction = shot.lifetime;
-        p.effectTrail = trailParticles;
-        p.effect = hit;
-        p.audioSourceTemplate = shotAudio;
-        p.spawnSound = FindSound(world, "Shot");
-        p.attackSound = FindSound(world, "Hit");
-        p.attackShaking = shot.shaking;
-    });
+    Projectile& projectile = AddShotProjectile(world, bolt, shot, index, shotAudio);
+    projectile.speed = shot.speed;
+    projectile.damage = shot.damage;
+    projectile.delayedDestruction = shot.lifetime;
+    projectile.effectTrail = trailParticles;
+    projectile.effect = hit;
+    projectile.audioSourceTemplate = shotAudio;
+    projectile.spawnSound = FindSound(world, shot.sound);
+    projectile.attackSound = FindSound(world, shot.hitSound);
+    projectile.attackShaking = shot.shaking;
     return bolt;
 }
 

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 namespace rw::content {
@@ -34,6 +36,36 @@ TEST(MageSettings, EveryMageFiresOnlyAtEnemiesInsideTheNarrowestViewOfEveryMap) 
         }
     }
     EXPECT_GE(maps, 3);
+}
+
+TEST(MageSettings, AShotThatCouldNotWorkIsRefusedNamingItsField) {
+    const fs::path file = fs::path(RUNEWAKE_SOURCE_DIR) / "data" / "tuning" / "mages.json";
+    std::ifstream in(file);
+    const std::string tuning((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    struct Case {
+        std::string from, to, expected;
+    };
+    const Case cases[] = {
+        {"\"blast\": {", "\"split\": {}, \"blast\": {",
+         "projectile.split: a shot either bursts (blast) or splits"},
+        {"\"radius\": 0.8, \"sprite\"", "\"radius\": 0, \"sprite\"", "blast.radius: must be above 0"},
+        {"\"_quantity\": 6", "\"_quantity\": 0", "split._quantity: must be at least 1"},
+        {"\"start\": 0.4", "\"start\": -1", "split.start: must not be below 0"},
+        {"\"hitSound\": \"EmberBurst\",", "", "projectile.hitSound: missing"},
+    };
+    for (const Case& c : cases) {
+        std::string text = tuning;
+        const std::size_t at = text.find(c.from);
+        ASSERT_NE(at, std::string::npos) << c.from;
+        text.replace(at, c.from.size(), c.to);
+        std::string error = "no error";
+        try {
+            MageSettings::ReadAll(TuningFile::Parse(text, "mages.json"));
+        } catch (const TuningError& e) {
+            error = e.what();
+        }
+        EXPECT_NE(error.find(c.expected), std::string::npos) << error;
+    }
 }
 
 }  // namespace
