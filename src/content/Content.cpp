@@ -29,6 +29,7 @@ struct ContentLibrary {
     content::PrototypeSet prototypes;
     std::vector<content::MapSettings> maps;
     std::vector<std::optional<content::MapEnemies>> enemies;  // per map, as `maps`
+    content::NightSettings night;
 };
 
 // The largest n of the tuning folder's map_<n>.json files, 0 when there is none.
@@ -88,6 +89,7 @@ void RegisterContent(World& world, const std::filesystem::path& assets) {
         library->prototypes.progression.abilities.push_back(ability);
     for (const Ref<GameObject>& ability : BuildSkyStrikeAbilities(world, tuning).All())
         library->prototypes.progression.abilities.push_back(ability);
+    library->night = NightSettings::Read(TuningFile::Load(tuning / "night.json"));
     // Maps are numbered from 1 without gaps; a missing one in the middle must not quietly take
     // every map after it away.
     const int lastMap = HighestMapNumber(tuning);
@@ -103,12 +105,13 @@ void RegisterContent(World& world, const std::filesystem::path& assets) {
     if (PhysicsWorld* physics = world.Service<PhysicsWorld>()) ApplyCollisionMatrix(*physics);
 
     for (const MapSettings& map : library->maps) {
-        world.RegisterScene(
-            "Map_" + std::to_string(map.number), map.number, [library, number = map.number](World& w) {
-                BuildMapScene(w, library->maps[static_cast<std::size_t>(number - 1)], library->prototypes);
-                const auto& enemies = library->enemies[static_cast<std::size_t>(number - 1)];
-                if (enemies) BuildEnemySpawner(w, *enemies);
-            });
+        world.RegisterScene("Map_" + std::to_string(map.number), map.number,
+                            [library, number = map.number](World& w) {
+                                BuildMapScene(w, library->maps[static_cast<std::size_t>(number - 1)],
+                                              library->night, library->prototypes);
+                                const auto& enemies = library->enemies[static_cast<std::size_t>(number - 1)];
+                                if (enemies) BuildEnemySpawner(w, *enemies);
+                            });
     }
     RegisterMenuScene(world, tuning, library->maps, mages, library->prototypes.progression.abilities);
 }

@@ -9,6 +9,7 @@
 #include "effects/Direction.hpp"
 #include "effects/FlashBackground.hpp"
 #include "effects/Ground.hpp"
+#include "effects/Nightfall.hpp"
 #include "effects/TransparencyChange.hpp"
 #include "meta/SpawnMage.hpp"
 #include "platform/anim/AnimationPlayer.hpp"
@@ -22,6 +23,7 @@
 #include "platform/render/CameraShake.hpp"
 #include "platform/render/SpriteRenderer.hpp"
 #include "platform/render/Vignette.hpp"
+#include "platform/services/LocalizedLabel.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Canvas.hpp"
 #include "platform/ui/CanvasGroup.hpp"
@@ -163,6 +165,36 @@ Ref<FlashBackground> BuildFlash(World& world, Transform& canvas) {
     }));
     player.AddClip(std::move(clip));
     return flash;
+}
+
+/// The night: a shade over the world (under the interface) and the banner that names nightfall
+/// and dawn, under the clock.
+void BuildNight(World& world, Transform& canvas, const NightSettings& settings) {
+    GameObject& shadeObject = FullScreen(world, "NightShade", canvas);
+    Image& shade = shadeObject.AddComponent<Image>([&](Image& i) { i.color = settings.colour.WithAlpha(0); });
+
+    GameObject& banner = Element(world, "NightBanner", canvas, {0.5f, 0.8f}, {480, 72});
+    CanvasGroup& group = banner.AddComponent<CanvasGroup>([](CanvasGroup& g) {
+        g.alpha = 0;
+        g.interactable = false;
+        g.blocksPointer = false;
+    });
+    Text& text = AddLabel(banner, "Interface_NightFalls", 42, Palette::kGold);
+    text.outlineWidth = 3;
+    text.outlineColor = Color{0.06f, 0.04f, 0.12f, 0.9f};
+    banner.SetActive(false);
+
+    GameObject& controller = world.CreateObject("Nightfall");
+    controller.AddComponent<Nightfall>([&](Nightfall& n) {
+        n._shade = shade;
+        n._darkness = settings.darkness;
+        n._fadeSeconds = settings.fadeSeconds;
+        n._banner = group;
+        n._bannerLabel = *banner.GetComponent<LocalizedLabel>();
+        n._nightPhrase = "Interface_NightFalls";
+        n._dawnPhrase = "Interface_Dawn";
+        n._bannerSeconds = settings.bannerSeconds;
+    });
 }
 
 void BuildHud(World& world, Transform& canvas, Pause& pause) {
@@ -310,12 +342,27 @@ GameObject& BuildPausePanel(World& world, Transform& canvas, Pause& pause) {
 
 }  // namespace
 
-void BuildMapScene(World& world, const MapSettings& map, const PrototypeSet& prototypes) {
+NightSettings NightSettings::Read(const TuningNode& node) {
+    NightSettings night;
+    night.colour = node.Colour("colour");
+    night.darkness = node.Float("darkness");
+    if (!(night.darkness >= 0 && night.darkness <= 1))
+        throw TuningError(node.Where("darkness") + ": must lie between 0 and 1");
+    night.fadeSeconds = node.Float("fadeSeconds");
+    if (!(night.fadeSeconds > 0)) throw TuningError(node.Where("fadeSeconds") + ": must be above 0");
+    night.bannerSeconds = node.Float("bannerSeconds");
+    if (!(night.bannerSeconds > 0)) throw TuningError(node.Where("bannerSeconds") + ": must be above 0");
+    return night;
+}
+
+void BuildMapScene(World& world, const MapSettings& map, const NightSettings& night,
+                   const PrototypeSet& prototypes) {
     GameObject& canvasObject = world.CreateObject("Canvas");
     canvasObject.AddComponent<RectTransform>([](RectTransform& rect) { rect.Stretch(); });
     canvasObject.AddComponent<Canvas>();
     Transform& canvas = canvasObject.GetTransform();
     const Ref<FlashBackground> flash = BuildFlash(world, canvas);
+    BuildNight(world, canvas, night);
 
     BuildCamera(world, map, flash);
     BuildGround(world, map);

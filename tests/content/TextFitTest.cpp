@@ -74,6 +74,7 @@ const std::vector<Changing>& ChangingTexts() {
         {"Description", "Choice", std::regex("Ability_\\w+_(Discription|Upgrade)")},
         {"Name", "Evolution", std::regex("Ability_\\w+_Evolution\\d")},
         {"Title", "EvolutionPage", std::regex("Ability_\\w+_Title")},
+        {"NightBanner", "Canvas", std::regex("Interface_(NightFalls|Dawn)")},
     };
     return kChanging;
 }
