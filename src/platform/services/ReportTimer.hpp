@@ -16,11 +16,32 @@ namespace rw {
 class ReportTimer {
 public:
     virtual ~ReportTimer() = default;
-    /// Posts `report` to the queue after `delay` (at once for zero).
-    virtual void After(std::chrono::steady_clock::duration delay, std::function<void()> report) = 0;
+    ReportTimer(const ReportTimer&) = delete;
+    ReportTimer& operator=(const ReportTimer&) = delete;
+
+    /// Posts `report` to the queue after `delay`. With no delay it is posted here and now, so it
+    /// reaches the very next frame: a worker thread or a browser timer would let a headless run,
+    /// which steps many frames back to back, race past it.
+    void After(std::chrono::steady_clock::duration delay, std::function<void()> report) {
+        if (delay <= std::chrono::steady_clock::duration::zero()) {
+            _queue.Post(std::move(report));
+            return;
+        }
+        Wait(delay, std::move(report));
+    }
 
     /// This platform's timer posting to `queue`, which must outlive it.
     static std::unique_ptr<ReportTimer> Make(MainThreadQueue& queue);
+
+protected:
+    explicit ReportTimer(MainThreadQueue& queue) : _queue(queue) {}
+    MainThreadQueue& Queue() { return _queue; }
+
+private:
+    /// Posts `report` once `delay` (more than zero) has passed.
+    virtual void Wait(std::chrono::steady_clock::duration delay, std::function<void()> report) = 0;
+
+    MainThreadQueue& _queue;
 };
 
 }  // namespace rw

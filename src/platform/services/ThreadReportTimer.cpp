@@ -12,7 +12,7 @@ namespace {
 
 class ThreadReportTimer final : public ReportTimer {
 public:
-    explicit ThreadReportTimer(MainThreadQueue& queue) : _queue(queue), _worker([this] { Run(); }) {}
+    explicit ThreadReportTimer(MainThreadQueue& queue) : ReportTimer(queue), _worker([this] { Run(); }) {}
     ~ThreadReportTimer() override {
         {
             std::lock_guard lock(_mutex);
@@ -21,10 +21,9 @@ public:
         _wake.notify_all();
         _worker.join();
     }
-    ThreadReportTimer(const ThreadReportTimer&) = delete;
-    ThreadReportTimer& operator=(const ThreadReportTimer&) = delete;
 
-    void After(std::chrono::steady_clock::duration delay, std::function<void()> report) override {
+private:
+    void Wait(std::chrono::steady_clock::duration delay, std::function<void()> report) override {
         {
             std::lock_guard lock(_mutex);
             _jobs.push_back(Job{std::chrono::steady_clock::now() + delay, std::move(report)});
@@ -32,7 +31,6 @@ public:
         _wake.notify_all();
     }
 
-private:
     struct Job {
         std::chrono::steady_clock::time_point due;
         std::function<void()> report;
@@ -54,12 +52,11 @@ private:
             std::function<void()> report = std::move(next->report);
             _jobs.erase(next);
             lock.unlock();
-            _queue.Post(std::move(report));
+            Queue().Post(std::move(report));
             lock.lock();
         }
     }
 
-    MainThreadQueue& _queue;
     std::mutex _mutex;
     std::condition_variable _wake;
     std::vector<Job> _jobs;

@@ -5,7 +5,6 @@
 
 #include <emscripten/eventloop.h>
 
-#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <vector>
@@ -15,22 +14,19 @@ namespace {
 
 class BrowserReportTimer final : public ReportTimer {
 public:
-    explicit BrowserReportTimer(MainThreadQueue& queue) : _queue(queue) {}
+    explicit BrowserReportTimer(MainThreadQueue& queue) : ReportTimer(queue) {}
     ~BrowserReportTimer() override {
         for (const auto& job : _jobs) emscripten_clear_timeout(job->timeout);
     }
-    BrowserReportTimer(const BrowserReportTimer&) = delete;
-    BrowserReportTimer& operator=(const BrowserReportTimer&) = delete;
 
-    void After(std::chrono::steady_clock::duration delay, std::function<void()> report) override {
+private:
+    void Wait(std::chrono::steady_clock::duration delay, std::function<void()> report) override {
         auto job = std::make_unique<Job>(Job{this, std::move(report), 0});
         const double milliseconds = std::chrono::duration<double, std::milli>(delay).count();
-        job->timeout =
-            emscripten_set_timeout(&BrowserReportTimer::Fire, std::max(milliseconds, 0.0), job.get());
+        job->timeout = emscripten_set_timeout(&BrowserReportTimer::Fire, milliseconds, job.get());
         _jobs.push_back(std::move(job));
     }
 
-private:
     struct Job {
         BrowserReportTimer* owner;
         std::function<void()> report;
@@ -40,11 +36,10 @@ private:
     static void Fire(void* data) {
         Job* job = static_cast<Job*>(data);
         BrowserReportTimer& owner = *job->owner;
-        owner._queue.Post(std::move(job->report));
+        owner.Queue().Post(std::move(job->report));
         std::erase_if(owner._jobs, [job](const std::unique_ptr<Job>& entry) { return entry.get() == job; });
     }
 
-    MainThreadQueue& _queue;
     std::vector<std::unique_ptr<Job>> _jobs;
 };
 

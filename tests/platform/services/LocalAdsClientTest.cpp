@@ -78,6 +78,22 @@ TEST_F(LocalAds, WorkerReportsReachTheGameOnlyWhenTheMainThreadDrains) {
     EXPECT_EQ(initializedOn, mainThread);
 }
 
+// A headless run steps frames back to back: an instant load that waited for a worker or a
+// browser timer would still be missing when a script looks a frame later.
+TEST_F(LocalAds, InstantReportsReachTheVeryNextFrame) {
+    Start(AdLoadMode::Instant);
+    bool initialized = false;
+    _client->Initialize([&](const AdsInitializationStatus&) { initialized = true; });
+    auto ad = _client->CreateInterstitial("unit/interstitial");
+    ad->Load(AdRequest{});
+    EXPECT_FALSE(ad->IsLoaded()) << "never inside the call that loads";
+    EXPECT_FALSE(initialized);
+
+    _queue.Drain();
+    EXPECT_TRUE(ad->IsLoaded());
+    EXPECT_TRUE(initialized);
+}
+
 // The two ways an advertisement is watched to the end: the countdown runs out, or a script says
 // `ad watch`.
 class WatchedToTheEnd : public LocalAds, public ::testing::WithParamInterface<bool> {};
