@@ -29,7 +29,7 @@ const browserScenarios = readdirSync(scenarios)
   .filter((name) => !/^\s*screenshot\s/m.test(readFileSync(join(scenarios, name), "utf8")));
 
 let passed = 0;
-let failed = 0;
+const failed = [];
 const figures = {};
 async function test(name, body) {
   const started = Date.now();
@@ -38,7 +38,7 @@ async function test(name, body) {
     passed++;
     console.log(`PASS ${name} (${((Date.now() - started) / 1000).toFixed(1)} s)`);
   } catch (error) {
-    failed++;
+    failed.push(name);
     console.log(`FAIL ${name}: ${error.stack || error}`);
   }
 }
@@ -67,9 +67,9 @@ if (process.getuid?.() === 0) args.push("--no-sandbox");
 const browser = await puppeteer.launch({ executablePath: browserPath, userDataDir: profile, args,
   headless: true, defaultViewport: null });
 
-async function open(query = "") {
+async function open(query = "", screen = { width: 540, height: 960, deviceScaleFactor: 1 }) {
   const page = await browser.newPage();
-  await page.setViewport({ width: 540, height: 960, deviceScaleFactor: 1, hasTouch: true, isMobile: true });
+  await page.setViewport({ ...screen, hasTouch: true, isMobile: true });
   const problems = [];
   page.on("pageerror", (error) => problems.push(String(error)));
   await page.goto(`${origin}/${query}`, { waitUntil: "load" });
@@ -144,6 +144,39 @@ try {
     await again.page.close();
   });
 
+  await test("a phone's screen: sharp, letterboxed, touched where drawn, paused when hidden", async () => {
+    // Taller than 9:16 and at a fractional pixel ratio, as many phones are.
+    const screen = { width: 412, height: 915, deviceScaleFactor: 2.625 };
+    const { page, problems } = await open("", screen);
+    await until("the menu", async () => (await state(page)).scene === "Menu", 30);
+    const canvas = await page.evaluate(() => {
+      const c = document.getElementById("canvas");
+      return { width: c.width, height: c.height };
+    });
+    const wanted = [screen.width * screen.deviceScaleFactor, screen.height * screen.deviceScaleFactor];
+    check(Math.abs(canvas.width - wanted[0]) <= 1 && Math.abs(canvas.height - wanted[1]) <= 1,
+      `canvas pixels ${canvas.width}x${canvas.height}, wanted ${wanted.map(Math.round).join("x")} (the device pixel ratio)`);
+    // The 9:16 picture sits in the middle of the taller screen; the touch lands on the button only
+    // if the page and the game agree on where it is drawn.
+    await tapAt(page, "PlayButton");
+    await until("a run after a touch on Play", async () => (await state(page)).scene.startsWith("Map_"), 20);
+    const playing = await state(page);
+    check(!playing.panels.pause, "the run started paused");
+    // Another tab in front hides this one: the run pauses, as when a phone's app is put away.
+    const other = await browser.newPage();
+    await other.bringToFront();
+    await until("the tab hidden", () => page.evaluate(() => document.visibilityState === "hidden"), 10);
+    await other.close();
+    await page.bringToFront();
+    const back = await until("the pause panel after the tab came back", async () => {
+      const s = await state(page);
+      return s.panels.pause ? s : null;
+    }, 10);
+    check(back.scene.startsWith("Map_"), `left the run while hidden: ${back.scene}`);
+    check(problems.length === 0, `page errors: ${problems.join("; ")}`);
+    await page.close();
+  });
+
   for (const name of browserScenarios) {
     await test(`scenario ${name}`, async () => {
       // As natively: headless, in a data dir of its own (in memory, gone with the page).
@@ -165,5 +198,6 @@ try {
 
 writeFileSync(join(output, "browser-figures.json"), JSON.stringify(figures, null, 2) + "\n");
 console.log(`figures: ${JSON.stringify(figures)}`);
-console.log(`${passed} passed, ${failed} failed`);
-process.exit(failed === 0 ? 0 : 1);
+console.log(`${passed} passed, ${failed.length} failed`);
+if (failed.length > 0) console.log(`browser test failed: ${failed.join("; ")}`);
+process.exit(failed.length === 0 ? 0 : 1);
