@@ -67,12 +67,12 @@ if (process.getuid?.() === 0) args.push("--no-sandbox");
 const browser = await puppeteer.launch({ executablePath: browserPath, userDataDir: profile, args,
   headless: true, defaultViewport: null });
 
-async function open(query = "", screen = { width: 540, height: 960, deviceScaleFactor: 1 }) {
+async function open(query = "", screen = { width: 540, height: 960, deviceScaleFactor: 1 }, at = origin) {
   const page = await browser.newPage();
   await page.setViewport({ ...screen, hasTouch: true, isMobile: true });
   const problems = [];
   page.on("pageerror", (error) => problems.push(String(error)));
-  await page.goto(`${origin}/${query}`, { waitUntil: "load" });
+  await page.goto(`${at}/${query}`, { waitUntil: "load" });
   return { page, problems };
 }
 const command = (page, line) => page.evaluate((text) => window.runewake.command(text), line);
@@ -173,6 +173,26 @@ try {
       return s.panels.pause ? s : null;
     }, 10);
     check(back.scene.startsWith("Map_"), `left the run while hidden: ${back.scene}`);
+    check(problems.length === 0, `page errors: ${problems.join("; ")}`);
+    await page.close();
+  });
+
+  await test("once loaded, the game opens and plays with the server gone", async () => {
+    // A server (an origin) of its own, so that only this case's copy is offline.
+    const own = await serve([["/", site]], { port: 0 });
+    const at = `http://127.0.0.1:${own.address().port}`;
+    const { page, problems } = await open("", undefined, at);
+    await until("the menu", async () => (await state(page)).scene === "Menu", 30);
+    await until("the offline copy", () => page.evaluate(async () => {
+      const registration = await navigator.serviceWorker.ready;
+      return registration.active?.state === "activated" && navigator.serviceWorker.controller !== null;
+    }), 30);
+    own.close();
+    own.closeAllConnections();
+    await page.reload({ waitUntil: "load" });
+    await until("the menu offline", async () => (await state(page)).scene === "Menu", 30);
+    await tapAt(page, "PlayButton");
+    await until("a run offline", async () => (await state(page)).scene.startsWith("Map_"), 20);
     check(problems.length === 0, `page errors: ${problems.join("; ")}`);
     await page.close();
   });
