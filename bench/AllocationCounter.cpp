@@ -6,10 +6,38 @@
 #include <cerrno>
 #include <cstddef>
 
+#include <unistd.h>
+
 // The whole malloc family is replaced in this program, so every call is counted, whoever makes
 // it: operator new (libstdc++ takes its memory from malloc), Box2D's own allocator, the C library
 // itself (glibc routes its internal allocations through these symbols once a program defines
 // them). The memory still comes from glibc's allocator, through its exported entry points.
+#ifdef __EMSCRIPTEN__
+// The browser build's C library (dlmalloc) exports its entry points under these names.
+extern "C" {
+void* __libc_malloc(std::size_t size);
+void* __libc_calloc(std::size_t count, std::size_t size);
+void* __libc_realloc(void* p, std::size_t size);
+void __libc_free(void* p);
+void* emscripten_builtin_memalign(std::size_t alignment, std::size_t size);
+}
+namespace {
+void* LibcMemalign(std::size_t alignment, std::size_t size) {
+    return emscripten_builtin_memalign(alignment, size);
+}
+std::size_t Page() {
+    return static_cast<std::size_t>(getpagesize());
+}
+void* LibcValloc(std::size_t size) {
+    return emscripten_builtin_memalign(Page(), size);
+}
+void* LibcPvalloc(std::size_t size) {
+    return emscripten_builtin_memalign(Page(), (size + Page() - 1) / Page() * Page());
+}
+}  // namespace
+// musl declares the family without noexcept, glibc with it: the definitions must match.
+#define RUNEWAKE_LIBC_NOEXCEPT
+#else
 extern "C" {
 void* __libc_malloc(std::size_t size);
 void* __libc_calloc(std::size_t count, std::size_t size);
@@ -19,6 +47,19 @@ void* __libc_memalign(std::size_t alignment, std::size_t size);
 void* __libc_valloc(std::size_t size);
 void* __libc_pvalloc(std::size_t size);
 }
+namespace {
+void* LibcMemalign(std::size_t alignment, std::size_t size) {
+    return __libc_memalign(alignment, size);
+}
+void* LibcValloc(std::size_t size) {
+    return __libc_valloc(size);
+}
+void* LibcPvalloc(std::size_t size) {
+    return __libc_pvalloc(size);
+}
+}  // namespace
+#define RUNEWAKE_LIBC_NOEXCEPT noexcept
+#endif
 
 namespace {
 std::atomic<std::uint64_t> gCalls{0};
@@ -29,45 +70,45 @@ void Count() {
 }  // namespace
 
 extern "C" {
-void* malloc(std::size_t size) noexcept {
+void* malloc(std::size_t size) RUNEWAKE_LIBC_NOEXCEPT {
     Count();
     return __libc_malloc(size);
 }
-void* calloc(std::size_t count, std::size_t size) noexcept {
+void* calloc(std::size_t count, std::size_t size) RUNEWAKE_LIBC_NOEXCEPT {
     Count();
     return __libc_calloc(count, size);
 }
-void* realloc(void* p, std::size_t size) noexcept {
+void* realloc(void* p, std::size_t size) RUNEWAKE_LIBC_NOEXCEPT {
     Count();
     return __libc_realloc(p, size);
 }
-void free(void* p) noexcept {
+void free(void* p) RUNEWAKE_LIBC_NOEXCEPT {
     Count();
     __libc_free(p);
 }
-void* memalign(std::size_t alignment, std::size_t size) noexcept {
+void* memalign(std::size_t alignment, std::size_t size) RUNEWAKE_LIBC_NOEXCEPT {
     Count();
-    return __libc_memalign(alignment, size);
+    return LibcMemalign(alignment, size);
 }
-void* aligned_alloc(std::size_t alignment, std::size_t size) noexcept {
+void* aligned_alloc(std::size_t alignment, std::size_t size) RUNEWAKE_LIBC_NOEXCEPT {
     Count();
-    return __libc_memalign(alignment, size);
+    return LibcMemalign(alignment, size);
 }
-int posix_memalign(void** out, std::size_t alignment, std::size_t size) noexcept {
+int posix_memalign(void** out, std::size_t alignment, std::size_t size) RUNEWAKE_LIBC_NOEXCEPT {
     Count();
     if (alignment % sizeof(void*) != 0 || (alignment & (alignment - 1)) != 0) return EINVAL;
-    void* p = __libc_memalign(alignment, size);
+    void* p = LibcMemalign(alignment, size);
     if (!p) return ENOMEM;
     *out = p;
     return 0;
 }
-void* valloc(std::size_t size) noexcept {
+void* valloc(std::size_t size) RUNEWAKE_LIBC_NOEXCEPT {
     Count();
-    return __libc_valloc(size);
+    return LibcValloc(size);
 }
-void* pvalloc(std::size_t size) noexcept {
+void* pvalloc(std::size_t size) RUNEWAKE_LIBC_NOEXCEPT {
     Count();
-    return __libc_pvalloc(size);
+    return LibcPvalloc(size);
 }
 }
 

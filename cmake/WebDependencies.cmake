@@ -7,6 +7,12 @@ if(NOT RUNEWAKE_WEB_DEPS OR NOT EXISTS "${RUNEWAKE_WEB_DEPS}/.complete")
   message(FATAL_ERROR "RUNEWAKE_WEB_DEPS must name the prefix scripts/web-deps printed (got '${RUNEWAKE_WEB_DEPS}')")
 endif()
 list(PREPEND CMAKE_FIND_ROOT_PATH "${RUNEWAKE_WEB_DEPS}")
+# The benchmarks (scripts/web-bench) link Google Benchmark built for wasm into a prefix of its own.
+set(RUNEWAKE_WEB_BENCHMARK "" CACHE PATH "Prefix of Google Benchmark built by scripts/web-bench")
+if(RUNEWAKE_BENCH)
+  list(PREPEND CMAKE_FIND_ROOT_PATH "${RUNEWAKE_WEB_BENCHMARK}")
+  find_package(benchmark CONFIG REQUIRED PATHS "${RUNEWAKE_WEB_BENCHMARK}" NO_DEFAULT_PATH)
+endif()
 
 set(staging "${CMAKE_BINARY_DIR}/staging/include")
 file(MAKE_DIRECTORY "${staging}")
