@@ -77,6 +77,7 @@ void ReadMovement(const TuningNode& node, EnemyTemplateSettings& t, const KindCo
         t.dashSeconds = context.Positive(charge, "dashSeconds");
         t.restSeconds = context.NotNegative(charge, "restSeconds");
         t.windUpColour = charge.Colour("windUpColour");
+        if (charge.Has("sound")) t.windUpSound = charge.Sound("sound");
     }
     if (weaver) {
         const TuningNode sway = node.Child("sway");
@@ -247,6 +248,13 @@ GameObject& BuildTemplate(World& world, const EnemyTemplateSettings& t, const st
         charger._dashSeconds = t.dashSeconds;
         charger._restSeconds = t.restSeconds;
         charger._windUpColour = t.windUpColour;
+        if (!t.windUpSound.empty()) {
+            charger._windUpSound = enemy.AddComponent<AudioSource>([&](AudioSource& a) {
+                a.clip = FindSound(world, t.windUpSound);
+                a.volume = 0.6f;
+                a.group = AudioGroup::Vfx;
+            });
+        }
     }
     if (t.Enemy == "Enemy_5") {
         Enemy_5& weaver = AddBehaviour<Enemy_5>(enemy, t, death, bar);

@@ -43,6 +43,8 @@ struct EnemyTemplateSettings {
     float dashSeconds = 0;
     float restSeconds = 0;
     Color windUpColour;
+    /// Played as the wind-up begins; empty for none.
+    std::string windUpSound;
     /// An Enemy_5's sway: the turn from the straight line in degrees, and swings per second.
     float swayAngle = 0;
     float swayRate = 0;

@@ -1,5 +1,6 @@
 #include "run/Enemy_4.hpp"
 
+#include "platform/audio/AudioSource.hpp"
 #include "platform/core/World.hpp"
 #include "platform/physics/Rigidbody.hpp"
 #include "platform/render/SpriteRenderer.hpp"
@@ -38,6 +39,7 @@ void Enemy_4::OnFixedUpdate() {
         case Stride::Walk:
             if (distance <= _chargeRange) {
                 Begin(Stride::WindUp);
+                if (AudioSource* sound = _windUpSound.Get()) sound->Play();
                 body->SetVelocity({0, 0});
                 return;
             }

@@ -1,14 +1,18 @@
 // Enemy_4: the charger. It walks at the mage like any chaser until it is within its charge
 // range, then stops and winds up, glowing so that the player can read it coming, dashes in a
 // straight line toward where the mage stood when the wind-up ended, and rests a moment before it
-// walks again. A mage that stands or strolls is caught; one that keeps moving steps aside.
-// Everything else — contact, freeze, death and reset — is Enemy's; a freeze also halves the dash.
+// walks again (the wind-up also has its sound). A mage that stands or strolls is caught; one that keeps
+// moving steps aside. Everything else — contact, freeze, death and reset — is Enemy's; a freeze also halves
+// the dash.
 #pragma once
 
+#include "platform/core/Handle.hpp"
 #include "platform/core/Math.hpp"
 #include "run/Enemy.hpp"
 
 namespace rw {
+
+class AudioSource;
 
 class Enemy_4 : public Enemy {
 public:
@@ -23,6 +27,8 @@ public:
     float _restSeconds = 0.8f;
     /// The sprite's tint while winding up.
     Color _windUpColour{1, 0.55f, 0.4f, 1};
+    /// Played as the wind-up begins, so a charger out of sight is heard coming; may be empty.
+    Ref<AudioSource> _windUpSound;
 
     // ---- State -------------------------------------------------------------------------
     Stride _stride = Stride::Walk;

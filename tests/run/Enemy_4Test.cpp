@@ -1,5 +1,7 @@
 #include "run/Enemy_4.hpp"
 
+#include "platform/audio/AudioClip.hpp"
+#include "platform/audio/AudioSource.hpp"
 #include "run/EnemyScene.hpp"
 
 #include <gtest/gtest.h>
@@ -22,6 +24,9 @@ struct ChargeScene : EnemyScene {
         c._dashSeconds = 0.4f;
         c._restSeconds = 0.5f;
         c._windUpColour = kGlow;
+        c._windUpSound = c.Object().AddComponent<AudioSource>([](AudioSource& a) {
+            a.clip = std::make_shared<AudioClip>(AudioClip{"Growl", 0.3f});
+        });
         return c;
     }
     float X() const { return charger.GetTransform().Position().x; }
@@ -37,6 +42,7 @@ TEST(Enemy_4Test, WalksUpThenStopsGlowingThenRamsAStandingMage) {
     ASSERT_EQ(scene.charger._stride, Enemy_4::Stride::WindUp);
     EXPECT_EQ(EnemyScene::Velocity(scene.charger), Vec2(0, 0));
     EXPECT_EQ(EnemyScene::Sprite(scene.charger).color, ChargeScene::kGlow);
+    EXPECT_EQ(scene.charger._windUpSound->PlayCount(), 1);
     const float stoppedAt = scene.X();
     EXPECT_NEAR(stoppedAt, 3, 0.1f);
     scene.Seconds(0.2);
