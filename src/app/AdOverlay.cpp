@@ -93,7 +93,7 @@ void AdOverlay::Build(World& world) {
         rect.Stretch();
         rect.blocksPointer = true;
     });
-    panel.AddComponent<Image>([](Image& image) { image.color = {0.05f, 0.06f, 0.1f, 0.96f}; });
+    panel.AddComponent<Image>([](Image& image) { image.color = {0.05f, 0.06f, 0.1f, 1}; });
 
     GameObject& title = Element(world, "AdTitle", top, {0.5f, 0.62f}, {480, 80}, {0, 0});
     title.AddComponent<Text>([&](Text& text) {

@@ -298,13 +298,17 @@ Ref<MenuController> BuildMapCard(World& world, Transform& main, const MenuLibrar
     GameObject& picture = Element(world, "MapPicture", frame.GetTransform(), {0.5f, 0.5f}, {404, 234});
     Image& pictureImage = picture.AddComponent<Image>([](Image& i) { i.preserveAspect = false; });
 
-    GameObject& bonus = Element(world, "BonusLabel", frame.GetTransform(), {1, 1}, {176, 44}, {-70, -8});
-    AddPanelImage(world, bonus, Palette::kShade);
-    GameObject& bonusCoin = Element(world, "Coin", bonus.GetTransform(), {0, 0.5f}, {28, 28}, {22, 0});
+    // Opaque, as it sits on the picture and its frame; coin and words in a row that cannot overlap.
+    GameObject& bonus = Element(world, "BonusLabel", frame.GetTransform(), {1, 1}, {190, 44}, {-77, -8});
+    AddPanelImage(world, bonus, Palette::kPanel);
+    bonus.AddComponent<RowLayout>([](RowLayout& r) {
+        r.spacing = 6;
+        r.padding = 8;
+    });
+    GameObject& bonusCoin = Element(world, "Coin", bonus.GetTransform(), {0, 0.5f}, {28, 28});
     AddImage(world, bonusCoin, kCoinSprite);
-    GameObject& bonusText =
-        Element(world, "BonusText", bonus.GetTransform(), {0.5f, 0.5f}, {140, 40}, {14, 0});
-    AddLabel(bonusText, "Interface_CoinBonus", 22, Palette::kGold);
+    GameObject& bonusText = Element(world, "BonusText", bonus.GetTransform(), {0, 0.5f}, {140, 40});
+    AddLabel(bonusText, "Interface_CoinBonus", 22, Palette::kGold).wrap = false;
 
     GameObject& title = Element(world, "MapTitle", c, {0.5f, 0.45f}, {430, 46});
     AddLabel(title, {}, 34, Palette::kGold);

@@ -5,6 +5,8 @@
 #include "platform/core/World.hpp"
 #include "platform/services/LocalAdsClient.hpp"
 #include "platform/services/Localization.hpp"
+#include "platform/ui/Image.hpp"
+#include "platform/ui/RectTransform.hpp"
 #include "platform/ui/Text.hpp"
 #include "platform/ui/UiSystem.hpp"
 
@@ -79,6 +81,27 @@ TEST(AdOverlay, SpeaksTheLanguageOfTheMomentEvenWhenItChangesWhileShown) {
     game.Show(*interstitial);
     EXPECT_EQ(game.Says("AdTitle"), "Werbung");
     EXPECT_EQ(game.Says("AdCountdown"), "Endet in 5 s");
+}
+
+TEST(AdOverlay, HidesTheWholeGameBehindIt) {
+    // A full-screen advertisement covers the game: no panel text may read through it and run
+    // into its words.
+    OverlayWorld game;
+    auto interstitial = game.ads.CreateInterstitial("unit/i");
+    game.Show(*interstitial);
+    const GameObject* backdrop = game.world.FindByName("AdPanel");
+    ASSERT_NE(backdrop, nullptr);
+    EXPECT_EQ(backdrop->GetComponent<Image>()->color.a, 1.0f);
+    UiSystem& ui = *UiSystem::Of(game.world);
+    for (const Vec2 screen : {Vec2{540, 960}, Vec2{1080, 1920}, Vec2{1280, 720}}) {
+        ui.SetScreenSize(screen);
+        const auto placement = ui.Place(*backdrop->GetComponent<RectTransform>());
+        ASSERT_TRUE(placement);
+        const Rect& area = placement->screenRect;
+        EXPECT_TRUE(area.x <= 0 && area.y <= 0 && area.x + area.width >= screen.x && area.y + area.height >= screen.y)
+            << screen.x << "x" << screen.y << ": covers " << area.x << "," << area.y << " " << area.width << "x"
+            << area.height;
+    }
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // Every translated text of both languages, laid out in the element that shows it with the real
 // font (DejaVu Sans, measured as the backend measures it), at the window sizes of phones and
-// desktops: nothing may run over its box or need the ellipsis. Elements whose words change at
-// run time (ability, map and mage names) are tried with every phrase they can show.
+// desktops: nothing may run over its box or need the ellipsis, nor run into an icon beside it.
+// Elements whose words change at run time (ability, map and mage names) are tried with every
+// phrase they can show.
 #include "content/Content.hpp"
 #include "content/ContentScene.hpp"
 #include "content/ListLayout.hpp"
@@ -12,6 +13,7 @@
 #include "platform/services/Localization.hpp"
 #include "platform/services/LocalizedLabel.hpp"
 #include "platform/services/MemoryProgressStore.hpp"
+#include "platform/ui/Image.hpp"
 #include "platform/ui/RectTransform.hpp"
 #include "platform/ui/RowLayout.hpp"
 #include "platform/ui/Text.hpp"
@@ -20,6 +22,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <fstream>
 #include <regex>
 #include <string>
@@ -85,6 +88,22 @@ std::string PathOf(const GameObject& object) {
     return path;
 }
 
+/// Where the laid-out words stand inside `box`, by the text's alignment.
+Rect Ink(const Rect& box, const TextLayout& layout, TextAlignment alignment) {
+    const int a = static_cast<int>(alignment);
+    const float across[] = {0.0f, 0.5f, 1.0f};
+    const float w = static_cast<float>(layout.Width());
+    const float h = static_cast<float>(layout.Height());
+    return {box.x + (box.width - w) * across[a % 3], box.y + (box.height - h) * across[a / 3], w, h};
+}
+
+/// How far two rectangles overlap along the narrower of the two axes (0 when apart).
+float Overlap(const Rect& a, const Rect& b) {
+    const float across = std::min(a.x + a.width, b.x + b.width) - std::max(a.x, b.x);
+    const float down = std::min(a.y + a.height, b.y + b.height) - std::max(a.y, b.y);
+    return std::max(0.0f, std::min(across, down));
+}
+
 class TextFit : public ::testing::TestWithParam<const char*> {
 protected:
     void SetUp() override {
@@ -140,6 +159,7 @@ protected:
                         << GetParam() << " at " << scale << "x: " << PathOf(text->Object()) << " \"" << words
                         << "\" needs " << layout.Width() << "x" << layout.Height() << " px at " << layout.pixelSize
                         << " px, has " << box.width << "x" << box.height << (layout.truncated ? " (cut)" : " (runs over)");
+                    ExpectClearOfIcons(*text, Ink(box, layout, text->alignment), words, scale);
                 }
             }
             text->SetText(before);
@@ -147,6 +167,30 @@ protected:
         }
         ui.SetScreenSize({540, 960});
         EXPECT_GT(checked, 100);
+    }
+
+    /// The words may not run into a picture that shares their parent (an icon beside a label);
+    /// a pixel of anti-aliasing is allowed.
+    void ExpectClearOfIcons(const Text& text, const Rect& ink, const std::string& words, float scale) {
+        const Transform* parent = text.Object().GetTransform().Parent();
+        if (!parent) return;
+        UiSystem& ui = *UiSystem::Of(world);
+        for (const Transform* sibling : parent->Children()) {
+            const GameObject& other = sibling->Object();
+            if (&other == &text.Object() || !other.ActiveSelf()) continue;
+            const auto* image = other.GetComponent<Image>();
+            const auto* rect = other.GetComponent<RectTransform>();
+            if (!image || !image->Enabled() || !image->sprite || !rect) continue;
+            const auto placement = ui.Place(*rect);
+            if (!placement) continue;
+            const Rect& area = placement->screenRect;
+            const bool overlay = area.x <= ink.x && area.y <= ink.y && area.x + area.width >= ink.x + ink.width &&
+                                 area.y + area.height >= ink.y + ink.height;
+            if (overlay) continue;  // a shade laid over the whole row, as on a locked ability
+            EXPECT_LE(Overlap(ink, area), 1.0f)
+                << GetParam() << " at " << scale << "x: " << PathOf(text.Object()) << " \"" << words << "\" runs into "
+                << PathOf(other);
+        }
     }
 
     World world;
@@ -172,6 +216,10 @@ TEST_P(TextFit, EveryMenuTextFitsItsElement) {
 
 TEST_P(TextFit, EveryRunTextFitsItsElement) {
     world.LoadSceneNow("Map_1");
+    world.RunFrames(2);
+    // Paused once, so the build on the pause panel shows what it shows with no abilities taken.
+    UiSystem& ui = *UiSystem::Of(world);
+    ASSERT_EQ(ui.Tap("PauseButton"), TapResult::Pressed);
     world.RunFrames(2);
     ExpectEveryTextFits();
 }
