@@ -45,8 +45,11 @@ private:
             }
             const auto next = std::min_element(_jobs.begin(), _jobs.end(),
                                                [](const Job& a, const Job& b) { return a.due < b.due; });
-            if (next->due > std::chrono::steady_clock::now()) {
-                _wake.wait_until(lock, next->due);
+            // A copy: the wait reads the time again after waking, when After may have grown
+            // the list (and freed the job) meanwhile.
+            const std::chrono::steady_clock::time_point due = next->due;
+            if (due > std::chrono::steady_clock::now()) {
+                _wake.wait_until(lock, due);
                 continue;
             }
             std::function<void()> report = std::move(next->report);

@@ -1,0 +1,39 @@
+// The desktop timer's worker thread: reports come to the main thread's queue in the order they
+// fall due, also when a sooner one is scheduled while the worker sleeps towards a later one.
+#include "platform/services/ReportTimer.hpp"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+#include <vector>
+
+namespace rw {
+namespace {
+
+using namespace std::chrono_literals;
+
+TEST(ReportTimer, SoonerReportsScheduledWhileTheWorkerWaitsArriveInTheOrderTheyFallDue) {
+    MainThreadQueue queue;
+    std::vector<int> arrived;
+    {
+        auto timer = ReportTimer::Make(queue);
+        timer->After(1h, [&arrived] { arrived.push_back(0); });
+        // Let the worker settle into its wait for the hour-long report, then schedule enough
+        // sooner ones that the timer's own list has to grow under it.
+        std::this_thread::sleep_for(20ms);
+        for (int i = 1; i <= 8; ++i) timer->After(std::chrono::milliseconds(i), [&arrived, i] { arrived.push_back(i); });
+        for (auto until = std::chrono::steady_clock::now() + 5s;
+             arrived.size() < 8 && std::chrono::steady_clock::now() < until;) {
+            queue.Drain();
+            std::this_thread::sleep_for(1ms);
+        }
+        EXPECT_TRUE(queue.Empty());  // nothing posted inside the call that scheduled it is left over
+    }
+    // The hour-long report is dropped with the timer.
+    queue.Drain();
+    EXPECT_EQ(arrived, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8}));
+}
+
+}  // namespace
+}  // namespace rw
