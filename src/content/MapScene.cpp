@@ -29,6 +29,7 @@
 #include "platform/ui/CanvasGroup.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/RectTransform.hpp"
+#include "platform/ui/RowLayout.hpp"
 #include "platform/ui/Text.hpp"
 #include "progression/PauseBuild.hpp"
 #include "run/CameraController.hpp"
@@ -37,6 +38,8 @@
 #include "run/Health.hpp"
 #include "run/Pause.hpp"
 #include "run/Score.hpp"
+
+#include <vector>
 
 namespace rw::content {
 namespace {
@@ -265,16 +268,23 @@ void AddFade(GameObject& panel, float closeSeconds) {
 /// mage's figures that passives change beneath them.
 void BuildPauseBuild(World& world, GameObject& panel, Transform& card) {
     constexpr int kColumns = 8, kRows = 2;
-    constexpr float kCardWidth = 480, kCardHeight = 720, kPitch = 56;
+    constexpr float kCardHeight = 720, kSlot = 52, kGap = 4;
     PauseBuild& build = panel.AddComponent<PauseBuild>();
     GameObject& heading = Element(world, "BuildHeading", card, {0.5f, 560 / kCardHeight}, {420, 40});
     AddLabel(heading, "Interface_Build", 28, Palette::kGold);
     const SpritePtr star = RequireSprite(world, "star");
+    // Each row centres the slots it shows, so a short build sits under its heading.
+    std::vector<Transform*> rows;
+    for (int row = 0; row < kRows; ++row) {
+        GameObject& line = Element(world, "BuildRow" + std::to_string(row), card,
+                                   {0.5f, (505 - 58 * static_cast<float>(row)) / kCardHeight},
+                                   {kColumns * kSlot + (kColumns - 1) * kGap, kSlot});
+        line.AddComponent<RowLayout>([](RowLayout& r) { r.spacing = kGap; });
+        rows.push_back(&line.GetTransform());
+    }
     for (int i = 0; i < kColumns * kRows; ++i) {
-        const int column = i % kColumns, row = i / kColumns;
-        const Vec2 anchor{(kCardWidth / 2 + (static_cast<float>(column) - 3.5f) * kPitch) / kCardWidth,
-                          (505 - 58 * static_cast<float>(row)) / kCardHeight};
-        GameObject& slot = Element(world, "BuildSlot" + std::to_string(i), card, anchor, {52, 52});
+        Transform& row = *rows[static_cast<std::size_t>(i / kColumns)];
+        GameObject& slot = Element(world, "BuildSlot" + std::to_string(i), row, {0, 0.5f}, {kSlot, kSlot});
         AddPanelImage(world, slot, Palette::kShade);
         GameObject& icon = Element(world, "Icon", slot.GetTransform(), {0.5f, 0.5f}, {44, 44});
         Image& iconImage = icon.AddComponent<Image>([](Image& image) { image.preserveAspect = true; });

@@ -48,7 +48,7 @@ public:
     Ref<AnimationPlayer> _priceShake;
     /// The buy button's tint while the balance does not cover the price: it looks disabled but
     /// still takes the tap that explains why.
-    Color _cannotAffordTint{0.55f, 0.55f, 0.6f, 0.75f};
+    Color _cannotAffordTint{0.55f, 0.55f, 0.6f, 1};
 
     // ---- State -------------------------------------------------------------------------
     /// Index of the mage whose details are shown.

@@ -4,6 +4,7 @@
 #include "platform/core/World.hpp"
 #include "platform/physics/CircleCollider.hpp"
 #include "platform/ui/Image.hpp"
+#include "platform/ui/RowLayout.hpp"
 #include "platform/ui/Text.hpp"
 #include "progression/Abilities.hpp"
 #include "progression/Ability.hpp"
@@ -64,6 +65,12 @@ void PauseBuild::Refresh() {
         if (GameObject* mark = slot.evolvedMark.Get()) mark->SetActive(evolved);
     }
     if (GameObject* empty = _empty.Get()) empty->SetActive(taken.empty());
+    // Laid out at once, so the rows are centred on the panel's first frame.
+    for (const Slot& slot : _slots) {
+        const GameObject* root = slot.root.Get();
+        const Transform* row = root ? root->GetTransform().Parent() : nullptr;
+        if (RowLayout* layout = row ? row->Object().GetComponent<RowLayout>() : nullptr) layout->Arrange();
+    }
 
     const GameObject* object = world.FindWithTag("Player");
     const Player* mage = object ? object->GetComponent<Player>() : nullptr;

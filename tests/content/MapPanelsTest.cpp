@@ -9,6 +9,8 @@
 #include "platform/input/Input.hpp"
 #include "platform/services/AdUnits.hpp"
 #include "platform/services/MemoryProgressStore.hpp"
+#include "platform/ui/RectTransform.hpp"
+#include "progression/Ability.hpp"
 #include "records/StoreKeys.hpp"
 #include "run/Player.hpp"
 #include "run/Score.hpp"
@@ -76,6 +78,29 @@ TEST(MapPanels, ThePausePanelComesUpOverTheRevivalOfferAndTheRunGoesOnOnceBothAr
         map.world.RunSeconds(1);
         EXPECT_GT(Score::Time, time + 0.9f);
     }
+}
+
+TEST(MapPanels, APausedBuildOfTwoAbilitiesSitsCentredUnderItsHeading) {
+    MapWorld map;
+    Player& mage = *map.world.FindObjectOfType<Player>();
+    for (const char* title : {"Haste", "Magnet"}) {
+        GameObject& taken = map.world.CreateObject(title, &mage.GetTransform());
+        taken.AddComponent<Ability>([&](Ability& a) {
+            a.Title = title;
+            a.Level = 1;
+        });
+    }
+    ASSERT_EQ(map.Ui().Tap("PauseButton"), TapResult::Pressed);
+    map.world.RunFrames(1);
+    auto screen = [&](const char* name) {
+        const GameObject* object = map.world.FindByName(name, true);
+        return map.Ui().Place(*object->GetComponent<RectTransform>())->screenRect;
+    };
+    EXPECT_TRUE(map.Shown("BuildSlot1"));
+    EXPECT_FALSE(map.Shown("BuildSlot2"));
+    const Rect first = screen("BuildSlot0"), second = screen("BuildSlot1"), heading = screen("BuildHeading");
+    EXPECT_NEAR((first.x + second.x + second.width) / 2, heading.Center().x, 1.0f);
+    EXPECT_GT(second.x, first.x + first.width);  // side by side, apart
 }
 
 TEST(MapPanels, ResumingThePauseWhileTheOfferIsUpLeavesTheRunStoppedUntilTheRevival) {

@@ -54,6 +54,8 @@ TEST(Shop, TooFewCoinsColourThePriceGreyTheButtonAndATapIsRefusedAudiblyAndVisib
     const Button& buy = *menu.Named("BuyButton").GetComponent<Button>();
     EXPECT_EQ(menu.Named("Price").GetComponent<Text>()->color, shop._notEnoughMoney);
     EXPECT_EQ(buy.Tint(), shop._cannotAffordTint);
+    // Greyed, not see-through: the chosen mage's label lies beneath the button.
+    EXPECT_EQ(buy.Tint().a, 1.0f);
     EXPECT_TRUE(buy.IsInteractable());  // it still takes the tap that says why
     EXPECT_FALSE(shop._priceShake->IsPlaying());
 
