@@ -28,7 +28,7 @@ TEST(ReportTimer, SoonerReportsScheduledWhileTheWorkerWaitsArriveInTheOrderTheyF
             queue.Drain();
             std::this_thread::sleep_for(1ms);
         }
-        EXPECT_TRUE(queue.Empty());  // nothing posted inside the call that scheduled it is left over
+        EXPECT_TRUE(queue.Empty());  // the hour-long report is not due
     }
     // The hour-long report is dropped with the timer.
     queue.Drain();
