@@ -141,12 +141,16 @@ Sequence MenuController::Unlocking() {
     const Map& map = _maps[static_cast<std::size_t>(k)];
     const bool lastMap = k + 1 >= static_cast<int>(_maps.size());
 
-    // Nothing to award once the next map is open.
-    if (store->Has(StoreKeys::Map(k + 2))) co_return;
-    SetShown(_switchLeft, false);
     const int best = store->Get(StoreKeys::BestTime(n));
+    // Once the next map is open there is no unlock left to pay, but a better time still earns the
+    // stars it reaches: a map passed on its first star would otherwise keep the other two out of
+    // reach for good. With no star to award the sequence ends at once.
+    const bool nextOpen = store->Has(StoreKeys::Map(k + 2));
+    if (nextOpen && !StarToAward(k, best)) co_return;
+    SetShown(_switchLeft, false);
+    SetShown(_switchRight, false);
     // The second star's key, and strictly more than the first threshold.
-    const bool passedFirst = !map.Stars.empty() && map.Stars[0] < best;
+    const bool passedFirst = !nextOpen && !map.Stars.empty() && map.Stars[0] < best;
     bool unlock = !store->Has(StoreKeys::Star(1, k)) && passedFirst;
     // A visit cut short after the second star was stored but before the unlock (the menu left,
     // the program killed) would otherwise leave the next map locked for good: the unlock is
@@ -176,6 +180,7 @@ Sequence MenuController::Unlocking() {
     }
     if (!unlock) {
         ShowSwitchLeft();
+        SetShown(_switchRight, nextOpen);
         co_return;
     }
     co_await WaitSeconds{_unlockingDelay};

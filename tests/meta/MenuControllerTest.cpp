@@ -167,6 +167,32 @@ TEST(MenuController, AllThreeStarsAtOnceThenTheNextMapWithItsAbilities) {
     EXPECT_TRUE(menu.Shown("MapRightButton"));
 }
 
+// A map passed on its first star used to keep its other two out of reach: once the next map was
+// open, a visit ended at once whatever the best time had become.
+TEST(MenuController, StarsBeatenAfterTheNextMapOpenedAreStillAwardedWithoutAnotherUnlock) {
+    MenuScene menu;
+    menu.store.Set(StoreKeys::Map(2), 1);
+    menu.store.Set(StoreKeys::Star(0, 0), 1);
+    menu.store.Set(StoreKeys::BestTime(1), 130);
+    menu.Open();
+    menu.Frames(1);
+    // The switches stay hidden while the stars come, so the shown map stays the one awarded.
+    EXPECT_TRUE(menu.Controller().IsUnlocking());
+    EXPECT_FALSE(menu.Shown("MapRightButton"));
+    menu.Seconds(menu.startDelay + menu.starDelay + 0.05);
+    EXPECT_THAT(Stars(menu), ElementsAre(true, true, false));
+    menu.Seconds(menu.unlockDelay + 1);
+    EXPECT_FALSE(menu.Controller().IsUnlocking());
+    EXPECT_EQ(menu.store.Get(StoreKeys::Star(1, 0)), 1);
+    EXPECT_FALSE(menu.store.Has(StoreKeys::Star(2, 0)));
+    EXPECT_THAT(menu.EventNames(), ElementsAre("Stars"));
+    EXPECT_FALSE(menu.store.Has(StoreKeys::Map(3)));
+    EXPECT_EQ(menu.Controller()._indexMap, 0);
+    EXPECT_FALSE(menu.NewAbilities().IsOpen());
+    EXPECT_TRUE(menu.Shown("MapRightButton"));
+    EXPECT_FALSE(menu.Shown("MapLeftButton"));
+}
+
 TEST(MenuController, TheLastMapNeverUnlocksButReportsItsPassing) {
     MenuScene menu;
     menu.store.Set(StoreKeys::Map(2), 1);
