@@ -9,7 +9,9 @@
 #include "platform/input/Input.hpp"
 #include "platform/services/AdUnits.hpp"
 #include "platform/services/MemoryProgressStore.hpp"
+#include "platform/ui/Image.hpp"
 #include "platform/ui/RectTransform.hpp"
+#include "platform/ui/Text.hpp"
 #include "progression/Ability.hpp"
 #include "records/StoreKeys.hpp"
 #include "run/Player.hpp"
@@ -146,6 +148,21 @@ TEST(MapPanels, EachMapGivesTheSpawnedMagesArrowItsTunedDistance) {
         ASSERT_NE(direction, nullptr);
         EXPECT_FLOAT_EQ(direction->_magnitude, 1.1f);
     }
+}
+
+TEST(MapPanels, NightfallShadesTheWorldUnderTheInterfaceAndIsNamedByTheBanner) {
+    MapWorld map;
+    EXPECT_FALSE(map.Shown("NightBanner"));
+    Score::Time = 59.9f;
+    map.world.RunSeconds(1.5);
+    ASSERT_TRUE(map.Shown("NightBanner"));
+    EXPECT_EQ(map.world.FindByName("NightBanner")->GetComponent<Text>()->GetText(), "Night falls");
+    const GameObject& shade = *map.world.FindByName("NightShade", true);
+    EXPECT_GT(shade.GetComponent<Image>()->color.a, 0);
+    // Over the ground and the actors, under the clock, the joystick and the panels.
+    const Transform& hud = map.world.FindByName("Hud", true)->GetTransform();
+    EXPECT_EQ(shade.GetTransform().Parent(), hud.Parent());
+    EXPECT_LT(shade.GetTransform().SiblingIndex(), hud.SiblingIndex());
 }
 
 }  // namespace
