@@ -1,12 +1,13 @@
 // Box2D takes its memory from b2Alloc_Default and gives it back through b2Free_Default; the
 // shared library calls both through its symbol table, so these definitions stand in for its
-// own (plain malloc and free). The reason is the step: Box2D solves a step's islands in a 100 KB
-// stack, and a crowd's island (its bodies, contacts, velocities, the contact solver's
-// constraints) needs megabytes, so past the stack every step mallocs and frees the same few
-// large blocks again, three to five of them. Here freed blocks are kept, a few at a time, and
-// the next step's requests of about the same size take them back: a steady step calls no
-// allocator at all. Blocks carry their capacity in a header, and each capacity has some room
-// above its request, so a crowd whose contacts come and go a little still fits.
+// own (plain malloc and free). A static Box2D (the browser build's) defines them beside symbols
+// the game needs, so there the linker sends Box2D's calls to the __wrap_ forms below instead. The reason is
+// the step: Box2D solves a step's islands in a 100 KB stack, and a crowd's island (its bodies, contacts,
+// velocities, the contact solver's constraints) needs megabytes, so past the stack every step mallocs and
+// frees the same few large blocks again, three to five of them. Here freed blocks are kept, a few at a time,
+// and the next step's requests of about the same size take them back: a steady step calls no allocator at
+// all. Blocks carry their capacity in a header, and each capacity has some room above its request, so a crowd
+// whose contacts come and go a little still fits.
 #include "platform/physics/Box2DMemory.hpp"
 
 #if RUNEWAKE_BOX2D_MEMORY_HOOKS
@@ -95,9 +96,9 @@ bool Box2DMemory::Active() noexcept {
     return true;
 }
 
-}  // namespace rw
+namespace {
 
-void* b2Alloc_Default(int32 size) {
+void* Allocate(int32 size) {
     const std::size_t wanted = size > 0 ? static_cast<std::size_t>(size) : 1;
     if (wanted >= rw::kKeptFrom) {
         if (rw::Header* block = rw::KeptBlocks().Take(wanted)) return block + 1;
@@ -111,7 +112,7 @@ void* b2Alloc_Default(int32 size) {
     return block + 1;
 }
 
-void b2Free_Default(void* mem) {
+void Free(void* mem) {
     if (!mem) return;
     rw::Header* block = static_cast<rw::Header*>(mem) - 1;
     if (block->capacity >= rw::kKeptFrom) {
@@ -121,9 +122,29 @@ void b2Free_Default(void* mem) {
     std::free(block);
 }
 
+}  // namespace
+}  // namespace rw
+
+#if RUNEWAKE_BOX2D_MEMORY_HOOKS == 2
+// The mangled names of b2Alloc_Default(int32) and b2Free_Default(void*), which the build wraps.
+extern "C" void* __wrap__Z15b2Alloc_Defaulti(int32 size) {
+    return rw::Allocate(size);
+}
+extern "C" void __wrap__Z14b2Free_DefaultPv(void* mem) {
+    rw::Free(mem);
+}
+#else
+void* b2Alloc_Default(int32 size) {
+    return rw::Allocate(size);
+}
+void b2Free_Default(void* mem) {
+    rw::Free(mem);
+}
+#endif
+
 #else
 
-// A static Box2D keeps its own hooks (see CMakeLists.txt): nothing is kept here.
+// A build that cannot replace Box2D's hooks (see CMakeLists.txt) keeps nothing here.
 void rw::Box2DMemory::Release() noexcept {}
 bool rw::Box2DMemory::Active() noexcept {
     return false;
