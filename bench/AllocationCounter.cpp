@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstddef>
 
+#include <malloc.h>
 #include <unistd.h>
 
 // The whole malloc family is replaced in this program, so every call is counted, whoever makes
@@ -117,9 +118,18 @@ std::uint64_t AllocationCount() {
     return gCalls.load(std::memory_order_relaxed);
 }
 
+std::int64_t HeapBytesInUse() {
+#ifdef __EMSCRIPTEN__
+    return static_cast<std::int64_t>(mallinfo().uordblks);
+#else
+    return static_cast<std::int64_t>(mallinfo2().uordblks);
+#endif
+}
+
 void FrameAllocations::BeginFrame() {
     _before = AllocationCount();
     _grown = MemoryPool::Grown();
+    _heapBefore = HeapBytesInUse();
 }
 
 std::uint64_t FrameAllocations::EndFrame(bool grewElsewhere) {
@@ -130,6 +140,7 @@ std::uint64_t FrameAllocations::EndFrame(bool grewElsewhere) {
     if (!grewElsewhere && MemoryPool::Grown() == _grown) {
         ++_steadyFrames;
         _steady += made;
+        _steadyHeapGrowth += HeapBytesInUse() - _heapBefore;
     }
     return made;
 }
@@ -141,6 +152,8 @@ void FrameAllocations::Report(benchmark::State& state) const {
     state.counters["malloc_calls/frame"] = ratio(_all, _frames);
     state.counters["mallocFrames%"] = 100 * ratio(_allocating, _frames);
     state.counters["malloc_calls/steady_frame"] = ratio(_steady, _steadyFrames);
+    state.counters["heap_bytes/steady_frame"] =
+        _steadyFrames ? static_cast<double>(_steadyHeapGrowth) / static_cast<double>(_steadyFrames) : 0.0;
     state.counters["growing_frames"] = static_cast<double>(_frames - _steadyFrames);
 }
 }  // namespace rw::bench

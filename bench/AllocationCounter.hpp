@@ -32,13 +32,15 @@ public:
     void BeginFrame();
     /// Ends the frame begun last; returns its calls.
     std::uint64_t EndFrame(bool grewElsewhere = false);
-    /// Sets malloc_calls/frame, malloc_calls/steady_frame, growing_frames and mallocFrames%.
+    /// Sets malloc_calls/frame, malloc_calls/steady_frame, growing_frames, mallocFrames% and
+    /// heap_bytes/steady_frame (the mean change of the bytes malloc has handed out and not got back).
     void Report(benchmark::State& state) const;
 
 private:
     std::uint64_t _before = 0;
     std::size_t _grown = 0;
     std::uint64_t _frames = 0, _all = 0, _allocating = 0, _steadyFrames = 0, _steady = 0;
+    std::int64_t _heapBefore = 0, _steadyHeapGrowth = 0;
 };
 
 }  // namespace rw::bench
