@@ -215,6 +215,33 @@ TEST_F(Runewake, ScreenshotShowsSpriteSilhouetteTextAndVignette) {
     EXPECT_GT(bright, 200);
 }
 
+// A window wider than 9:16 letterboxes the picture: what lies in the world beyond the view
+// (pick-ups, enemies, the conveyors' arrows) stays out of the black bars beside it.
+TEST_F(Runewake, TheLetterboxBarsOfAWideWindowStayBlack) {
+    const Outcome run = Run(Headless("--scene Map_1 --seed 7 --window 800x600 --script -"),
+                            "autopilot on\nwait 15\nscreenshot shot.png\n");
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> loaded(
+        IMG_Load((dir / "shot.png").string().c_str()), &SDL_FreeSurface);
+    ASSERT_TRUE(loaded) << IMG_GetError();
+    std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> shot(
+        SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGBA32, 0), &SDL_FreeSurface);
+    ASSERT_EQ(shot->w, 800);
+    ASSERT_EQ(shot->h, 600);
+    // The view: 600 pixels high, 337.5 wide, centred (x 231.25 to 568.75).
+    int lit = 0, litInside = 0;
+    for (int y = 0; y < shot->h; ++y) {
+        const auto* row = static_cast<const std::uint8_t*>(shot->pixels) + y * shot->pitch;
+        for (int x = 0; x < shot->w; ++x) {
+            const bool any = row[x * 4] || row[x * 4 + 1] || row[x * 4 + 2];
+            if (x < 231 || x >= 569) lit += any;
+            else litInside += any;
+        }
+    }
+    EXPECT_EQ(lit, 0) << "pixels drawn in the bars";
+    EXPECT_GT(litInside, 100000);  // the view itself is drawn
+}
+
 }  // namespace
 
 TEST_F(Runewake, ASecondCopyOnTheSameDataDirReadsTheProgressAndWritesNothing) {

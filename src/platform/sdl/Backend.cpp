@@ -22,6 +22,7 @@
 
 #include <fmt/format.h>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 
@@ -175,7 +176,14 @@ void Backend::Impl::Compose(World& w) {
     world.Draw(w, viewport);
     interface.Draw(w, viewport, display.Scale());
     if (debugOverlay) DrawDebugOverlay(w);
+    // The world beyond the view (sprites past its sides in a wide window) stays out of the
+    // letterbox bars.
+    const SDL_Rect clip{static_cast<int>(std::floor(viewport.x)), static_cast<int>(std::floor(viewport.y)),
+                        static_cast<int>(std::ceil(viewport.x + viewport.w) - std::floor(viewport.x)),
+                        static_cast<int>(std::ceil(viewport.y + viewport.h) - std::floor(viewport.y))};
+    SDL_RenderSetClipRect(display.Renderer(), &clip);
     batch.Flush(display.Renderer());
+    SDL_RenderSetClipRect(display.Renderer(), nullptr);
     stats = {batch.Calls(), batch.Shapes()};
 }
 
