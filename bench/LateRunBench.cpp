@@ -5,16 +5,16 @@
 // effects and experience, the pick-ups lie round the mage and are collected as it walks a wide
 // circle, enemies that leave the spawn circle are put back on its ring (both grown with the crowd
 // where the map's would cram it, so every size has the same density). The mage takes every hit
-// and has health for all of them. After each frame (not timed) the enemies killed in it are sent
-// back from the ring, as the waves of a late run keep doing, so the crowd holds its size.
+// and has health for all of them. After each frame (not timed) enemies killed in it are sent back
+// from the ring where the waves have not made up for them, so the crowd holds its size.
 //
 // Timed: whole frames. Counters: the median and 95th percentile of frames that carry a physics
 // step and their mean (step_*_ms), the mean of frames without one (plain_mean_ms); calls of the
 // malloc family per frame and per steady frame (one in which no pool had to grow); kills per
 // second; the mean count of active enemies (the map's spawner's, its waves' too) and the step
-// mean per enemy (step_us/enemy, the figure to compare across sizes); touching contacts at
-// the end; level-up panels seen (there should be none:
-// nothing is left to offer).
+// mean per enemy (step_us/enemy, the figure to compare across sizes); how many of the crowd
+// stand inside the camera's view (in_view: the rest is simulated for nobody to see); touching
+// contacts at the end; level-up panels seen (there should be none: nothing is left to offer).
 #include "AllocationCounter.hpp"
 #include "FrameTimes.hpp"
 #include "MapBench.hpp"
@@ -23,6 +23,7 @@
 #include "platform/input/Input.hpp"
 #include "platform/physics/CircleCollider.hpp"
 #include "platform/physics/PhysicsWorld.hpp"
+#include "platform/render/Camera.hpp"
 #include "progression/Abilities.hpp"
 #include "progression/Ability.hpp"
 #include "progression/BonusSpawner.hpp"
@@ -132,14 +133,35 @@ struct LateRun {
         }
     }
 
-    /// The enemies of the crowd killed since the last call come back on the ring.
+    /// How many enemies of the crowd stand inside the camera's view now.
+    int InView() const {
+        const Camera* camera = Camera::Main(map.world);
+        if (!camera) return 0;
+        const Vec2 centre(camera->GetTransform().Position());
+        const Vec2 half = camera->HalfExtents();
+        int seen = 0;
+        for (const Ref<Enemy>& ref : crowd) {
+            const Enemy* enemy = ref.Get();
+            if (!enemy || !enemy->Active) continue;
+            const Vec2 offset = glm::abs(Vec2(enemy->GetTransform().Position()) - centre);
+            seen += offset.x <= half.x && offset.y <= half.y ? 1 : 0;
+        }
+        return seen;
+    }
+
+    /// Enemies of the crowd killed since the last call come back on the ring, as many as the
+    /// map's waves have not already brought back: the waves take the killed ones out of the
+    /// pools first, so the pools stop growing once the crowd stands, as in a run.
     int TopUp() {
+        int missing = static_cast<int>(crowd.size()) - spawner->ActiveCount();
         int back = 0;
         for (const Ref<Enemy>& ref : crowd) {
+            if (missing <= 0) break;
             Enemy* enemy = ref.Get();
             if (!enemy || enemy->Active) continue;
             enemy->GetTransform().SetPosition(Vec3(spawner->GetNewEnemyPosition(), 0));
             enemy->Object().SetActive(true);
+            --missing;
             ++back;
         }
         return back;
@@ -167,7 +189,7 @@ void LateRunMap3Minute20(benchmark::State& state) {
     const int killsBefore = Score::enemiesKilled;
     panels = 0;
     FrameTimes times(kTimedFrames);
-    double enemyFrames = 0;
+    double enemyFrames = 0, inViewFrames = 0;
     FrameAllocations allocations;
     for (auto _ : state) {
         steer();
@@ -177,6 +199,7 @@ void LateRunMap3Minute20(benchmark::State& state) {
         allocations.EndFrame(run.spawner->PooledCount() != pooled);
         run.TopUp();
         enemyFrames += run.spawner->ActiveCount();
+        inViewFrames += run.InView();
     }
     times.Report(state);
     allocations.Report(state);
@@ -185,6 +208,7 @@ void LateRunMap3Minute20(benchmark::State& state) {
     const double enemies = enemyFrames / static_cast<double>(state.iterations());
     state.counters["enemies"] = enemies;
     state.counters["step_us/enemy"] = enemies > 0 ? times.StepMean() * 1e6 / enemies : 0;
+    state.counters["in_view"] = inViewFrames / static_cast<double>(state.iterations());
     state.counters["contacts"] = world.Service<PhysicsWorld>()->TouchingContactCount();
     state.counters["abilities"] = run.abilities;
     state.counters["panels"] = panels;
