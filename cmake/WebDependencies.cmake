@@ -48,7 +48,6 @@ endfunction()
 runewake_web_archive(runewake_freetype libfreetype.a)
 runewake_web_archive(SDL2_ttf::SDL2_ttf libSDL2_ttf.a SDL2::SDL2-static runewake_freetype)
 runewake_web_archive(SDL2_image::SDL2_image libSDL2_image.a SDL2::SDL2-static)
-runewake_web_archive(SDL2_mixer::SDL2_mixer libSDL2_mixer.a SDL2::SDL2-static)
 
 add_library(SQLite::SQLite3 STATIC IMPORTED)
 set_target_properties(SQLite::SQLite3 PROPERTIES IMPORTED_LOCATION "${RUNEWAKE_WEB_DEPS}/lib/libsqlite3.a"

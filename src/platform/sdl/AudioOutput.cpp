@@ -5,8 +5,6 @@
 #include "platform/render/Camera.hpp"
 #include "platform/sdl/QuietStandardError.hpp"
 
-#include <SDL_mixer.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -23,31 +21,44 @@ AudioOutput::AudioOutput(bool open) {
         _problem = SDL_GetError();
         return;
     }
-    if (Mix_OpenAudio(44100, AUDIO_F32SYS, 2, 1024) != 0) {
-        _problem = Mix_GetError();
+    // The device may differ in rate and channels; samples stay floats (SDL converts them to
+    // what the device plays).
+    SDL_AudioSpec wanted{};
+    wanted.freq = 44100;
+    wanted.format = AUDIO_F32SYS;
+    wanted.channels = 2;
+    wanted.samples = 1024;
+    wanted.callback = &AudioOutput::Fill;
+    wanted.userdata = this;
+    SDL_AudioSpec got{};
+    _device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &got,
+                                  SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
+    if (_device == 0) {
+        _problem = SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return;
     }
-    Mix_QuerySpec(&_rate, &_format, &_channels);
+    _rate = got.freq;
+    _format = got.format;
+    _channels = got.channels;
     const bool usable =
         (_format == AUDIO_F32SYS || _format == AUDIO_S16SYS) && (_channels == 1 || _channels == 2);
     if (!usable) {
         _problem = "the device plays neither 16-bit nor float samples in mono or stereo";
-        Mix_CloseAudio();
+        SDL_CloseAudioDevice(_device);
+        _device = 0;
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return;
     }
+    // The device's thread calls Fill only once the mixdown exists.
     _mixdown = std::make_unique<AudioMixdown>(_rate);
-    // Every sound goes through the mixdown; SDL_mixer's own channels stay unused.
-    Mix_AllocateChannels(0);
-    Mix_HookMusic(&AudioOutput::Fill, this);
     _open = true;
+    SDL_PauseAudioDevice(_device, 0);
 }
 
 AudioOutput::~AudioOutput() {
     if (!_open) return;
-    Mix_HookMusic(nullptr, nullptr);
-    Mix_CloseAudio();
+    SDL_CloseAudioDevice(_device);  // returns once the device's thread has stopped
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 

@@ -1,9 +1,9 @@
-// AudioOutput: the sound device through SDL2_mixer, fed by the game's own mixdown. Each frame it
-// drains the world's audio requests into the mixdown and refreshes every voice's level and place
-// (source volume × mute × mixer group, pan by the source's x in the main camera's view); the
-// device's thread pulls the limited stereo mix through SDL_mixer's music hook, converted to the
-// device's sample format. Without a device (headless, or none can be opened) nothing plays and
-// the game runs silent. Private to the SDL backend.
+// AudioOutput: the sound device, opened with SDL's own audio and fed by the game's own mixdown.
+// Each frame it drains the world's audio requests into the mixdown and refreshes every voice's
+// level and place (source volume × mute × mixer group, pan by the source's x in the main
+// camera's view); the device's thread pulls the limited stereo mix through its callback,
+// converted to the device's sample format. Without a device (headless, or none can be opened) nothing plays
+// and the game runs silent. Private to the SDL backend.
 #pragma once
 
 #include "platform/audio/AudioMixdown.hpp"
@@ -45,6 +45,7 @@ private:
     static void Fill(void* self, Uint8* stream, int bytes);
     void Fill(Uint8* stream, int bytes);
 
+    SDL_AudioDeviceID _device = 0;
     bool _open = false;
     std::string _problem;
     int _rate = 0;
