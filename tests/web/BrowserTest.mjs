@@ -93,7 +93,12 @@ async function tapAt(page, name) {
 
 try {
   await test("cold load shows the menu", async () => {
+    // A blank tab first, so that the figure is the page's load with an empty cache, not the
+    // browser's own start (a player's browser is running when the page is opened).
+    const blank = await browser.newPage();
+    await blank.goto("about:blank");
     const { page, problems } = await open();
+    await blank.close();
     const firstFrame = await until("the first frame", () => page.evaluate(() => window.runewake.firstFrameAt), 30);
     figures.coldLoadToFirstFrameMs = Math.round(firstFrame);
     await until("the menu", async () => (await state(page)).scene === "Menu", 20);
