@@ -215,6 +215,17 @@ TEST_F(Runewake, ScreenshotShowsSpriteSilhouetteTextAndVignette) {
     EXPECT_GT(bright, 200);
 }
 
+// A real window (a virtual X display): opening it is not the player leaving, so a map started
+// straight away is running, not paused, when its first frames have passed.
+TEST_F(Runewake, AWindowStartedStraightIntoAMapIsNotPausedByItsOwnOpening) {
+    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "no xvfb-run";
+    // The system's graphics libraries keep a little memory to the end, which is theirs.
+    const Outcome run = RunIn("xvfb-run -a env ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy",
+                              Data() + " --scene Map_1 --window 540x960 --script -",
+                              "frames 5\nexpect panels.pause == false\nexpect timeScale == 1\n");
+    EXPECT_EQ(run.status, 0) << run.out << run.err;
+}
+
 // A window wider than 9:16 letterboxes the picture: what lies in the world beyond the view
 // (pick-ups, enemies, the conveyors' arrows) stays out of the black bars beside it.
 TEST_F(Runewake, TheLetterboxBarsOfAWideWindowStayBlack) {

@@ -29,7 +29,9 @@ Display::Display(const Config& config) {
             throw DisplayError(std::string("cannot start the software renderer: ") + SDL_GetError());
         }
     } else {
-        Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+        // Hidden until its renderer exists: a renderer that needs another kind of window makes
+        // SDL hide and show it again, and that hiding would read as the player leaving.
+        Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
         if (config.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
         _window = SDL_CreateWindow("Runewake", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, config.width,
                                    config.height, flags);
@@ -43,6 +45,7 @@ Display::Display(const Config& config) {
             throw DisplayError(std::string("cannot start a renderer for the window: ") + SDL_GetError());
         }
         SDL_SetWindowMinimumSize(_window, 90, 160);
+        SDL_ShowWindow(_window);
     }
     SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
     Measure();
