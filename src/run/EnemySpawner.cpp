@@ -43,14 +43,14 @@ Sequence EnemySpawner::SpawnEnemies(int indexEnemy) {
             w += 1;
         }
         for (int n = 0; n < q; ++n) {
-            // 4.1 While the mage is dead the wave still runs its course, showing nobody.
+            // While the mage is dead the wave still runs its course, showing nobody.
             const Transform* player = _player.Get();
             if (player && player->Object().ActiveInHierarchy() && kind.Template) {
                 GameObject& enemy = GetEnemy(indexEnemy);
                 enemy.GetTransform().SetPosition(Vec3(GetNewEnemyPosition(), 0));
                 enemy.SetActive(true);
             }
-            // 4.2
+            // The wave's enemies come spread over its seconds.
             co_await WaitSeconds{kWaveSeconds / static_cast<float>(q)};
         }
         co_await NextFrame{};
