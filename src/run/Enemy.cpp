@@ -62,14 +62,17 @@ void Enemy::OnEnable() {
     Active = true;
 }
 
-void Enemy::OnFixedUpdate() {
+std::optional<Enemy::Pursuit> Enemy::Pursue() const {
     const Transform* player = _player.Get();
     Rigidbody* body = _rigidbody.Get();
-    if (!player || !body) return;
+    if (!player || !body) return std::nullopt;
     const Vec2 offset = Vec2(player->Position()) - Vec2(GetTransform().Position());
-    const float distance = glm::length(offset);
-    // On the mage's very spot there is no direction to run in.
-    body->SetVelocity(distance > 0 ? offset / distance * _speed : Vec2(0, 0));
+    return Pursuit{*body, offset, glm::length(offset)};
+}
+
+void Enemy::OnFixedUpdate() {
+    // On the mage's very spot there is no direction to run in, and it stands.
+    if (const auto chase = Pursue()) chase->body.SetVelocity(chase->Heading() * _speed);
 }
 
 void Enemy::OnUpdate() {

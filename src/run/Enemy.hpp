@@ -6,8 +6,11 @@
 #pragma once
 
 #include "platform/core/Handle.hpp"
+#include "platform/core/Math.hpp"
 #include "platform/render/Material.hpp"
 #include "run/Health.hpp"
+
+#include <optional>
 
 namespace rw {
 
@@ -64,6 +67,17 @@ public:
     void OnCollisionBegin(Collider& other) override;
 
 protected:
+    /// The mage as this enemy sees it in a step, with the body that moves it.
+    struct Pursuit {
+        Rigidbody& body;
+        /// From the enemy to the mage, in the plane.
+        Vec2 offset;
+        float distance;
+        /// The unit way to the mage; none on the mage's very spot.
+        Vec2 Heading() const { return distance > 0 ? offset / distance : Vec2(0, 0); }
+    };
+    /// Empty without a mage or a body, when there is nothing to chase or nothing to move.
+    std::optional<Pursuit> Pursue() const;
     /// The mage's Health on `other`'s object, when `other` belongs to the mage.
     static Health* PlayerHealth(const Collider& other);
     /// Hurts the mage through its own TakeDamage and dies without reward.

@@ -9,12 +9,7 @@ namespace rw {
 void Enemy_3::OnEnable() {
     Active = true;
     // Set only here: it flies straight on, and a freeze cannot slow it.
-    const Transform* player = _player.Get();
-    if (Rigidbody* body = _rigidbody.Get(); body && player) {
-        const Vec2 offset = Vec2(player->Position()) - Vec2(GetTransform().Position());
-        const float distance = glm::length(offset);
-        body->SetVelocity(distance > 0 ? offset / distance * _speed : Vec2(0, 0));
-    }
+    if (const auto chase = Pursue()) chase->body.SetVelocity(chase->Heading() * _speed);
     FaceThePlayer();
 }
 

@@ -28,43 +28,41 @@ void Enemy_4::Tint(const Color& colour) {
 }
 
 void Enemy_4::OnFixedUpdate() {
-    const Transform* player = _player.Get();
-    Rigidbody* body = _rigidbody.Get();
-    if (!player || !body) return;
+    const auto chase = Pursue();
+    if (!chase) return;
+    Rigidbody& body = chase->body;
     _strideTime += GetWorld().Time().FixedDeltaTime();
-    const Vec2 offset = Vec2(player->Position()) - Vec2(GetTransform().Position());
-    const float distance = glm::length(offset);
 
     switch (_stride) {
         case Stride::Walk:
-            if (distance <= _chargeRange) {
+            if (chase->distance <= _chargeRange) {
                 Begin(Stride::WindUp);
                 if (AudioSource* sound = _windUpSound.Get()) sound->Play();
-                body->SetVelocity({0, 0});
+                body.SetVelocity({0, 0});
                 return;
             }
             Enemy::OnFixedUpdate();
             return;
         case Stride::WindUp:
-            body->SetVelocity({0, 0});
+            body.SetVelocity({0, 0});
             if (_strideTime < _windUpSeconds) return;
             // Aimed at the last moment: the glow was the warning, the dash does not turn.
-            _dashDirection = distance > 0 ? offset / distance : Vec2(0, 0);
+            _dashDirection = chase->Heading();
             Begin(Stride::Dash);
             break;
         case Stride::Dash:
             if (_strideTime >= _dashSeconds) {
                 Begin(Stride::Rest);
-                body->SetVelocity({0, 0});
+                body.SetVelocity({0, 0});
                 return;
             }
             break;
         case Stride::Rest:
-            body->SetVelocity({0, 0});
+            body.SetVelocity({0, 0});
             if (_strideTime >= _restSeconds) Begin(Stride::Walk);
             return;
     }
-    body->SetVelocity(_dashDirection * _dashSpeed * (_freeze ? 0.5f : 1.0f));
+    body.SetVelocity(_dashDirection * _dashSpeed * (_freeze ? 0.5f : 1.0f));
 }
 
 }  // namespace rw

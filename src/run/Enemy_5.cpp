@@ -17,22 +17,19 @@ void Enemy_5::OnEnable() {
 }
 
 void Enemy_5::OnFixedUpdate() {
-    const Transform* player = _player.Get();
-    Rigidbody* body = _rigidbody.Get();
-    if (!player || !body) return;
+    const auto chase = Pursue();
+    if (!chase) return;
     _swayTime += GetWorld().Time().FixedDeltaTime();
-    const Vec2 offset = Vec2(player->Position()) - Vec2(GetTransform().Position());
-    const float distance = glm::length(offset);
-    if (!(distance > 0)) {
-        body->SetVelocity({0, 0});
+    if (!(chase->distance > 0)) {
+        chase->body.SetVelocity({0, 0});
         return;
     }
     const float swing = _swayRate > 0 ? std::sin(2 * kPi * _swayRate * _swayTime) : _side;
     const float turn = _swayAngle * kDegToRad * swing;
-    const Vec2 toward = offset / distance;
+    const Vec2 toward = chase->Heading();
     const float c = std::cos(turn);
     const float s = std::sin(turn);
-    body->SetVelocity(Vec2(toward.x * c - toward.y * s, toward.x * s + toward.y * c) * _speed);
+    chase->body.SetVelocity(Vec2(toward.x * c - toward.y * s, toward.x * s + toward.y * c) * _speed);
 }
 
 }  // namespace rw
