@@ -249,12 +249,14 @@ TEST(FlamethrowerTest, FlamesGoWhereTheMageLooksOrLastRanAndKeepTheirReachAheadO
         scene.RunUntilTheFirstFlame(ability);
         const Ref<Transform> fire = ability.GetTransform().Child(0).Child(0);
         float ahead = 0, aside = 0;
-        while (fire) {
+        // Its half-second life is 30 frames; a flame still there after a second would never go.
+        for (int frame = 0; fire && frame < 60; ++frame) {
             const Vec2 offset = Vec2(fire->Position() - scene.mage.GetTransform().Position());
             ahead = glm::dot(offset, c.expected);
             aside = std::max(aside, std::abs(offset.x * c.expected.y - offset.y * c.expected.x));
             scene.Frames(1);
         }
+        EXPECT_FALSE(fire);
         EXPECT_GT(ahead, 2.2f);
         EXPECT_LT(aside, 0.01f);
     }
