@@ -98,9 +98,10 @@ TEST(AdOverlay, HidesTheWholeGameBehindIt) {
         const auto placement = ui.Place(*backdrop->GetComponent<RectTransform>());
         ASSERT_TRUE(placement);
         const Rect& area = placement->screenRect;
-        EXPECT_TRUE(area.x <= 0 && area.y <= 0 && area.x + area.width >= screen.x && area.y + area.height >= screen.y)
-            << screen.x << "x" << screen.y << ": covers " << area.x << "," << area.y << " " << area.width << "x"
-            << area.height;
+        EXPECT_TRUE(area.x <= 0 && area.y <= 0 && area.x + area.width >= screen.x &&
+                    area.y + area.height >= screen.y)
+            << screen.x << "x" << screen.y << ": covers " << area.x << "," << area.y << " " << area.width
+            << "x" << area.height;
     }
 }
 

@@ -37,7 +37,7 @@ constexpr float kScales[] = {0.75f, 1.0f, 4.0f / 3.0f, 2.0f};
 /// The widest values the tokens take in play.
 std::string FillTokens(std::string phrase) {
     static const std::vector<std::pair<std::string, std::string>> kSamples{
-        {"{time}", "88:88"}, {"{kills}", "8888"},    {"{level}", "88"},   {"{maxLevel}", "88"},
+        {"{time}", "88:88"}, {"{kills}", "8888"},  {"{level}", "88"},   {"{maxLevel}", "88"},
         {"{count}", "88"},   {"{percent}", "888"}, {"{seconds}", "88"}, {"{coins}", "88888"},
     };
     for (const auto& [token, value] : kSamples) {
@@ -84,7 +84,8 @@ const std::vector<Changing>& ChangingTexts() {
 
 std::string PathOf(const GameObject& object) {
     std::string path = object.Name();
-    for (const Transform* t = object.GetTransform().Parent(); t; t = t->Parent()) path = t->Object().Name() + "/" + path;
+    for (const Transform* t = object.GetTransform().Parent(); t; t = t->Parent())
+        path = t->Object().Name() + "/" + path;
     return path;
 }
 
@@ -120,14 +121,17 @@ protected:
         std::vector<std::string> shown;
         const GameObject& object = text.Object();
         if (const auto* label = object.GetComponent<LocalizedLabel>(); label && !label->Name().empty()) {
-            if (const auto phrase = texts->Find(label->Name())) shown.push_back(FillTokens(std::string(*phrase)));
+            if (const auto phrase = texts->Find(label->Name()))
+                shown.push_back(FillTokens(std::string(*phrase)));
         }
         const Transform* parent = object.GetTransform().Parent();
         const std::string parentName = parent ? parent->Object().Name() : "";
         for (const Changing& changing : ChangingTexts()) {
-            if (object.Name() != changing.element || parentName.rfind(changing.parentPrefix, 0) != 0) continue;
+            if (object.Name() != changing.element || parentName.rfind(changing.parentPrefix, 0) != 0)
+                continue;
             for (const std::string& name : names) {
-                if (std::regex_match(name, changing.names)) shown.push_back(FillTokens(std::string(*texts->Find(name))));
+                if (std::regex_match(name, changing.names))
+                    shown.push_back(FillTokens(std::string(*texts->Find(name))));
             }
         }
         if (!text.GetText().empty()) shown.push_back(text.GetText());
@@ -153,12 +157,14 @@ protected:
                     const auto placement = rect ? ui.Place(*rect) : std::nullopt;
                     if (!placement) continue;
                     const Rect& box = placement->screenRect;
-                    const TextLayout& layout = text->Layout({box.width, box.height}, placement->scale.y, *metrics);
+                    const TextLayout& layout =
+                        text->Layout({box.width, box.height}, placement->scale.y, *metrics);
                     ++checked;
                     EXPECT_TRUE(layout.Fits())
                         << GetParam() << " at " << scale << "x: " << PathOf(text->Object()) << " \"" << words
-                        << "\" needs " << layout.Width() << "x" << layout.Height() << " px at " << layout.pixelSize
-                        << " px, has " << box.width << "x" << box.height << (layout.truncated ? " (cut)" : " (runs over)");
+                        << "\" needs " << layout.Width() << "x" << layout.Height() << " px at "
+                        << layout.pixelSize << " px, has " << box.width << "x" << box.height
+                        << (layout.truncated ? " (cut)" : " (runs over)");
                     ExpectClearOfIcons(*text, Ink(box, layout, text->alignment), words, scale);
                 }
             }
@@ -184,19 +190,21 @@ protected:
             const auto placement = ui.Place(*rect);
             if (!placement) continue;
             const Rect& area = placement->screenRect;
-            const bool overlay = area.x <= ink.x && area.y <= ink.y && area.x + area.width >= ink.x + ink.width &&
+            const bool overlay = area.x <= ink.x && area.y <= ink.y &&
+                                 area.x + area.width >= ink.x + ink.width &&
                                  area.y + area.height >= ink.y + ink.height;
             if (overlay) continue;  // a shade laid over the whole row, as on a locked ability
             EXPECT_LE(Overlap(ink, area), 1.0f)
-                << GetParam() << " at " << scale << "x: " << PathOf(text.Object()) << " \"" << words << "\" runs into "
-                << PathOf(other);
+                << GetParam() << " at " << scale << "x: " << PathOf(text.Object()) << " \"" << words
+                << "\" runs into " << PathOf(other);
         }
     }
 
     World world;
     Localization* texts = nullptr;
     std::vector<std::string> names;
-    std::shared_ptr<sdl::FontMetrics> metrics = std::make_shared<sdl::FontMetrics>(sdl::FontCache::kDefaultFont);
+    std::shared_ptr<sdl::FontMetrics> metrics =
+        std::make_shared<sdl::FontMetrics>(sdl::FontCache::kDefaultFont);
 };
 
 TEST_P(TextFit, EveryMenuTextFitsItsElement) {
@@ -207,7 +215,8 @@ TEST_P(TextFit, EveryMenuTextFitsItsElement) {
     for (const char* open : {"CollectionButton", "ShopButton"}) {
         ASSERT_EQ(ui.Tap(open), TapResult::Pressed) << open;
         world.RunFrames(2);
-        const std::string close = std::string(open).replace(std::string(open).find("Button"), 6, "CloseButton");
+        const std::string close =
+            std::string(open).replace(std::string(open).find("Button"), 6, "CloseButton");
         ASSERT_EQ(ui.Tap(close), TapResult::Pressed) << close;
         world.RunFrames(1);
     }

@@ -22,7 +22,8 @@ TEST(ReportTimer, SoonerReportsScheduledWhileTheWorkerWaitsArriveInTheOrderTheyF
         // Let the worker settle into its wait for the hour-long report, then schedule enough
         // sooner ones that the timer's own list has to grow under it.
         std::this_thread::sleep_for(20ms);
-        for (int i = 1; i <= 8; ++i) timer->After(std::chrono::milliseconds(i), [&arrived, i] { arrived.push_back(i); });
+        for (int i = 1; i <= 8; ++i)
+            timer->After(std::chrono::milliseconds(i), [&arrived, i] { arrived.push_back(i); });
         for (auto until = std::chrono::steady_clock::now() + 5s;
              arrived.size() < 8 && std::chrono::steady_clock::now() < until;) {
             queue.Drain();
