@@ -130,11 +130,12 @@ try {
       await touch(page, "touchMove", [{ x: start.x + i * 8, y: start.y }]);
       await sleep(30);
     }
-    await sleep(1500);
-    const moved = await state(page);
+    // Polled, not slept on: a busy machine draws fewer frames, but the mage still gets there.
+    await until(`the mage to walk right from ${JSON.stringify(before)}`, async () => {
+      const s = await state(page);
+      return s.player && s.player.x - before[0] > 0.5;
+    }, 15);
     await touch(page, "touchEnd", []);
-    const after = [moved.player.x, moved.player.y];
-    check(after[0] - before[0] > 0.5, `the mage did not walk right: ${JSON.stringify(before)} -> ${JSON.stringify(after)}`);
     await page.screenshot({ path: join(output, "browser-run.png") });
     const unlock = (await command(page, "pref Coins")).trim();
     check(unlock === "Coins=345", `coins before reopening: ${unlock}`);
