@@ -41,6 +41,10 @@ public:
         _written.insert(std::string(key));
         _disk.Set(key, value);
     }
+    void Erase(std::string_view key) override {
+        _written.insert(std::string(key));
+        _disk.Erase(key);
+    }
     std::optional<std::int32_t> Find(std::string_view key) const override { return _disk.Find(key); }
     const std::set<std::string>& Written() const { return _written; }
 

@@ -14,6 +14,7 @@ namespace rw {
 class MemoryProgressStore final : public ProgressStore {
 public:
     void Set(std::string_view key, std::int32_t value) override;
+    void Erase(std::string_view key) override;
     std::optional<std::int32_t> Find(std::string_view key) const override;
 
     std::size_t Size() const { return _values.size(); }

@@ -16,6 +16,9 @@ public:
     /// Creates or overwrites the entry.
     virtual void Set(std::string_view key, std::int32_t value) = 0;
 
+    /// Removes the entry; a key that is absent is left absent.
+    virtual void Erase(std::string_view key) = 0;
+
     /// The stored value, or nothing when the key is absent.
     virtual std::optional<std::int32_t> Find(std::string_view key) const = 0;
 

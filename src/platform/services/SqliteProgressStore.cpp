@@ -23,12 +23,14 @@ namespace fs = std::filesystem;
 struct SqliteProgressStore::Database {
     sqlite3* db = nullptr;
     sqlite3_stmt* upsert = nullptr;
+    sqlite3_stmt* erase = nullptr;
 
     Database() = default;
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
     ~Database() {
         sqlite3_finalize(upsert);
+        sqlite3_finalize(erase);
         sqlite3_close(db);
     }
 };
@@ -40,6 +42,7 @@ constexpr const char* kCreateTable =
 constexpr const char* kSelectAll = "SELECT key, value FROM prefs";
 constexpr const char* kUpsert =
     "INSERT INTO prefs(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = excluded.value";
+constexpr const char* kErase = "DELETE FROM prefs WHERE key = ?1";
 // Checkpoint often: the log stays near 260 KB instead of 4 MB, and once it has wrapped, a Set
 // rewrites log space that exists, whose sync need not also record a grown file size.
 constexpr const char* kCheckpointEvery = "PRAGMA wal_autocheckpoint=64";
@@ -160,7 +163,9 @@ int HasPrefsTable(sqlite3* db, bool& found) {
 
 // Preparing checks the table's shape too: a prefs table without our columns or key fails here.
 int PrepareUpsert(sqlite3* db, SqliteProgressStore::Database& database) {
-    return sqlite3_prepare_v3(db, kUpsert, -1, SQLITE_PREPARE_PERSISTENT, &database.upsert, nullptr);
+    const int rc = sqlite3_prepare_v3(db, kUpsert, -1, SQLITE_PREPARE_PERSISTENT, &database.upsert, nullptr);
+    if (rc != SQLITE_OK) return rc;
+    return sqlite3_prepare_v3(db, kErase, -1, SQLITE_PREPARE_PERSISTENT, &database.erase, nullptr);
 }
 
 int ReadAll(sqlite3* db, const fs::path& path, MemoryProgressStore& values) {
@@ -410,23 +415,32 @@ void SqliteProgressStore::Set(std::string_view key, std::int32_t value) {
     if (!_writeFailed && _cache.Find(key) == value) return;
     _cache.Set(key, value);
     if (!_database) return;
+    sqlite3_bind_int(_database->upsert, 2, value);
+    Write(_database->upsert, key, "\"" + std::string(key) + "\" = " + std::to_string(value));
+}
 
-    sqlite3_stmt* upsert = _database->upsert;
+void SqliteProgressStore::Erase(std::string_view key) {
+    if (!_writeFailed && !_cache.Has(key)) return;
+    _cache.Erase(key);
+    if (!_database) return;
+    Write(_database->erase, key, "the removal of \"" + std::string(key) + "\"");
+}
+
+void SqliteProgressStore::Write(sqlite3_stmt* statement, std::string_view key, std::string_view what) {
     // An empty view may carry a null pointer, which SQLite would bind as NULL rather than "".
     const char* text = key.empty() ? "" : key.data();
-    sqlite3_bind_text(upsert, 1, text, static_cast<int>(key.size()), SQLITE_STATIC);
-    sqlite3_bind_int(upsert, 2, value);
-    const int rc = sqlite3_step(upsert);
-    sqlite3_reset(upsert);
-    sqlite3_clear_bindings(upsert);
+    sqlite3_bind_text(statement, 1, text, static_cast<int>(key.size()), SQLITE_STATIC);
+    const int rc = sqlite3_step(statement);
+    sqlite3_reset(statement);
+    sqlite3_clear_bindings(statement);
     if (rc != SQLITE_DONE) {
         // Once is enough: a full disk would otherwise print a line for every value the game saves.
         if (_writeFailed) return;
         _writeFailed = true;
         log::Warnf(
-            "progress store: could not save \"{}\" = {} to {}: {}; this session keeps its changes in memory "
+            "progress store: could not save {} to {}: {}; this session keeps its changes in memory "
             "and tries again at each change",
-            key, value, _path.string(), sqlite3_errmsg(_database->db));
+            what, _path.string(), sqlite3_errmsg(_database->db));
     }
 }
 

@@ -20,6 +20,9 @@
 
 #include <filesystem>
 #include <memory>
+#include <string_view>
+
+struct sqlite3_stmt;
 
 namespace rw {
 
@@ -44,6 +47,8 @@ public:
     /// A failed write (disk full, I/O error) is reported on standard error; the value still holds
     /// for this session.
     void Set(std::string_view key, std::int32_t value) override;
+    /// Durable when it returns, as Set.
+    void Erase(std::string_view key) override;
     std::optional<std::int32_t> Find(std::string_view key) const override { return _cache.Find(key); }
 
     /// Whether values reach the disk (false when the session runs on memory alone).
@@ -56,6 +61,8 @@ public:
 private:
     void Open();
     void ReadWithoutWriting(const std::string& reason);
+    /// Runs a prepared write with `key` bound first; reports the first failure.
+    void Write(sqlite3_stmt* statement, std::string_view key, std::string_view what);
 
     std::filesystem::path _path;
     std::unique_ptr<Database> _database;

@@ -35,6 +35,10 @@ public:
         _store->Set(key, value);
         FlushStorage();
     }
+    void Erase(std::string_view key) override {
+        _store->Erase(key);
+        FlushStorage();
+    }
     std::optional<std::int32_t> Find(std::string_view key) const override { return _store->Find(key); }
 
 private:

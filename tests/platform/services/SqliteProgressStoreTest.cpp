@@ -86,6 +86,20 @@ TEST_P(ProgressStoreContract, SetThenGetRoundTripsEveryRange) {
     EXPECT_FALSE(store->Has("coins")) << "keys are case-sensitive";
 }
 
+TEST_P(ProgressStoreContract, EraseRemovesOnlyItsKeyAndAnAbsentKeyStaysAbsent) {
+    const auto store = Open();
+    store->Set("Owed_1", 1);
+    store->Set("Owed_2", 1);
+    store->Erase("Owed_1");
+    store->Erase("Never");
+    EXPECT_FALSE(store->Has("Owed_1"));
+    EXPECT_EQ(store->Get("Owed_1", -1), -1);
+    EXPECT_FALSE(store->Has("Never"));
+    EXPECT_EQ(store->Get("Owed_2"), 1);
+    store->Set("Owed_1", 4);
+    EXPECT_EQ(store->Get("Owed_1"), 4) << "a key erased can be set again";
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Stores, ProgressStoreContract,
     ::testing::Values(
@@ -102,9 +116,12 @@ TEST(SqliteProgressStore, ReopenedStoreHoldsEveryValueInTheDocumentedTable) {
         store.Set("Min", kMin);
         store.Set("Max", kMax);
         store.Set("Coins", -3);
+        store.Set("Gone", 1);
+        store.Erase("Gone");
     }
     SqliteProgressStore reopened(dir / "nested" / "data");
     EXPECT_EQ(reopened.Get("Coins"), -3);
+    EXPECT_FALSE(reopened.Has("Gone"));
     EXPECT_EQ(reopened.Get("Min"), kMin);
     EXPECT_EQ(reopened.Get("Max"), kMax);
     // Outside tools read the table by its documented shape.
