@@ -146,18 +146,31 @@ Sequence MenuController::Unlocking() {
     // stars it reaches: a map passed on its first star would otherwise keep the other two out of
     // reach for good. With no star to award the sequence ends at once.
     const bool nextOpen = store->Has(StoreKeys::Map(k + 2));
+    // Nothing is owed any more once the next map is open.
+    if (nextOpen) store->Erase(StoreKeys::UnlockOwed(n));
     if (nextOpen && !StarToAward(k, best)) co_return;
     SetShown(_switchLeft, false);
     SetShown(_switchRight, false);
     // The second star's key, and strictly more than the first threshold.
     const bool passedFirst = !nextOpen && !map.Stars.empty() && map.Stars[0] < best;
     bool unlock = !store->Has(StoreKeys::Star(1, k)) && passedFirst;
-    // A visit cut short after the second star was stored but before the unlock (the menu left,
-    // the program killed) would otherwise leave the next map locked for good: the unlock is
-    // still owed, and is paid now.
-    const bool owed = store->Has(StoreKeys::Star(1, k)) && passedFirst && !lastMap;
+    // A visit cut short before the unlock (the menu left during a wait, the program killed) would
+    // otherwise leave the next map locked for good once a star had been stored. The unlock is still
+    // owed, and is paid now: recorded by its own key, or, in a store from before that key, known
+    // from a stored second star.
+    const bool owed =
+        !lastMap && !nextOpen &&
+        (store->Has(StoreKeys::UnlockOwed(n)) || (store->Has(StoreKeys::Star(1, k)) && passedFirst));
     unlock = unlock || owed;
-    if (StarToAward(k, best)) {
+    const bool starsToAward = StarToAward(k, best);
+    if (!starsToAward && !owed) {
+        ShowSwitchLeft();
+        co_return;
+    }
+    // Recorded before the first wait: the stars are stored one by one, and once the first is, this
+    // visit can no longer be told apart from one that earned no unlock.
+    if (unlock && !lastMap) store->Set(StoreKeys::UnlockOwed(n), 1);
+    if (starsToAward) {
         co_await WaitSeconds{_unlockingStartDelay};
         // The stars earned by the best time, one after another.
         for (std::size_t i = 0; i < _stars.size() && i < map.Stars.size(); ++i) {
@@ -174,9 +187,6 @@ Sequence MenuController::Unlocking() {
             }
             store->Set(StoreKeys::Star(star, k), 1);
         }
-    } else if (!owed) {
-        ShowSwitchLeft();
-        co_return;
     }
     if (!unlock) {
         ShowSwitchLeft();
@@ -190,6 +200,7 @@ Sequence MenuController::Unlocking() {
     AnalyticsEvents::Send(world, AnalyticsEvents::MapPassed(n, best));
     if (lastMap) co_return;
     store->Set(StoreKeys::Map(k + 2), 1);
+    store->Erase(StoreKeys::UnlockOwed(n));
     ChangeMap(+1);
     // The abilities of the map just unlocked.
     if (AbilityCollection* collection = AbilityCollection::Instance()) {

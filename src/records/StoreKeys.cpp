@@ -14,6 +14,10 @@ std::string StoreKeys::Star(int star, int mapIndex) {
     return "Star" + std::to_string(star) + "_" + std::to_string(mapIndex);
 }
 
+std::string StoreKeys::UnlockOwed(int mapNumber) {
+    return "UnlockOwed_" + std::to_string(mapNumber);
+}
+
 std::string StoreKeys::OwnedMage(int mageIndex) {
     return "Mage_" + std::to_string(mageIndex);
 }

@@ -34,6 +34,10 @@ struct StoreKeys {
     /// Flag: star `star` (0..2) of the map with index `mapIndex` (from 0, = number - 1) is earned:
     /// "Star0_2" is the first star of map 3.
     static std::string Star(int star, int mapIndex);
+    /// Flag: map `mapNumber` (from 1) has been passed and the unlock of the map after it is still
+    /// owed: "UnlockOwed_1" until "Map_2" is set. The menu writes it when it decides to unlock, before
+    /// the first wait, so a visit cut short during the stars still pays the unlock on the next one.
+    static std::string UnlockOwed(int mapNumber);
     /// Flag: mage `mageIndex` (from 0) is owned: "Mage_0".
     static std::string OwnedMage(int mageIndex);
     /// An ability prototype's key: the decimal text of its 32-bit identity, "-" when negative.

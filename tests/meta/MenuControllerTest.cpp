@@ -231,6 +231,32 @@ TEST(MenuController, AnUnlockCutShortIsPaidOnTheNextVisit) {
     EXPECT_THAT(menu.EventNames(), ElementsAre("Map_Passed_1"));
 }
 
+// With a best time between the first two thresholds only the first star is stored; a visit left
+// during the wait after it looked, on the next visit, exactly like one that earned no unlock.
+TEST(MenuController, AnUnlockCutShortAfterTheFirstStarIsPaidOnTheNextVisit) {
+    MenuScene menu;
+    menu.store.Set(StoreKeys::BestTime(1), 100);
+    menu.Open();
+    menu.Seconds(menu.startDelay + menu.starDelay + 0.05);
+    ASSERT_THAT(Stars(menu), ElementsAre(true, false, false));
+    ASSERT_TRUE(menu.Controller().IsUnlocking());
+    menu.input.KeyDown("R");
+    menu.Frames(1);
+    menu.input.KeyUp("R");
+    menu.Frames(1);
+    EXPECT_FALSE(menu.store.Has(StoreKeys::Map(2)));
+    EXPECT_FALSE(menu.store.Has(StoreKeys::Star(1, 0)));
+
+    // The reloaded menu is the next visit.
+    menu.analytics.Clear();
+    menu.Seconds(menu.unlockDelay + 0.05);
+    EXPECT_EQ(menu.store.Get(StoreKeys::Map(2)), 1);
+    EXPECT_EQ(menu.Controller()._indexMap, 1);
+    EXPECT_TRUE(menu.NewAbilities().IsOpen());
+    EXPECT_THAT(menu.EventNames(), ElementsAre("Map_Passed_1"));
+    EXPECT_FALSE(menu.store.Has(StoreKeys::UnlockOwed(1)));
+}
+
 TEST(MenuController, PlayLoadsTheShownMapAndReportsTheChosenMage) {
     MenuScene menu;
     menu.store.Set(StoreKeys::Map(2), 1);

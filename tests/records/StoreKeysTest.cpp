@@ -16,6 +16,7 @@ TEST(StoreKeys, BuiltKeysHaveTheirExactText) {
         {StoreKeys::Star(0, 0), "Star0_0"},  // first star of map 1
         {StoreKeys::Star(0, 2), "Star0_2"},  // first star of map 3: map index, from 0
         {StoreKeys::Star(2, 1), "Star2_1"},  // third star of map 2
+        {StoreKeys::UnlockOwed(1), "UnlockOwed_1"},
         {StoreKeys::OwnedMage(0), "Mage_0"},
         {StoreKeys::OwnedMage(3), "Mage_3"},
         {StoreKeys::Ability(1734), "1734"},
