@@ -105,12 +105,18 @@ void LocalAdsClient::StartLoad(const std::shared_ptr<AdState>& ad) {
         log::Infof("ads: unit \"{}\" is not configured; its advertisement will not load", ad->unitId);
         return;
     }
-    const auto delay =
-        _settings.mode == AdLoadMode::Delayed ? _settings.loadDelay : std::chrono::milliseconds(0);
-    Schedule(delay, [weak = std::weak_ptr<AdState>(ad)] {
-        const auto state = weak.lock();
+    if (_settings.mode == AdLoadMode::Delayed) {
+        _pendingLoads.push_back({ad, std::chrono::duration<float>(_settings.loadDelay).count()});
+        return;
+    }
+    Schedule({}, LoadReport(ad));
+}
+
+std::function<void()> LocalAdsClient::LoadReport(std::weak_ptr<AdState> ad) {
+    return [ad = std::move(ad)] {
+        const auto state = ad.lock();
         if (state && state->phase == AdState::Phase::Loading) state->phase = AdState::Phase::Loaded;
-    });
+    };
 }
 
 void LocalAdsClient::StartShow(const std::shared_ptr<AdState>& ad) {
@@ -125,6 +131,15 @@ std::optional<LocalAdsClient::OnScreenState> LocalAdsClient::OnScreen() const {
 }
 
 void LocalAdsClient::Advance(float realSeconds) {
+    // Loads go on while an advertisement is on screen, as a network's do.
+    std::erase_if(_pendingLoads, [this, realSeconds](PendingLoad& load) {
+        if (load.ad.expired()) return true;
+        load.secondsLeft -= realSeconds;
+        if (load.secondsLeft > 0) return false;
+        // Straight to the queue (this is the main thread): the load is reported in this frame.
+        _queue.Post(LoadReport(load.ad));
+        return true;
+    });
     if (!_showing) return;
     _showing->state.secondsLeft = std::max(0.0f, _showing->state.secondsLeft - realSeconds);
     if (_showing->state.secondsLeft <= 0) End(true);

@@ -1,11 +1,13 @@
-// LocalAdsClient: the ads client of this build. It stands in for an ad network: loads finish by a
-// ReportTimer (at once, after about two seconds of real time, or never, per --ads), and a shown
-// advertisement occupies the screen for a countdown of real seconds. Watched to the end, a
-// rewarded one reports its reward; closed early (AdCloseButton, `ad close`), it reports nothing.
+// LocalAdsClient: the ads client of this build. It stands in for an ad network: loads finish at
+// once, after about two seconds, or never (per --ads), and a shown advertisement occupies the
+// screen for a countdown. Watched to the end, a rewarded one reports its reward; closed early
+// (AdCloseButton, `ad close`), it reports nothing.
 //
 // Every report (initialised, loaded, reward, closed) is posted to the MainThreadQueue, so handlers
 // run on the main thread when the world drains the queue at the start of a frame. The app advances
-// the countdown each frame with real dt; the SDL backend draws the overlay from OnScreen().
+// the delayed loads and the countdown each frame with its real dt, which is the wall clock in a
+// window and exactly 1/60 s a frame headless: a headless run with delayed advertisements plays the
+// same under a seed however fast the machine is. The SDL backend draws the overlay from OnScreen().
 // The client must be destroyed before the queue it posts to; advertisements may outlive neither.
 #pragma once
 
@@ -16,8 +18,10 @@
 #include "platform/services/ReportTimer.hpp"
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace rw {
 
@@ -25,7 +29,7 @@ class LocalAdsClient final : public AdsClient {
 public:
     struct Settings {
         AdLoadMode mode = AdLoadMode::Instant;
-        std::chrono::milliseconds loadDelay{2000};  // for AdLoadMode::Delayed
+        std::chrono::milliseconds loadDelay{2000};  // for AdLoadMode::Delayed, counted by Advance
         float watchSeconds = 5.0f;                  // countdown until the reward
     };
 
@@ -50,7 +54,8 @@ public:
     std::optional<OnScreenState> OnScreen() const;
     bool ShowingFullScreen() const override { return OnScreen().has_value(); }
 
-    /// Runs the countdown by real seconds; at its end the advertisement counts as watched.
+    /// Runs the delayed loads and the countdown by real seconds; at the countdown's end the
+    /// advertisement counts as watched.
     void Advance(float realSeconds);
 
     /// Ends the advertisement on screen as watched to the end. False when none is on screen.
@@ -70,8 +75,13 @@ private:
         std::weak_ptr<AdState> ad;
         OnScreenState state;
     };
+    struct PendingLoad {
+        std::weak_ptr<AdState> ad;
+        float secondsLeft = 0;
+    };
 
     void StartLoad(const std::shared_ptr<AdState>& ad);
+    static std::function<void()> LoadReport(std::weak_ptr<AdState> ad);
     void StartShow(const std::shared_ptr<AdState>& ad);
     void End(bool watched);
     void Schedule(std::chrono::steady_clock::duration delay, std::function<void()> report);
@@ -80,6 +90,7 @@ private:
     AdUnits _units;
     Settings _settings;
     std::optional<Showing> _showing;
+    std::vector<PendingLoad> _pendingLoads;
     std::unique_ptr<ReportTimer> _timer;  // last: its reports may name everything above
 };
 

@@ -202,13 +202,30 @@ INSTANTIATE_TEST_SUITE_P(Cases, NotLoadedAd,
                                            NotLoaded{"UnknownUnit", AdLoadMode::Instant, "unit/other"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(LocalAds, DelayedLoadsFinishAfterTheDelay) {
+// The delay runs on the frames' clock, not the wall clock: a headless run, whose frames are
+// 1/60 s each however fast they go, sees the same load times under a seed.
+TEST_F(LocalAds, DelayedLoadsFinishAfterTheDelayOfAdvancedTimeAlsoWhileAnotherIsOnScreen) {
     Start(AdLoadMode::Delayed, 100ms);
-    auto ad = _client->CreateInterstitial("unit/interstitial");
-    const auto start = std::chrono::steady_clock::now();
-    ad->Load(AdRequest{});
-    ASSERT_TRUE(DrainUntil([&] { return ad->IsLoaded(); }));
-    EXPECT_GE(std::chrono::steady_clock::now() - start, 100ms);
+    auto first = _client->CreateInterstitial("unit/interstitial");
+    first->Load(AdRequest{});
+    std::this_thread::sleep_for(150ms);
+    _queue.Drain();
+    EXPECT_FALSE(first->IsLoaded()) << "wall-clock time alone loads nothing";
+    _client->Advance(0.09f);
+    _queue.Drain();
+    EXPECT_FALSE(first->IsLoaded());
+    _client->Advance(0.02f);
+    _queue.Drain();
+    ASSERT_TRUE(first->IsLoaded());
+
+    first->Show();
+    ASSERT_TRUE(_client->OnScreen());
+    auto next = _client->CreateRewarded("unit/revival");
+    next->Load(AdRequest{});
+    _client->Advance(0.11f);
+    _queue.Drain();
+    EXPECT_TRUE(next->IsLoaded());
+    EXPECT_TRUE(_client->OnScreen()) << "the countdown of the shown one is not over";
 }
 
 TEST_F(LocalAds, InterstitialShowsWithoutRewardAndOneAdAtATime) {
