@@ -70,14 +70,15 @@ void RegisterContent(World& world, const std::filesystem::path& assets) {
                 throw TuningError("sounds/" + std::string(name) + ".sound: missing (the game plays it)");
         }
     }
-    const SoundCheckScope soundCheck(
-        sounds ? std::function<bool(std::string_view)>(
-                     [&world](std::string_view name) { return FindSound(world, name) != nullptr; })
-               : nullptr);
-    const SpriteCheckScope spriteCheck(
-        sprites ? std::function<bool(std::string_view)>(
-                      [sprites](std::string_view name) { return sprites->Has(name); })
-                : nullptr);
+    const AssetCheckScope soundCheck(
+        AssetKind::Sound, sounds ? std::function<bool(std::string_view)>([&world](std::string_view name) {
+            return FindSound(world, name) != nullptr;
+        })
+                                 : nullptr);
+    const AssetCheckScope spriteCheck(
+        AssetKind::Sprite, sprites ? std::function<bool(std::string_view)>(
+                                         [sprites](std::string_view name) { return sprites->Has(name); })
+                                   : nullptr);
     auto library = std::make_shared<ContentLibrary>();
     const std::vector<MageSettings> mages = MageSettings::ReadAll(TuningFile::Load(tuning / "mages.json"));
     library->prototypes = BuildPrototypes(world, mages);

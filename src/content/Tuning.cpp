@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <functional>
 #include <limits>
+#include <utility>
 
 namespace rw::content {
 namespace {
@@ -71,23 +72,30 @@ double Checked(const Json& value, std::string_view field, const std::string& whe
     return number;
 }
 
-// Whether a sprite of that name exists; set while content is read (null: not checked).
-std::function<bool(std::string_view)> gSpriteCheck;
-std::function<bool(std::string_view)> gSoundCheck;
+// Whether an asset of that name exists, by kind; set while content is read (null: not checked).
+std::function<bool(std::string_view)> gAssetChecks[2];
+
+std::function<bool(std::string_view)>& CheckOf(AssetKind kind) {
+    return gAssetChecks[kind == AssetKind::Sprite ? 0 : 1];
+}
+
+std::string CheckedName(std::string name, AssetKind kind, const std::string& where) {
+    const auto& exists = CheckOf(kind);
+    if (exists && !exists(name)) {
+        const char* noun = kind == AssetKind::Sprite ? "sprite" : "sound";
+        throw TuningError(
+            fmt::format("{}: no {} named '{}' ({}s/ has no such NAME.{})", where, noun, name, noun, noun));
+    }
+    return name;
+}
 
 }  // namespace
 
-SpriteCheckScope::SpriteCheckScope(std::function<bool(std::string_view)> exists) {
-    gSpriteCheck = std::move(exists);
-}
-SpriteCheckScope::~SpriteCheckScope() {
-    gSpriteCheck = nullptr;
-}
-SoundCheckScope::SoundCheckScope(std::function<bool(std::string_view)> exists) {
-    gSoundCheck = std::move(exists);
-}
-SoundCheckScope::~SoundCheckScope() {
-    gSoundCheck = nullptr;
+AssetCheckScope::AssetCheckScope(AssetKind kind, std::function<bool(std::string_view)> exists)
+    : _kind(kind), _outer(std::exchange(CheckOf(kind), std::move(exists))) {}
+
+AssetCheckScope::~AssetCheckScope() {
+    CheckOf(_kind) = std::move(_outer);
 }
 
 TuningNode::TuningNode(std::shared_ptr<const Json> document, const Json* node, std::string file,
@@ -174,20 +182,11 @@ Color TuningNode::Colour(std::string_view field) const {
 }
 
 std::string TuningNode::Sprite(std::string_view field) const {
-    std::string name = String(field);
-    if (gSpriteCheck && !gSpriteCheck(name)) {
-        throw TuningError(Where(field) + ": no sprite named '" + name +
-                          "' (sprites/ has no such NAME.sprite)");
-    }
-    return name;
+    return CheckedName(String(field), AssetKind::Sprite, Where(field));
 }
 
 std::string TuningNode::Sound(std::string_view field) const {
-    std::string name = String(field);
-    if (gSoundCheck && !gSoundCheck(name)) {
-        throw TuningError(Where(field) + ": no sound named '" + name + "' (sounds/ has no such NAME.sound)");
-    }
-    return name;
+    return CheckedName(String(field), AssetKind::Sound, Where(field));
 }
 
 TuningNode TuningNode::Child(std::string_view field) const {

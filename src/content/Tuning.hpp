@@ -30,9 +30,9 @@ public:
     int Int(std::string_view field) const;
     bool Bool(std::string_view field) const;
     std::string String(std::string_view field) const;
-    /// A sprite's name, checked against the sprites loaded (while a SpriteCheckScope lives).
+    /// A sprite's name, checked against the sprites loaded (while an AssetCheckScope lives).
     std::string Sprite(std::string_view field) const;
-    /// A sound's name, checked against the sounds loaded (while a SoundCheckScope lives).
+    /// A sound's name, checked against the sounds loaded (while an AssetCheckScope lives).
     std::string Sound(std::string_view field) const;
     Vec2 Vector2(std::string_view field) const;  // [x, y]
     Color Colour(std::string_view field) const;  // "#RRGGBB" or "#RRGGBBAA"
@@ -57,22 +57,22 @@ private:
     std::string _path;
 };
 
-/// While it lives, TuningNode::Sprite checks names with `exists`; content reading makes one.
-class SpriteCheckScope {
-public:
-    explicit SpriteCheckScope(std::function<bool(std::string_view)> exists);
-    ~SpriteCheckScope();
-    SpriteCheckScope(const SpriteCheckScope&) = delete;
-    SpriteCheckScope& operator=(const SpriteCheckScope&) = delete;
-};
+/// The kinds of named asset a tuning file refers to.
+enum class AssetKind { Sprite, Sound };
 
-/// While it lives, TuningNode::Sound checks names with `exists`.
-class SoundCheckScope {
+/// While it lives, TuningNode::Sprite (or ::Sound) checks each name with `exists`; content
+/// reading makes one of each. A scope inside another of its kind gives the outer check back at
+/// its end; a null `exists` checks nothing while it lives.
+class AssetCheckScope {
 public:
-    explicit SoundCheckScope(std::function<bool(std::string_view)> exists);
-    ~SoundCheckScope();
-    SoundCheckScope(const SoundCheckScope&) = delete;
-    SoundCheckScope& operator=(const SoundCheckScope&) = delete;
+    AssetCheckScope(AssetKind kind, std::function<bool(std::string_view)> exists);
+    ~AssetCheckScope();
+    AssetCheckScope(const AssetCheckScope&) = delete;
+    AssetCheckScope& operator=(const AssetCheckScope&) = delete;
+
+private:
+    AssetKind _kind;
+    std::function<bool(std::string_view)> _outer;
 };
 
 class TuningFile {

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <string>
 
 namespace rw::content {
 namespace {
@@ -64,7 +65,7 @@ class BadTuningValues : public ::testing::TestWithParam<BadTuning> {};
 
 TEST_P(BadTuningValues, StopTheStartNamingFileFieldAndTheRange) {
     const BadTuning bad = GetParam();
-    const SpriteCheckScope sprites([](std::string_view name) { return name == "ground"; });
+    const AssetCheckScope sprites(AssetKind::Sprite, [](std::string_view name) { return name == "ground"; });
     EXPECT_EQ(ErrorOf([&] { bad.read(TuningFile::Parse(bad.text, "tuning/map_1.json")); }), bad.message);
 }
 
@@ -108,6 +109,25 @@ INSTANTIATE_TEST_SUITE_P(
         BadTuning{"UnknownSprite", R"({"ground": ""})", [](const TuningNode& n) { n.Sprite("ground"); },
                   "tuning/map_1.json: ground: no sprite named '' (sprites/ has no such NAME.sprite)"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Tuning, EachKindOfAssetIsCheckedByItsOwnScopeAndAnInnerScopeGivesTheOuterBack) {
+    const TuningNode root = TuningFile::Parse(R"({"music": "Tune", "ground": "Tune"})", "tuning/menu.json");
+    const std::string noSound =
+        "tuning/menu.json: music: no sound named 'Tune' (sounds/ has no such NAME.sound)";
+    EXPECT_EQ(ErrorOf([&] { root.Sound("music"); }), "no error") << "no scope, no check";
+    {
+        const AssetCheckScope sounds(AssetKind::Sound, [](std::string_view name) { return name == "Music"; });
+        EXPECT_EQ(ErrorOf([&] { root.Sound("music"); }), noSound);
+        EXPECT_EQ(ErrorOf([&] { root.Sprite("ground"); }), "no error") << "sprites are not sounds";
+        {
+            const AssetCheckScope inner(AssetKind::Sound,
+                                        [](std::string_view name) { return name == "Tune"; });
+            EXPECT_EQ(ErrorOf([&] { root.Sound("music"); }), "no error");
+        }
+        EXPECT_EQ(ErrorOf([&] { root.Sound("music"); }), noSound);
+    }
+    EXPECT_EQ(ErrorOf([&] { root.Sound("music"); }), "no error");
+}
 
 TEST(Tuning, AFileThatIsNoFileIsNamedAsTheDataFolderKnowsIt) {
     const test::TempDir dir;
