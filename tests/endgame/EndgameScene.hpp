@@ -1,26 +1,34 @@
 // EndgameScene: the smallest map scene a run's end needs — the mage, the run controller, the
-// zoom, the revival panel and the game-over screen with their animators, and the two rewarded
-// advertisements — built as the scene "Map_2" (so the map number is 2) beside an empty "Menu",
-// with an in-memory store, recorded analytics and a scripted ads client.
+// zoom, and the revival offer, game-over screen and rewarded advertisements as the content builds
+// them (content::BuildEndOfRunPanels) — built as the scene "Map_2" (so the map number is 2) beside
+// an empty "Menu", with the game's sprites, an in-memory store, recorded analytics and a scripted
+// ads client.
 #pragma once
 
+#include "content/EndOfRunPanels.hpp"
 #include "endgame/CoinsAd.hpp"
 #include "endgame/GameOver.hpp"
 #include "endgame/Revival.hpp"
 #include "endgame/RevivalAd.hpp"
 #include "meta/MenuController.hpp"
+#include "platform/render/SpriteLibrary.hpp"
+#include "platform/services/AdUnits.hpp"
 #include "platform/services/AdsClient.hpp"
 #include "platform/services/MemoryProgressStore.hpp"
 #include "platform/services/RecordingAnalytics.hpp"
 #include "platform/ui/Button.hpp"
+#include "platform/ui/Canvas.hpp"
 #include "platform/ui/Image.hpp"
+#include "platform/ui/RectTransform.hpp"
 #include "platform/ui/Text.hpp"
+#include "platform/ui/UiSystem.hpp"
 #include "records/StoreKeys.hpp"
 #include "run/CameraZoom.hpp"
 #include "run/GameController.hpp"
 #include "run/RunScene.hpp"
 
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <thread>
@@ -143,14 +151,18 @@ struct EndgameScene : RunScene {
     MemoryProgressStore& store = Serve<ProgressStore, MemoryProgressStore>();
     RecordingAnalytics& analytics = Serve<AnalyticsClient, RecordingAnalytics>();
     ScriptedAds& ads = Serve<AdsClient, ScriptedAds>();
+    UiSystem& ui = UiSystem::Install(world);
 
     int extraLives = 1;
     /// False: the advertisement configuration names no place (every unit identifier empty).
+    /// Read by Start, which provides the configuration.
     bool unitsConfigured = true;
     float coinMultiplier = 1;
     int builds = 0;
 
     EndgameScene() {
+        world.Provide(std::make_shared<SpriteLibrary>())
+            .LoadDirectory(std::filesystem::path(RUNEWAKE_SOURCE_DIR) / "data" / "sprites");
         GameOver::Coins = 0;
         world.RegisterScene("Menu", 0, [](World&) {});
         world.RegisterScene("Map_2", kMap, [this](World&) { Build(); });
@@ -163,6 +175,12 @@ struct EndgameScene : RunScene {
     /// Loads the map with the settings chosen so far and runs its first frame, in which the
     /// rewarded advertisements start loading.
     void Start() {
+        world.Provide(std::make_shared<AdUnits>(
+            unitsConfigured
+                ? AdUnits::Parse(R"({"interstitial": ")" + kInterstitialUnit + R"(", "rewardedRevival": ")" +
+                                     kRevivalUnit + R"(", "rewardedCoins": ")" + kCoinsUnit + R"("})",
+                                 "test")
+                : AdUnits()));
         MenuController::_coinMultiplier = {1, coinMultiplier};
         world.LoadSceneNow("Map_2");
         Frames(1);
@@ -214,6 +232,7 @@ private:
         MainCamera();
         RunScene::Mage();
 
+        // The map's zoom is the content's camera business; the offer only triggers it.
         GameObject& zoom = Object("Zoom");
         zoom.AddComponent<Animator>([](Animator& a) {
             AnimatorController c;
@@ -227,70 +246,16 @@ private:
         });
         zoom.AddComponent<CameraZoom>();
 
-        GameObject& offer = Object("RevivalPanel");
-        GameObject& card = Object("Card", {0, 0}, &offer.GetTransform());
-        offer.AddComponent<Image>();
-        offer.AddComponent<Animator>([](Animator& a) {
-            AnimatorController c;
-            c.AddTrigger("Close");
-            const int open = c.AddState("Open", AnimationClip("Open", 1, WrapMode::ClampForever));
-            const int closing = c.AddState("Closing", AnimationClip("Closing", 1, WrapMode::ClampForever));
-            c.AddTransition(open, closing).WhenTrigger("Close");
-            c.Resolve();
-            a.timeMode = TimeMode::Unscaled;
-            a.SetController(std::move(c));
-        });
-        offer.AddComponent<Revival>([&](Revival& r) {
-            r.lerp = 5;
-            r.angle = 20;
-            r.colorRevival = {0, 1, 0, 1};
-            r.colorDeath = {1, 0, 0, 1};
-            r.colorDefault = {0, 0, 0, 0.5f};
-            r.panel = card.GetTransform();
-        });
-        offer.SetActive(false);
-
-        GameObject& screen = Object("GameOverPanel");
-        GameObject& coins = Object("Coins", {0, 0}, &screen.GetTransform());
-        Text& coinsText = coins.AddComponent<Text>([](Text& t) { t.SetText("+0"); });
-        GameObject& buttons = Object("Buttons", {0, 0}, &screen.GetTransform());
-        buttons.SetActive(false);
-        screen.AddComponent<Animator>([](Animator& a) {
-            AnimatorController c;
-            c.AddFloat("Speed", 1);
-            c.AddTrigger("Buttons");
-            const int open = c.AddState("Open", AnimationClip("Open", 1, WrapMode::ClampForever));
-            const int doubled = c.AddState("Doubled", AnimationClip("Doubled", 1, WrapMode::ClampForever));
-            c.AddTransition(open, doubled).WhenTrigger("Buttons");
-            c.Resolve();
-            a.timeMode = TimeMode::Unscaled;
-            a.SetController(std::move(c));
-        });
-        screen.AddComponent<GameOver>([&](GameOver& g) {
-            g._speed = 3;
-            g._duration = 0.5f;
-            g._textCoins = coinsText;
-            g._buttons = buttons;
-            g.interstitialUnitId = unitsConfigured ? kInterstitialUnit : "";
-        });
-        screen.SetActive(false);
-
-        GameObject& adsObject = Object("Advertisements");
-        Button& revive = Object("ReviveButton").AddComponent<Button>();
-        Button& doubleCoins = Object("DoubleCoinsButton").AddComponent<Button>();
-        adsObject.AddComponent<RevivalAd>([&](RevivalAd& r) {
-            r.rewardedUnitId = unitsConfigured ? kRevivalUnit : "";
-            r._button = revive;
-        });
-        adsObject.AddComponent<CoinsAd>([&](CoinsAd& c) {
-            c.rewardedUnitId = unitsConfigured ? kCoinsUnit : "";
-            c._button = doubleCoins;
-        });
+        GameObject& canvas = Object("Canvas");
+        canvas.AddComponent<RectTransform>([](RectTransform& r) { r.Stretch(); });
+        canvas.AddComponent<Canvas>();
+        const content::EndOfRunPanels panels =
+            content::BuildEndOfRunPanels(world, canvas.GetTransform(), content::MapSettings{});
 
         Object("GameController").AddComponent<GameController>([&](GameController& g) {
             g._extraLives = extraLives;
-            g._revivalPanel = offer;
-            g._gameOverPanel = screen;
+            g._revivalPanel = panels.revival;
+            g._gameOverPanel = panels.gameOver;
         });
     }
 };

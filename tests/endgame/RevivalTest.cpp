@@ -47,8 +47,8 @@ TEST(RevivalTest, LeansTowardTheChoiceAndTakesOnItsColourInRealTime) {
     ASSERT_TRUE(scene.OfferShown());
     ASSERT_EQ(scene.world.Time().TimeScale(), 0);
     Image& image = *offer.GetComponent<Image>();
-    for (const Choice c : {Choice{0.5f, 10, offer.colorRevival}, Choice{-1, -20, offer.colorDeath},
-                           Choice{0, 0, offer.colorDefault}}) {
+    for (const Choice c : {Choice{0.5f, 0.5f * offer.angle, offer.colorRevival},
+                           Choice{-1, -offer.angle, offer.colorDeath}, Choice{0, 0, offer.colorDefault}}) {
         SCOPED_TRACE(c.direction);
         offer.OnEnter(c.direction);
         EXPECT_EQ(offer.TargetAngle(), c.lean);
@@ -66,9 +66,12 @@ TEST(RevivalTest, EachFrameMovesByLerpTimesRealFrameTime) {
     image.color = offer.colorDefault;
     offer.OnEnter(1);
     scene.Frames(1);
-    // lerp 5 × 0.02 s: a tenth of the way, time scale 0 notwithstanding.
-    ExpectColour(image.color, Lerp(offer.colorDefault, offer.colorRevival, 0.1f), 1e-5f);
-    EXPECT_NEAR(LeanDegrees(*offer.panel), 2, 0.05f);
+    // lerp × one frame of real time: that part of the way, time scale 0 notwithstanding.
+    const float part = offer.lerp * EndgameScene::kFrame;
+    ASSERT_GT(part, 0.01f);
+    ASSERT_LT(part, 0.5f);
+    ExpectColour(image.color, Lerp(offer.colorDefault, offer.colorRevival, part), 1e-5f);
+    EXPECT_NEAR(LeanDegrees(*offer.panel), offer.angle * part, 0.05f);
 }
 
 TEST(RevivalTest, WatchedAdvertRevivesAndTheRunGoesOnOneRealSecondLater) {
