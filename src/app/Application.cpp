@@ -346,6 +346,8 @@ int Game::Start() {
     }
     LocalAdsClient::Settings adSettings;
     adSettings.mode = ToLoadMode(_options.ads);
+    // Headless frames go as fast as the machine allows; a load timed on them plays the same on any.
+    adSettings.loadsOnFrameClock = _options.headless;
     auto ads = std::make_shared<LocalAdsClient>(_world.Reports(), *_world.Service<AdUnits>(), adSettings);
     _ads = ads.get();
     _world.Provide<AdsClient>(ads);

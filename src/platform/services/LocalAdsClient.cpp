@@ -105,11 +105,13 @@ void LocalAdsClient::StartLoad(const std::shared_ptr<AdState>& ad) {
         log::Infof("ads: unit \"{}\" is not configured; its advertisement will not load", ad->unitId);
         return;
     }
-    if (_settings.mode == AdLoadMode::Delayed) {
+    if (_settings.mode == AdLoadMode::Delayed && _settings.loadsOnFrameClock) {
         _pendingLoads.push_back({ad, std::chrono::duration<float>(_settings.loadDelay).count()});
         return;
     }
-    Schedule({}, LoadReport(ad));
+    const auto delay =
+        _settings.mode == AdLoadMode::Delayed ? _settings.loadDelay : std::chrono::milliseconds(0);
+    Schedule(delay, LoadReport(ad));
 }
 
 std::function<void()> LocalAdsClient::LoadReport(std::weak_ptr<AdState> ad) {

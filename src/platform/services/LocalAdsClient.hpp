@@ -4,10 +4,12 @@
 // (AdCloseButton, `ad close`), it reports nothing.
 //
 // Every report (initialised, loaded, reward, closed) is posted to the MainThreadQueue, so handlers
-// run on the main thread when the world drains the queue at the start of a frame. The app advances
-// the delayed loads and the countdown each frame with its real dt, which is the wall clock in a
-// window and exactly 1/60 s a frame headless: a headless run with delayed advertisements plays the
-// same under a seed however fast the machine is. The SDL backend draws the overlay from OnScreen().
+// run on the main thread when the world drains the queue at the start of a frame. A delayed load
+// is waited out as a network's is, by the ReportTimer off the main thread on the wall clock;
+// a headless run asks for the frames' clock instead (Settings::loadsOnFrameClock), counted by
+// Advance, so that with delayed advertisements it plays the same under a seed however fast the
+// machine steps its frames. The app advances the countdown each frame with its real dt; the SDL
+// backend draws the overlay from OnScreen().
 // The client must be destroyed before the queue it posts to; advertisements may outlive neither.
 #pragma once
 
@@ -29,8 +31,9 @@ class LocalAdsClient final : public AdsClient {
 public:
     struct Settings {
         AdLoadMode mode = AdLoadMode::Instant;
-        std::chrono::milliseconds loadDelay{2000};  // for AdLoadMode::Delayed, counted by Advance
+        std::chrono::milliseconds loadDelay{2000};  // for AdLoadMode::Delayed
         float watchSeconds = 5.0f;                  // countdown until the reward
+        bool loadsOnFrameClock = false;             // delayed loads counted by Advance, not the wall clock
     };
 
     /// What the overlay shows while an advertisement is on screen.
@@ -54,8 +57,8 @@ public:
     std::optional<OnScreenState> OnScreen() const;
     bool ShowingFullScreen() const override { return OnScreen().has_value(); }
 
-    /// Runs the delayed loads and the countdown by real seconds; at the countdown's end the
-    /// advertisement counts as watched.
+    /// Runs the countdown (and, on the frames' clock, the delayed loads) by real seconds; at the
+    /// countdown's end the advertisement counts as watched.
     void Advance(float realSeconds);
 
     /// Ends the advertisement on screen as watched to the end. False when none is on screen.

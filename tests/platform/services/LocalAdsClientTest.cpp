@@ -25,9 +25,11 @@ AdUnits Units(const char* json = kUnits) {
 
 class LocalAds : public ::testing::Test {
 protected:
-    void Start(AdLoadMode mode, std::chrono::milliseconds delay = 2000ms, AdUnits units = Units()) {
-        _client = std::make_unique<LocalAdsClient>(_queue, std::move(units),
-                                                   LocalAdsClient::Settings{mode, delay, kWatchSeconds});
+    void Start(AdLoadMode mode, std::chrono::milliseconds delay = 2000ms, AdUnits units = Units(),
+               bool loadsOnFrameClock = false) {
+        _client = std::make_unique<LocalAdsClient>(
+            _queue, std::move(units),
+            LocalAdsClient::Settings{mode, delay, kWatchSeconds, loadsOnFrameClock});
     }
 
     // Drains frame by frame, as the world does, until `done` holds or real time runs out.
@@ -202,10 +204,21 @@ INSTANTIATE_TEST_SUITE_P(Cases, NotLoadedAd,
                                            NotLoaded{"UnknownUnit", AdLoadMode::Instant, "unit/other"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// The delay runs on the frames' clock, not the wall clock: a headless run, whose frames are
-// 1/60 s each however fast they go, sees the same load times under a seed.
-TEST_F(LocalAds, DelayedLoadsFinishAfterTheDelayOfAdvancedTimeAlsoWhileAnotherIsOnScreen) {
+// In a window a delayed load is waited out off the main thread, as a network's is: no frame time
+// needs to pass, only the wall clock.
+TEST_F(LocalAds, DelayedLoadsFinishAfterTheDelayOfTheWallClock) {
     Start(AdLoadMode::Delayed, 100ms);
+    auto ad = _client->CreateInterstitial("unit/interstitial");
+    const auto start = std::chrono::steady_clock::now();
+    ad->Load(AdRequest{});
+    ASSERT_TRUE(DrainUntil([&] { return ad->IsLoaded(); }));
+    EXPECT_GE(std::chrono::steady_clock::now() - start, 100ms);
+}
+
+// Headless the delay runs on the frames' clock instead: a run whose frames are 1/60 s each
+// however fast they go sees the same load times under a seed.
+TEST_F(LocalAds, OnTheFrameClockDelayedLoadsFinishAfterTheDelayOfAdvancedTimeAlsoWhileAnotherIsOnScreen) {
+    Start(AdLoadMode::Delayed, 100ms, Units(), true);
     auto first = _client->CreateInterstitial("unit/interstitial");
     first->Load(AdRequest{});
     std::this_thread::sleep_for(150ms);
