@@ -1,11 +1,12 @@
 // AbilityPrototypes: what the builders of the ability prototypes share — the checks on the tuning
-// numbers they read, how a prototype is titled and named in messages, the kinematic trigger body
-// of shots and zones, and the sound sources of abilities and of their shots. Used by the
-// companion, sky-strike and beam-and-zone builders, the passives of the level-up pool and the
-// mages' shots, so that every ability reads, names and sounds alike.
+// numbers they read (TuningChecks), how a prototype is titled and named in messages, the kinematic trigger
+// body of shots and zones, and the sound sources of abilities and of their shots. Used by the companion,
+// sky-strike and beam-and-zone builders, the passives of the level-up pool and the mages' shots, so that
+// every ability reads, names and sounds alike.
 #pragma once
 
 #include "content/Tuning.hpp"
+#include "content/TuningChecks.hpp"
 #include "platform/anim/AnimationClip.hpp"
 #include "platform/core/Handle.hpp"
 #include "platform/core/Math.hpp"
@@ -24,15 +25,6 @@ class World;
 }  // namespace rw
 
 namespace rw::content {
-
-/// `field` of `node`: finite and above 0, or a TuningError naming where it stands.
-float Positive(const TuningNode& node, std::string_view field);
-/// `field` of `node`: finite and not below 0.
-float NotNegative(const TuningNode& node, std::string_view field);
-/// `field` of `node`: any finite number.
-float Finite(const TuningNode& node, std::string_view field);
-/// The whole number `field` of `node`: at least `minimum`.
-int AtLeast(const TuningNode& node, std::string_view field, int minimum);
 
 /// "Shield 'Ability_Shield'": how messages name an ability prototype, whatever its Title says.
 std::string Named(const Ability& ability, std::string_view kind);

@@ -1,13 +1,9 @@
 #include "content/MageSettings.hpp"
 
+#include "content/TuningChecks.hpp"
+
 namespace rw::content {
 namespace {
-
-float Positive(const TuningNode& node, std::string_view field) {
-    const float value = node.Float(field);
-    if (!(value > 0)) throw TuningError(node.Where(field) + ": must be above 0");
-    return value;
-}
 
 Shaking ReadShaking(const TuningNode& node, std::string_view field) {
     const std::vector<float> values = node.Floats(field);
@@ -23,11 +19,9 @@ BlastSettings ReadBlast(const TuningNode& node) {
 
 SplitSettings ReadSplit(const TuningNode& node) {
     SplitSettings split;
-    split._quantity = node.Int("_quantity");
-    if (split._quantity < 1) throw TuningError(node.Where("_quantity") + ": must be at least 1");
-    split._angleOffset = node.Float("_angleOffset");
-    split.start = node.Float("start");
-    if (!(split.start >= 0)) throw TuningError(node.Where("start") + ": must not be below 0");
+    split._quantity = AtLeast(node, "_quantity", 1);
+    split._angleOffset = Finite(node, "_angleOffset");
+    split.start = NotNegative(node, "start");
     split.sprite = node.Sprite("sprite");
     split.damage = Positive(node, "damage");
     split.speed = Positive(node, "speed");

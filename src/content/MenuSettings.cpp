@@ -1,39 +1,24 @@
 #include "content/MenuSettings.hpp"
 
+#include "content/TuningChecks.hpp"
+
 namespace rw::content {
-namespace {
-
-float NotBelow(const TuningNode& node, std::string_view field, float minimum) {
-    const float value = node.Float(field);
-    if (!(value >= minimum))
-        throw TuningError(node.Where(field) + ": must not be below " + std::to_string(minimum));
-    return value;
-}
-
-float Positive(const TuningNode& node, std::string_view field) {
-    const float value = node.Float(field);
-    if (!(value > 0)) throw TuningError(node.Where(field) + ": must be above 0");
-    return value;
-}
-
-}  // namespace
 
 MenuSettings MenuSettings::Read(const TuningNode& root) {
     MenuSettings menu;
     const TuningNode unlocking = root.Child("unlocking");
-    menu._unlockingStartDelay = NotBelow(unlocking, "_unlockingStartDelay", 0);
-    menu._unlockingDelay = NotBelow(unlocking, "_unlockingDelay", 0);
-    menu._unlockingDelayStars = NotBelow(unlocking, "_unlockingDelayStars", 0);
+    menu._unlockingStartDelay = NotNegative(unlocking, "_unlockingStartDelay");
+    menu._unlockingDelay = NotNegative(unlocking, "_unlockingDelay");
+    menu._unlockingDelayStars = NotNegative(unlocking, "_unlockingDelayStars");
     const TuningNode coins = root.Child("coins");
-    menu.durationSpawn = NotBelow(coins, "durationSpawn", 0);
-    menu.coinMinRange = NotBelow(coins, "minRange", 0);
-    menu.coinMaxRange = NotBelow(coins, "maxRange", 0);
+    menu.durationSpawn = NotNegative(coins, "durationSpawn");
+    menu.coinMinRange = NotNegative(coins, "minRange");
+    menu.coinMaxRange = NotNegative(coins, "maxRange");
     if (menu.coinMaxRange < menu.coinMinRange)
         throw TuningError(coins.Where("maxRange") + ": must not be below minRange");
     menu.coinFlight = Positive(coins, "flight");
     const TuningNode collection = root.Child("collection");
-    menu._abilityValue = collection.Int("_abilityValue");
-    if (menu._abilityValue < 1) throw TuningError(collection.Where("_abilityValue") + ": must be at least 1");
+    menu._abilityValue = AtLeast(collection, "_abilityValue", 1);
     menu._defaultAbilities = AbilityTitles::Read(collection, "_defaultAbilities");
     const TuningNode shop = root.Child("shop");
     menu.portraitDelay = Positive(shop, "portraitDelay");
