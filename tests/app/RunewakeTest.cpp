@@ -65,6 +65,14 @@ protected:
         if (!HasFailure()) fs::remove_all(dir);
     }
 
+    using Surface = std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)>;
+    /// The picture `name` in the test's folder as RGBA32 pixels; empty when it cannot be read.
+    Surface Picture(const char* name) const {
+        const Surface loaded(IMG_Load((dir / name).string().c_str()), &SDL_FreeSurface);
+        return Surface(loaded ? SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGBA32, 0) : nullptr,
+                       &SDL_FreeSurface);
+    }
+
     std::string Data() const { return "--data-dir '" + (dir / "data").string() + "'"; }
     std::string Headless(const std::string& more = "") const { return "--headless " + Data() + " " + more; }
 
@@ -180,11 +188,8 @@ TEST_F(Runewake, NoDisplayWithoutHeadlessIsOneLineAndStatusTwo) {
 TEST_F(Runewake, ScreenshotShowsSpriteSilhouetteTextAndVignette) {
     const Outcome run = Run(Headless("--scene Test --script -"), "frames 2\nscreenshot shot.png\n");
     ASSERT_EQ(run.status, 0) << run.err;
-    std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> loaded(
-        IMG_Load((dir / "shot.png").string().c_str()), &SDL_FreeSurface);
-    ASSERT_TRUE(loaded) << IMG_GetError();
-    std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> shot(
-        SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGBA32, 0), &SDL_FreeSurface);
+    const Surface shot = Picture("shot.png");
+    ASSERT_TRUE(shot) << IMG_GetError();
     ASSERT_EQ(shot->w, 540);
     ASSERT_EQ(shot->h, 960);
     auto pixel = [&](int x, int y) {
@@ -232,11 +237,8 @@ TEST_F(Runewake, TheLetterboxBarsOfAWideWindowStayBlack) {
     const Outcome run = Run(Headless("--scene Map_1 --seed 7 --window 800x600 --script -"),
                             "autopilot on\nwait 15\nscreenshot shot.png\n");
     ASSERT_EQ(run.status, 0) << run.err;
-    std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> loaded(
-        IMG_Load((dir / "shot.png").string().c_str()), &SDL_FreeSurface);
-    ASSERT_TRUE(loaded) << IMG_GetError();
-    std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> shot(
-        SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGBA32, 0), &SDL_FreeSurface);
+    const Surface shot = Picture("shot.png");
+    ASSERT_TRUE(shot) << IMG_GetError();
     ASSERT_EQ(shot->w, 800);
     ASSERT_EQ(shot->h, 600);
     // The view: 600 pixels high, 337.5 wide, centred (x 231.25 to 568.75).
@@ -245,8 +247,10 @@ TEST_F(Runewake, TheLetterboxBarsOfAWideWindowStayBlack) {
         const auto* row = static_cast<const std::uint8_t*>(shot->pixels) + y * shot->pitch;
         for (int x = 0; x < shot->w; ++x) {
             const bool any = row[x * 4] || row[x * 4 + 1] || row[x * 4 + 2];
-            if (x < 231 || x >= 569) lit += any;
-            else litInside += any;
+            if (x < 231 || x >= 569)
+                lit += any;
+            else
+                litInside += any;
         }
     }
     EXPECT_EQ(lit, 0) << "pixels drawn in the bars";
