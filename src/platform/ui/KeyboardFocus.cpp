@@ -59,7 +59,8 @@ void KeyboardFocus::Update(UiSystem& ui, const Input& input) {
     std::erase_if(reachable, [](const Selectable* s) { return !s->navigable; });
     if (reachable.empty()) return;
 
-    Selectable* current = Current(reachable, ui);
+    Selectable* current = Uncover(reachable);
+    if (!current) current = Current(reachable, ui);
     // The first key after a pointer was used, or after the focus was lost, only shows it.
     const bool shown = _visible && current == _focused.Get();
     _focused = Ref<Selectable>(current);
@@ -88,6 +89,30 @@ Selectable* KeyboardFocus::Current(const std::vector<Selectable*>& reachable, co
         }
     }
     return start;
+}
+
+Selectable* KeyboardFocus::Uncover(const std::vector<Selectable*>& reachable) {
+    Selectable* focused = _focused.Get();
+    const auto canReach = [&](const Selectable* s) {
+        return s && std::find(reachable.begin(), reachable.end(), s) != reachable.end();
+    };
+    if (!focused || canReach(focused)) return nullptr;
+    // Closing a panel hands the focus back to where it stood before the panel opened, as menus
+    // do, rather than to the first choice beneath.
+    for (std::size_t i = _covered.size(); i-- > 0;) {
+        Selectable* s = _covered[i].Get();
+        if (!canReach(s)) continue;
+        _covered.resize(i);
+        return s;
+    }
+    // Only what is still there is covered; a hidden element (a closed panel's button) would
+    // otherwise take the focus from the first choice when its panel opens again.
+    if (!focused->IsActiveAndEnabled()) return nullptr;
+    // Panels stack only a few deep; a long-lived scene must not grow this without end.
+    constexpr std::size_t kDeepest = 8;
+    if (_covered.size() == kDeepest) _covered.erase(_covered.begin());
+    _covered.push_back(_focused);
+    return nullptr;
 }
 
 void KeyboardFocus::Move(const std::vector<Selectable*>& reachable, const UiSystem& ui, Vec2 direction) {
@@ -127,6 +152,7 @@ std::optional<Rect> KeyboardFocus::VisibleRect(const UiSystem& ui) const {
 void KeyboardFocus::Clear() {
     // A keyboard player stays one: the next scene shows the focus on its first choice at once.
     _focused = {};
+    _covered.clear();
 }
 
 }  // namespace rw

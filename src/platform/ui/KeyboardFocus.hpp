@@ -30,7 +30,8 @@ public:
     bool Visible() const { return _visible && _focused.Get(); }
     /// Screen rectangle of the drawn focus, when there is one.
     std::optional<Rect> VisibleRect(const UiSystem& ui) const;
-    /// Forgets the focused element (the scene is being replaced); a shown focus stays shown.
+    /// Forgets the focused element and the covered ones (the scene is being replaced); a shown
+    /// focus stays shown.
     void Clear();
 
 private:
@@ -40,8 +41,14 @@ private:
     /// The focused element if it can still be reached, else the first choice of `reachable`:
     /// the one marked firstFocus, or the top-left one.
     Selectable* Current(const std::vector<Selectable*>& reachable, const UiSystem& ui) const;
+    /// When the focused element can no longer be reached: the latest covered element that can be
+    /// again (a closed panel's opener), forgetting those covered after it; else remembers the
+    /// focused one as covered and gives null.
+    Selectable* Uncover(const std::vector<Selectable*>& reachable);
 
     Ref<Selectable> _focused;
+    /// Elements that had the focus when something covered them, the latest last.
+    std::vector<Ref<Selectable>> _covered;
     bool _visible = false;
     std::vector<Selectable*> _scratch;
 };

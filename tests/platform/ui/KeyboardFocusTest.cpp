@@ -143,5 +143,36 @@ TEST_F(KeyboardFocusTest, APanelKeepsTheFocusAndEscapePressesItsWayBack) {
     EXPECT_EQ(Focused(), "Below");
 }
 
+TEST_F(KeyboardFocusTest, ClosingAPanelGivesTheFocusBackToTheButtonThatOpenedIt) {
+    Button& play = Make("Play", {0, 0});
+    play.firstFocus = true;
+    Button& shop = Make("Shop", {200, 0});
+    GameObject& panel = Panel("ShopPanel");
+    Button& close = Make("Close", {0, -300}, &panel.GetTransform());
+    close.cancel = true;
+    Make("Buy", {0, 100}, &panel.GetTransform());
+    panel.SetActive(false);
+    close.onClick.AddListener([&panel] { panel.SetActive(false); });
+    shop.onClick.AddListener([&panel] { panel.SetActive(true); });
+    world.Frame(kFrame);
+
+    Key("Right");
+    EXPECT_EQ(Focused(), "Play");
+    Key("Right");
+    Key("Enter");
+    EXPECT_EQ(Focused(), "Buy");
+    Key("Escape");
+    EXPECT_EQ(Focused(), "Shop");
+
+    // Opened again, the panel starts on its first choice, not on the button that closed it.
+    Key("Enter");
+    EXPECT_EQ(Focused(), "Buy");
+
+    // An opener no longer shown leaves the focus to the first choice beneath.
+    shop.Object().SetActive(false);
+    Key("Escape");
+    EXPECT_EQ(Focused(), "Play");
+}
+
 }  // namespace
 }  // namespace rw
