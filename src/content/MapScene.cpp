@@ -264,21 +264,33 @@ void AddFade(GameObject& panel, float closeSeconds) {
     });
 }
 
-/// The pause panel's build: the abilities taken (icon, level, evolved mark) in two rows, and the
-/// mage's figures that passives change beneath them.
-void BuildPauseBuild(World& world, GameObject& panel, Transform& card) {
+/// Where an element `fromBottom` canvas units above the foot of a card `height` tall lies when the
+/// card is pinned to its top (anchor y 1), so that the card can lose height beneath it.
+Vec2 FromTop(float fromBottom, float height) {
+    return {0, fromBottom - height};
+}
+
+/// The pause panel's build: the abilities taken (icon, level, evolved mark) in up to two rows,
+/// and the mage's figures that passives change beneath them. The card is `cardHeight` tall with
+/// both rows; PauseBuild takes a missing second row out of it, so the figures and the buttons
+/// (pinned to the card's foot) move up under the first.
+void BuildPauseBuild(World& world, GameObject& panel, Transform& card, float cardHeight) {
     constexpr int kColumns = 8, kRows = 2;
-    constexpr float kCardHeight = 720, kSlot = 52, kGap = 4;
+    constexpr float kSlot = 52, kGap = 4, kRowPitch = 58;
     PauseBuild& build = panel.AddComponent<PauseBuild>();
-    GameObject& heading = Element(world, "BuildHeading", card, {0.5f, 560 / kCardHeight}, {420, 40});
+    build._card = *card.Object().GetComponent<RectTransform>();
+    build._cardHeight = cardHeight;
+    build._rowHeight = kRowPitch;
+    GameObject& heading =
+        Element(world, "BuildHeading", card, {0.5f, 1}, {420, 40}, FromTop(560, cardHeight));
     AddLabel(heading, "Interface_Build", 28, Palette::kGold);
     const SpritePtr star = RequireSprite(world, "star");
     // Each row centres the slots it shows, so a short build sits under its heading.
     std::vector<Transform*> rows;
     for (int row = 0; row < kRows; ++row) {
-        GameObject& line = Element(world, "BuildRow" + std::to_string(row), card,
-                                   {0.5f, (505 - 58 * static_cast<float>(row)) / kCardHeight},
-                                   {kColumns * kSlot + (kColumns - 1) * kGap, kSlot});
+        GameObject& line = Element(world, "BuildRow" + std::to_string(row), card, {0.5f, 1},
+                                   {kColumns * kSlot + (kColumns - 1) * kGap, kSlot},
+                                   FromTop(505 - kRowPitch * static_cast<float>(row), cardHeight));
         line.AddComponent<RowLayout>([](RowLayout& r) { r.spacing = kGap; });
         rows.push_back(&line.GetTransform());
     }
@@ -295,7 +307,8 @@ void BuildPauseBuild(World& world, GameObject& panel, Transform& card) {
         mark.AddComponent<Image>([&](Image& image) { image.sprite = star; });
         build._slots.push_back({slot, iconImage, levelText, mark});
     }
-    GameObject& empty = Element(world, "BuildEmpty", card, {0.5f, 476 / kCardHeight}, {420, 40});
+    // In the first row's place: an empty build is one row tall.
+    GameObject& empty = Element(world, "BuildEmpty", card, {0.5f, 1}, {420, 40}, FromTop(505, cardHeight));
     AddLabel(empty, "Interface_BuildEmpty", 22, Palette::kText);
     build._empty = empty;
 
@@ -303,17 +316,18 @@ void BuildPauseBuild(World& world, GameObject& panel, Transform& card) {
         LocalizedToken PauseBuild::*token;
         const char* name;
         const char* phrase;
-        Vec2 anchor;
+        Vec2 place;  // x: fraction of the card's width; y: canvas units above its foot
     };
     const Figure figures[] = {
-        {&PauseBuild::_health, "Health", "Interface_StatHealth", {0.27f, 380 / kCardHeight}},
-        {&PauseBuild::_speed, "Speed", "Interface_StatSpeed", {0.73f, 380 / kCardHeight}},
-        {&PauseBuild::_damage, "Damage", "Interface_StatDamage", {0.27f, 340 / kCardHeight}},
-        {&PauseBuild::_interval, "Interval", "Interface_StatInterval", {0.73f, 340 / kCardHeight}},
-        {&PauseBuild::_reach, "Reach", "Interface_StatReach", {0.27f, 300 / kCardHeight}},
+        {&PauseBuild::_health, "Health", "Interface_StatHealth", {0.27f, 380}},
+        {&PauseBuild::_speed, "Speed", "Interface_StatSpeed", {0.73f, 380}},
+        {&PauseBuild::_damage, "Damage", "Interface_StatDamage", {0.27f, 340}},
+        {&PauseBuild::_interval, "Interval", "Interface_StatInterval", {0.73f, 340}},
+        {&PauseBuild::_reach, "Reach", "Interface_StatReach", {0.27f, 300}},
     };
     for (const Figure& figure : figures) {
-        GameObject& line = Element(world, figure.name, card, figure.anchor, {210, 34});
+        GameObject& line =
+            Element(world, figure.name, card, {figure.place.x, 0}, {210, 34}, {0, figure.place.y});
         LocalizedToken& token = build.*figure.token;
         token.text = AddText(line, 22, Palette::kText);
         token.phrase = figure.phrase;
@@ -327,21 +341,23 @@ GameObject& BuildPausePanel(World& world, Transform& canvas, Pause& pause) {
     GameObject& panel = overlay.panel;
     AddFade(panel, 1);
     Transform& c = overlay.card.GetTransform();
-    GameObject& title = Element(world, "Title", c, {0.5f, 670 / kCardHeight}, {400, 70});
+    GameObject& title = Element(world, "Title", c, {0.5f, 1}, {400, 70}, FromTop(670, kCardHeight));
     AddLabel(title, "Interface_Pause", 52, Palette::kGold);
-    GameObject& kills = Element(world, "Kills", c, {0.5f, 615 / kCardHeight}, {400, 44});
+    GameObject& kills = Element(world, "Kills", c, {0.5f, 1}, {400, 44}, FromTop(615, kCardHeight));
     Text& killsText = AddText(kills, 30, Palette::kText);
-    BuildPauseBuild(world, panel, c);
+    BuildPauseBuild(world, panel, c, kCardHeight);
     Ref<Pause> pauseRef = pause;
-    Button& resume = MakeButton(world, "ResumeButton", c, {0.5f, 200 / kCardHeight}, {300, 76},
-                                "Interface_Resume", Palette::kButton, [pauseRef] {
+    Button& resume = MakeButton(world, "ResumeButton", c, {0.5f, 0}, {300, 76}, "Interface_Resume",
+                                Palette::kButton, [pauseRef] {
                                     if (Pause* p = pauseRef.Get()) p->Close();
                                 });
     resume.cancel = true;
-    MakeButton(world, "GiveUpButton", c, {0.5f, 95 / kCardHeight}, {300, 76}, "Interface_GiveUp",
-               Palette::kButtonDanger, [pauseRef] {
-                   if (Pause* p = pauseRef.Get()) p->GiveUp();
-               });
+    resume.GetComponent<RectTransform>()->anchoredPosition = {0, 200};
+    Button& giveUp = MakeButton(world, "GiveUpButton", c, {0.5f, 0}, {300, 76}, "Interface_GiveUp",
+                                Palette::kButtonDanger, [pauseRef] {
+                                    if (Pause* p = pauseRef.Get()) p->GiveUp();
+                                });
+    giveUp.GetComponent<RectTransform>()->anchoredPosition = {0, 95};
     pause._tokenEnemiesKilled.text = killsText;
     pause._tokenEnemiesKilled.phrase = "Interface_EnemiesKilled";
     pause._tokenEnemiesKilled.token = "kills";

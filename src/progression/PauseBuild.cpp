@@ -4,6 +4,7 @@
 #include "platform/core/World.hpp"
 #include "platform/physics/CircleCollider.hpp"
 #include "platform/ui/Image.hpp"
+#include "platform/ui/RectTransform.hpp"
 #include "platform/ui/RowLayout.hpp"
 #include "platform/ui/Text.hpp"
 #include "progression/Abilities.hpp"
@@ -66,10 +67,21 @@ void PauseBuild::Refresh() {
     }
     if (GameObject* empty = _empty.Get()) empty->SetActive(taken.empty());
     // Laid out at once, so the rows are centred on the panel's first frame.
+    std::vector<const Transform*> rows, filled;
     for (const Slot& slot : _slots) {
         const GameObject* root = slot.root.Get();
         const Transform* row = root ? root->GetTransform().Parent() : nullptr;
-        if (RowLayout* layout = row ? row->Object().GetComponent<RowLayout>() : nullptr) layout->Arrange();
+        if (!row) continue;
+        if (std::find(rows.begin(), rows.end(), row) == rows.end()) rows.push_back(row);
+        if (root->ActiveSelf() && std::find(filled.begin(), filled.end(), row) == filled.end())
+            filled.push_back(row);
+        if (RowLayout* layout = row->Object().GetComponent<RowLayout>()) layout->Arrange();
+    }
+    if (RectTransform* card = _card.Get()) {
+        // An empty build shows its note in the first row's place.
+        const std::size_t missing =
+            rows.size() - std::min(rows.size(), std::max<std::size_t>(filled.size(), 1));
+        card->sizeDelta.y = _cardHeight - _rowHeight * static_cast<float>(missing);
     }
 
     const GameObject* object = world.FindWithTag("Player");

@@ -16,6 +16,7 @@ class Ability;
 class GameObject;
 class Image;
 class Player;
+class RectTransform;
 class Text;
 
 class PauseBuild : public Behaviour {
@@ -37,6 +38,11 @@ public:
     LocalizedToken _reach;     // token "value": pick-up reach in world units
     /// Shown when no ability has been taken yet.
     Ref<GameObject> _empty;
+    /// The panel's card, `_cardHeight` tall with every row of slots; each row left empty
+    /// (beyond the first) takes `_rowHeight` out of it, so no gap stands for a missing row.
+    Ref<RectTransform> _card;
+    float _cardHeight = 0;
+    float _rowHeight = 0;
 
     void OnEnable() override;
 

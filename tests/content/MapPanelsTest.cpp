@@ -82,6 +82,40 @@ TEST(MapPanels, ThePausePanelComesUpOverTheRevivalOfferAndTheRunGoesOnOnceBothAr
     }
 }
 
+TEST(MapPanels, APausedBuildOfOneRowLeavesNoRoomForASecondRow) {
+    // Screen distances (y down) below the last row shown: to the first figure, and from the
+    // figures to the buttons beneath them, by the number of abilities taken.
+    struct Gaps {
+        float rowToFigures, figuresToButtons;
+    };
+    auto gaps = [](int abilities) {
+        MapWorld map;
+        Player& mage = *map.world.FindObjectOfType<Player>();
+        for (int i = 0; i < abilities; ++i) {
+            GameObject& taken = map.world.CreateObject("Taken" + std::to_string(i), &mage.GetTransform());
+            taken.AddComponent<Ability>([](Ability& a) { a.Level = 1; });
+        }
+        EXPECT_EQ(map.Ui().Tap("PauseButton"), TapResult::Pressed);
+        map.world.RunFrames(1);
+        auto screen = [&](const std::string& name) {
+            const GameObject* object = map.world.FindByName(name, true);
+            return map.Ui().Place(*object->GetComponent<RectTransform>())->screenRect;
+        };
+        // An empty build's note stands in the first row's place.
+        const Rect last =
+            abilities == 0 ? screen("BuildRow0") : screen("BuildSlot" + std::to_string(abilities - 1));
+        const Rect health = screen("Health"), resume = screen("ResumeButton");
+        return Gaps{health.y - (last.y + last.height), resume.y - (health.y + health.height)};
+    };
+    const Gaps full = gaps(9);  // both rows
+    for (const int abilities : {0, 2, 8}) {
+        SCOPED_TRACE(std::to_string(abilities) + " abilities");
+        const Gaps one = gaps(abilities);
+        EXPECT_NEAR(one.rowToFigures, full.rowToFigures, 1.0f);
+        EXPECT_NEAR(one.figuresToButtons, full.figuresToButtons, 1.0f);
+    }
+}
+
 TEST(MapPanels, APausedBuildOfTwoAbilitiesSitsCentredUnderItsHeading) {
     MapWorld map;
     Player& mage = *map.world.FindObjectOfType<Player>();
