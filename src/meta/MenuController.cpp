@@ -146,14 +146,16 @@ Sequence MenuController::Unlocking() {
     // stars it reaches: a map passed on its first star would otherwise keep the other two out of
     // reach for good. With no star to award the sequence ends at once.
     const bool nextOpen = store->Has(StoreKeys::Map(k + 2));
-    // Nothing is owed any more once the next map is open.
-    if (nextOpen) store->Erase(StoreKeys::UnlockOwed(n));
-    if (nextOpen && !StarToAward(k, best)) co_return;
+    const bool starsToAward = StarToAward(k, best);
+    if (nextOpen) {
+        // Nothing is owed any more once the next map is open.
+        if (store->Has(StoreKeys::UnlockOwed(n))) store->Erase(StoreKeys::UnlockOwed(n));
+        if (!starsToAward) co_return;
+    }
     SetShown(_switchLeft, false);
     SetShown(_switchRight, false);
     // The second star's key, and strictly more than the first threshold.
     const bool passedFirst = !nextOpen && !map.Stars.empty() && map.Stars[0] < best;
-    bool unlock = !store->Has(StoreKeys::Star(1, k)) && passedFirst;
     // A visit cut short before the unlock (the menu left during a wait, the program killed) would
     // otherwise leave the next map locked for good once a star had been stored. The unlock is still
     // owed, and is paid now: recorded by its own key, or, in a store from before that key, known
@@ -161,8 +163,7 @@ Sequence MenuController::Unlocking() {
     const bool owed =
         !lastMap && !nextOpen &&
         (store->Has(StoreKeys::UnlockOwed(n)) || (store->Has(StoreKeys::Star(1, k)) && passedFirst));
-    unlock = unlock || owed;
-    const bool starsToAward = StarToAward(k, best);
+    const bool unlock = (!store->Has(StoreKeys::Star(1, k)) && passedFirst) || owed;
     if (!starsToAward && !owed) {
         ShowSwitchLeft();
         co_return;
