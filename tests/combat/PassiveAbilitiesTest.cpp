@@ -21,7 +21,7 @@ namespace rw::test {
 namespace {
 
 struct PassiveScene : ProgressionScene {
-    Experience& bar = Bar();
+    Experience& bar = *experience;
 
     PassiveScene() { Intelligence::DamageModifier = 1; }
     ~PassiveScene() { Intelligence::DamageModifier = 1; }
@@ -193,11 +193,10 @@ std::vector<bool> InvulnerableAt(PassiveScene& scene, const std::vector<double>&
 
 TEST(PassiveAbilitiesTest, InvulnerabilityComesForItsDurationAfterEachCooldown) {
     PassiveScene scene;
-    GameObject& indicator = scene.Object("Indicator");
-    indicator.SetTag("InvulnerabilityAbility");
-    Image& fill = indicator.AddComponent<Image>();
-    GameObject& icon = scene.Object("Icon", {0, 0}, &indicator.GetTransform());
-    icon.SetActive(false);
+    GameObject& indicator = *scene.world.FindWithTag("InvulnerabilityAbility");
+    Image& fill = *indicator.GetComponent<Image>();
+    GameObject& icon = indicator.GetTransform().Child(0).Object();
+    ASSERT_FALSE(icon.ActiveSelf());  // until the ability is picked
 
     Invulnerability& ability = scene.Acquire<Invulnerability>(1, [](Invulnerability& a) {
         a._cooldown = 10;
@@ -211,9 +210,7 @@ TEST(PassiveAbilitiesTest, InvulnerabilityComesForItsDurationAfterEachCooldown) 
 
 TEST(PassiveAbilitiesTest, TheIndicatorChargesUpThenRunsDownAndStandsStillWhileTheRunDoes) {
     PassiveScene scene;
-    GameObject& indicator = scene.Object("Indicator");
-    indicator.SetTag("InvulnerabilityAbility");
-    Image& fill = indicator.AddComponent<Image>();
+    Image& fill = *scene.world.FindWithTag("InvulnerabilityAbility")->GetComponent<Image>();
     scene.Acquire<Invulnerability>(1, [](Invulnerability& a) {
         a._cooldown = 10;
         a._duration = 2;

@@ -16,7 +16,8 @@ const std::string kGreen = "<color=#4CFF4C>";
 const std::string kEnd = "</color>";
 
 struct PanelScene : ProgressionScene {
-    explicit PanelScene(int maxLevel = 7) : ProgressionScene(maxLevel) { Panel(); }
+    explicit PanelScene(int maxLevel = 7, const content::ProgressionSettings& settings = TestProgression())
+        : ProgressionScene(maxLevel, settings) {}
     /// A copy in play at `level`, standing in the pool where the prototype stood.
     CountingAbility& InPlay(const std::string& title, int level, bool evolvable = false) {
         CountingAbility& prototype = Prototype(title, evolvable);
@@ -30,7 +31,6 @@ struct PanelScene : ProgressionScene {
 TEST(AbilitiesTest, ShowingStopsTheRunAndCountsTheShowingsAgainstTheCap) {
     PanelScene scene(7);
     for (const char* title : {"Described", "Plain", "Evolving"}) scene.Prototype(title);
-    scene.Bar();
     scene.LevelUp();
     ASSERT_TRUE(scene.Shown());
     EXPECT_FLOAT_EQ(scene.TimeScale(), 0);
@@ -69,7 +69,6 @@ TEST(AbilitiesTest, TheChoiceButtonShowsIconNameTextAndTheLevelAfterThePick) {
         PanelScene scene;
         Ability& ability = c.level == 0 ? static_cast<Ability&>(scene.Prototype(c.title, c.evolvable))
                                         : scene.InPlay(c.title, c.level, c.evolvable);
-        scene.Bar();
         scene.LevelUp();
         const Transform& button = scene.Button(0);
         EXPECT_EQ(ProgressionScene::ChildIcon(button), ability.Icon);
@@ -82,7 +81,6 @@ TEST(AbilitiesTest, TheChoiceButtonShowsIconNameTextAndTheLevelAfterThePick) {
 TEST(AbilitiesTest, AFirstPickPutsACopyOnTheMageAndLaterPicksUpgradeItUntilItIsUsedUp) {
     PanelScene scene;
     CountingAbility& prototype = scene.Prototype("Plain");
-    scene.Bar();
     scene.LevelUp();
     scene.abilities->ChooseTheAbility(0);
 
@@ -111,12 +109,12 @@ TEST(AbilitiesTest, AnEvolvableAbilityAtLevelFourTurnsToTheEvolutionPageAndEvolv
     CountingAbility& evolving = scene.InPlay("Evolving", 4, true);
     scene.Prototype("Plain");
     scene.Prototype("Described");
-    scene.Bar();
     scene.LevelUp();
     const int button = scene.ButtonOf("Evolving");
     ASSERT_GE(button, 0);
 
-    scene.abilities->ChooseTheAbility(button);
+    // Picked by tapping, as a player does: each button calls the panel with its own place.
+    ASSERT_EQ(scene.ui.Tap("Choice" + std::to_string(button)), TapResult::Pressed);
     EXPECT_TRUE(scene.Shown());
     EXPECT_TRUE(scene.abilities->EvolutionPageShown());
     EXPECT_FALSE(scene.abilities->ChoicePageShown());
@@ -130,7 +128,7 @@ TEST(AbilitiesTest, AnEvolvableAbilityAtLevelFourTurnsToTheEvolutionPageAndEvolv
         EXPECT_EQ(ProgressionScene::ChildIcon(scene.EvolutionButton(j)), evolving.Icon);
     }
 
-    scene.abilities->Evolution(2);
+    ASSERT_EQ(scene.ui.Tap("Evolution2"), TapResult::Pressed);
     EXPECT_EQ(evolving.evolutions, std::vector<int>{2});
     EXPECT_EQ(evolving.Level, 4);
     EXPECT_FALSE(scene.Shown());
@@ -146,7 +144,6 @@ TEST(AbilitiesTest, LockedAbilitiesAreNeverOfferedAndLaterEntriesMoveUp) {
     scene.Prototype("Also locked", false, false);
     scene.Prototype("Described");
     scene.Prototype("Evolving");
-    scene.Bar();
     scene.LevelUp();
     std::vector<std::string> pool;
     for (const auto& entry : scene.abilities->_abilities) pool.push_back(entry->Title);
@@ -166,9 +163,11 @@ TEST(AbilitiesTest, LockedAbilitiesAreNeverOfferedAndLaterEntriesMoveUp) {
 }
 
 TEST(AbilitiesTest, TheOfferHoldsDifferentAbilitiesAndAnyOfThemOnAnyButton) {
-    PanelScene scene(1000);
+    content::ProgressionSettings everyPoint = TestProgression();
+    everyPoint._startExperience = 1;
+    everyPoint._increase = 0;
+    PanelScene scene(1000, everyPoint);
     for (const char* title : {"A", "B", "C", "D", "E"}) scene.Prototype(title);
-    scene.Bar(1, 0);
     std::map<std::pair<int, std::string>, int> seen;
     for (int n = 0; n < 300; ++n) {
         scene.LevelUp();
@@ -186,7 +185,6 @@ TEST(AbilitiesTest, TheOfferHoldsDifferentAbilitiesAndAnyOfThemOnAnyButton) {
 TEST(AbilitiesTest, APickMakesTheMageInvulnerableForASecondUnlessItAlreadyIs) {
     PanelScene scene;
     for (const char* title : {"A", "B", "C"}) scene.Prototype(title);
-    scene.Bar();
     scene.LevelUp();
     scene.abilities->ChooseTheAbility(0);
     EXPECT_TRUE(scene.mage._invulnerability);
@@ -223,7 +221,6 @@ TEST(AbilitiesTest, PicksMadeWhileTheMageLiesDeadTakeEffectAsIfItWereAlive) {
         scene.store->Set(haste.Key(), 2);
         scene.abilities->_abilities.emplace_back(haste);
         scene.Prototype("Plain");
-        scene.Bar();
         const auto pick = [&](const std::string& title) {
             scene.LevelUp();
             scene.Frames(1);
@@ -254,7 +251,7 @@ TEST(AbilitiesTest, PicksMadeWhileTheMageLiesDeadTakeEffectAsIfItWereAlive) {
 TEST(AbilitiesTest, APendingLevelUpOpensAFreshOfferAsThePanelCloses) {
     PanelScene scene;
     for (const char* title : {"A", "B", "C", "D"}) scene.Prototype(title);
-    Experience& bar = scene.Bar(10, 5);
+    Experience& bar = *scene.experience;
     bar.AddExperience(40);  // 10 for the first level-up, 15 for the second, 15 left toward 20
     ASSERT_EQ(bar._indexLevel, 1);
     const std::string picked = scene.Offered(0)->Title;
@@ -280,7 +277,7 @@ TEST(AbilitiesTest, ASmallPoolHidesTheSpareButtonsAndAnEmptyOneLetsTheRunGoOn) {
     PanelScene scene;
     scene.Prototype("A");
     scene.Prototype("B");
-    Experience& bar = scene.Bar();
+    Experience& bar = *scene.experience;
     scene.LevelUp();
     EXPECT_TRUE(scene.ButtonShown(0));
     EXPECT_TRUE(scene.ButtonShown(1));
@@ -305,13 +302,12 @@ TEST(AbilitiesTest, ASmallPoolHidesTheSpareButtonsAndAnEmptyOneLetsTheRunGoOn) {
 TEST(AbilitiesTest, ShowingTriggersTheVignetteOfTheMainCamera) {
     PanelScene scene;
     for (const char* title : {"A", "B", "C"}) scene.Prototype(title);
-    scene.Bar();
     const Animator& animator = *scene.camera.GetComponent<Animator>();
     scene.Frames(1);
     EXPECT_TRUE(animator.IsInState("Rest"));
     scene.LevelUp();
     scene.Frames(1);  // the run stands still; the camera's animator runs in real time
-    EXPECT_TRUE(animator.IsInState("Pulse"));
+    EXPECT_TRUE(animator.IsInState("Vignette"));
 }
 
 }  // namespace

@@ -14,30 +14,29 @@ namespace {
 constexpr float kCircle = 8;
 constexpr float kMinRadius = 6;
 
-/// The mage at the origin with a heal effect, the experience bar, and a spawner whose circle
-/// keeps `experience` experience pick-ups and `health` health pick-ups round the mage.
+/// Pick-ups as the map lays them: a circle of kCircle round the mage that keeps `gems`
+/// experience pick-ups (3 experience each) and `potions` health pick-ups (20 health each)
+/// beyond kMinRadius, beside a bar that needs 100 experience.
+content::ProgressionSettings PickupTuning(int gems, int potions) {
+    content::ProgressionSettings settings = TestProgression();
+    settings._startExperience = 100;
+    settings._increase = 0;
+    settings._minRadius = kMinRadius;
+    settings.spawnRadius = kCircle;
+    settings.experienceQuantity = gems;
+    settings.experience = 3;
+    settings.healthQuantity = potions;
+    settings._recovery = 20;
+    return settings;
+}
+
+/// The mage at the origin with a heal effect, and the pick-ups round it.
 struct PickupScene : ProgressionScene {
     ParticleSystem& healEffect = HealEffect();
-    Experience& bar = Bar(100, 0);
-    BonusSpawner* spawner = nullptr;
+    Experience& bar = *experience;
+    BonusSpawner* spawner = world.FindObjectOfType<BonusSpawner>();
 
-    PickupScene(int experience, int health) {
-        GameObject& gem = world.CreatePrototype("Gem");
-        Pickup(gem);
-        gem.AddComponent<BonusEXP>([](BonusEXP& b) { b.experience = 3; });
-        GameObject& potion = world.CreatePrototype("Potion");
-        Pickup(potion);
-        potion.AddComponent<BonusHP>([](BonusHP& b) { b._recovery = 20; });
-        GameObject& object = Object("BonusSpawner");
-        object.AddComponent<CircleCollider>([](CircleCollider& c) {
-            c.SetRadius(kCircle);
-            c.SetTrigger(true);
-        });
-        spawner = &object.AddComponent<BonusSpawner>([&](BonusSpawner& s) {
-            s._quantity = {experience, health};
-            s._bonuses = {gem, potion};
-            s._minRadius = kMinRadius;
-        });
+    PickupScene(int gems, int potions) : ProgressionScene(10, PickupTuning(gems, potions)) {
         Frames(1);  // the spawner's first run places them
     }
 
@@ -49,16 +48,6 @@ struct PickupScene : ProgressionScene {
         });
         mage._healEffect = particles;
         return particles;
-    }
-    static void Pickup(GameObject& prototype) {
-        prototype.AddComponent<Rigidbody>();
-        prototype.AddComponent<CircleCollider>([](CircleCollider& c) {
-            c.SetRadius(0.3f);
-            c.SetTrigger(true);
-        });
-        prototype.AddComponent<AudioSource>([](AudioSource& a) {
-            a.clip = std::make_shared<AudioClip>(AudioClip{"Pickup", 0.3f});
-        });
     }
     std::vector<Bonus*> Pickups() const { return world.FindObjectsOfType<Bonus>(); }
     Bonus& First() const { return *Pickups().front(); }
@@ -153,7 +142,9 @@ TEST(BonusTest, TouchingTheMageAndItsReachInOneStepCollectsOnce) {
 
 TEST(BonusTest, OtherCollidersAreIgnored) {
     PickupScene scene(1, 0);
+    // An enemy on the move: its body, unlike a resting one, meets the pick-up's static body.
     Health& target = scene.Target({4, 4});
+    target.Object().AddComponent<Rigidbody>();
     Bonus& gem = scene.First();
     scene.Touch(gem, {4, 4});
     EXPECT_FLOAT_EQ(scene.bar._experience, 0);

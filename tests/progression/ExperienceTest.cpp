@@ -13,7 +13,7 @@ float Fill(const Experience& bar) {
 
 TEST(ExperienceTest, EachLevelNeedsTheIncreaseMoreThanTheOneBefore) {
     ProgressionScene scene;
-    Experience& bar = scene.Bar(10, 5);
+    Experience& bar = *scene.experience;
     EXPECT_EQ(Experience::Instance(), &bar);
     struct Step {
         float gain;
@@ -32,7 +32,7 @@ TEST(ExperienceTest, EachLevelNeedsTheIncreaseMoreThanTheOneBefore) {
 
 TEST(ExperienceTest, EveryGainIsScaledByTheMultiplier) {
     ProgressionScene scene;
-    Experience& bar = scene.Bar();
+    Experience& bar = *scene.experience;
     bar.Multiplier = 1.4f;
     bar.AddExperience(5);
     EXPECT_NEAR(bar._experience, 7, 1e-5f);
@@ -41,7 +41,7 @@ TEST(ExperienceTest, EveryGainIsScaledByTheMultiplier) {
 
 TEST(ExperienceTest, ALargeGainGivesOneLevelUpPerCallAndTheBarJumps) {
     ProgressionScene scene;
-    Experience& bar = scene.Bar(10, 5);
+    Experience& bar = *scene.experience;
     bar.AddExperience(8);
     bar.AddExperience(27);
     EXPECT_EQ(bar._indexLevel, 1);
@@ -59,7 +59,7 @@ TEST(ExperienceTest, ALargeGainGivesOneLevelUpPerCallAndTheBarJumps) {
 
 TEST(ExperienceTest, AfterTheLastAllowedLevelUpTheBarFillsAndGainsAreDiscarded) {
     ProgressionScene scene(2);
-    Experience& bar = scene.Bar(10, 5);
+    Experience& bar = *scene.experience;
     bar.AddExperience(5);
     bar.AddExperience(5);  // level 1
     bar.AddExperience(12);
@@ -77,10 +77,8 @@ TEST(ExperienceTest, AfterTheLastAllowedLevelUpTheBarFillsAndGainsAreDiscarded) 
 }
 
 TEST(ExperienceTest, WithoutMaxLevelNoLevelUpHappensAndTheFirstGainFillsTheBar) {
-    ProgressionScene scene;
-    scene.store = std::make_shared<MemoryProgressStore>();
-    scene.world.Provide<ProgressStore>(scene.store);
-    Experience& bar = scene.Bar();
+    ProgressionScene scene(ProgressionScene::kNoMaxLevel);
+    Experience& bar = *scene.experience;
     EXPECT_EQ(bar._maxLevel, 0);
     bar.AddExperience(50);
     EXPECT_EQ(bar._indexLevel, 0);
@@ -89,7 +87,7 @@ TEST(ExperienceTest, WithoutMaxLevelNoLevelUpHappensAndTheFirstGainFillsTheBar) 
 
 TEST(ExperienceTest, TheBarEasesTowardItsTargetWhileTheRunStandsStill) {
     ProgressionScene scene;
-    Experience& bar = scene.Bar();
+    Experience& bar = *scene.experience;
     bar.AddExperience(8);
     scene.world.SetTimeScale(0);
     scene.Frames(1);
@@ -100,9 +98,8 @@ TEST(ExperienceTest, TheBarEasesTowardItsTargetWhileTheRunStandsStill) {
 
 TEST(ExperienceTest, MaxLevelThreeShowsThePanelExactlyThreeTimes) {
     ProgressionScene scene(3);
-    scene.Panel();
     for (const char* title : {"Described", "Plain", "Evolving", "Other"}) scene.Prototype(title);
-    Experience& bar = scene.Bar();
+    Experience& bar = *scene.experience;
     int showings = 0;
     bar.AddExperience(1000);
     while (scene.Shown() && showings < 10) {
@@ -119,9 +116,8 @@ TEST(ExperienceTest, MaxLevelThreeShowsThePanelExactlyThreeTimes) {
 
 TEST(ExperienceTest, ALevelUpReachedWhileThePanelIsOpenWaitsForItToClose) {
     ProgressionScene scene;
-    scene.Panel();
     for (const char* title : {"Described", "Plain", "Evolving"}) scene.Prototype(title);
-    Experience& bar = scene.Bar(10, 5);
+    Experience& bar = *scene.experience;
     bar.AddExperience(10);
     ASSERT_TRUE(scene.Shown());
     // A second kill reported in the same physics step as the first.

@@ -1,16 +1,22 @@
-// ProgressionScene: a run's progression in the smallest headless scene — the mage, a progress
-// store with "MaxLevel", a few phrases, the experience bar and, when asked, the level-up panel
-// built as the map builds it (choice buttons with icon, name, text and level; evolution buttons
-// with icon and name; the evolution page's title first) around test abilities that count their
-// upgrades and evolutions.
+// ProgressionScene: a run's progression in the smallest headless map — the main camera, the mage,
+// a progress store with "MaxLevel" and a few phrases, with the experience bar, the level-up panel,
+// the invulnerability indicator, the pick-ups round the mage and the vignette pulse as the map
+// builds them (content::BuildProgression), from tuning the tests choose. The panel's pool holds
+// the tests' own abilities, which count their upgrades and evolutions, in place of the game's
+// passives.
 #pragma once
 
+#include "content/ContentScene.hpp"
+#include "content/ProgressionContent.hpp"
+#include "platform/audio/AudioClip.hpp"
 #include "platform/services/Localization.hpp"
-#include "platform/services/LocalizedLabel.hpp"
 #include "platform/services/MemoryProgressStore.hpp"
 #include "platform/services/TempDir.hpp"
+#include "platform/ui/Canvas.hpp"
 #include "platform/ui/Image.hpp"
+#include "platform/ui/RectTransform.hpp"
 #include "platform/ui/Text.hpp"
+#include "platform/ui/UiSystem.hpp"
 #include "progression/Abilities.hpp"
 #include "progression/Ability.hpp"
 #include "progression/Experience.hpp"
@@ -46,81 +52,47 @@ inline std::shared_ptr<Localization> ProgressionPhrases() {
         "Ability_Evolving_Evolution2": "Evo two",
         "Ability_Evolving_Evolution3": "Evo three",
         "Ability_Evolution": "Evolve!",
-        "Test_Level": "{level}",
-        "Test_AbilityLevel": "Lv {level}"
+        "Interface_LevelUp": "Up",
+        "Interface_LevelToken": "{level}",
+        "Interface_AbilityLevel": "Lv {level}",
+        "Interface_ChooseEvolution": "Choose"
     })");
     return std::make_shared<Localization>(dir.Path());
 }
 
+/// Progression tuning small enough to follow by hand: the bar needs 10 experience, then 5 more
+/// per level, and covers half of the way to its target each frame; no pick-ups lie round the mage.
+inline content::ProgressionSettings TestProgression() {
+    content::ProgressionSettings settings;
+    settings._lerp = 0.5f;
+    settings._startExperience = 10;
+    settings._increase = 5;
+    settings.experienceQuantity = 0;
+    settings.healthQuantity = 0;
+    return settings;
+}
+
 struct ProgressionScene : RunScene {
+    /// Leaves "MaxLevel" out of the store.
+    static constexpr int kNoMaxLevel = -1;
+
     std::shared_ptr<MemoryProgressStore> store = std::make_shared<MemoryProgressStore>();
-    GameObject& camera = MainCamera();
-    Player& mage = Mage();
-    GameObject* panel = nullptr;
+    UiSystem& ui = UiSystem::Install(world);
+    // The loaded map's objects.
+    Player& mage;
+    GameObject& camera;
     Abilities* abilities = nullptr;
+    GameObject* panel = nullptr;
     Text* levelText = nullptr;
     Experience* experience = nullptr;
 
-    explicit ProgressionScene(int maxLevel = 10) {
-        world.Provide<ProgressStore>(store);
-        world.Provide(ProgressionPhrases());
-        store->Set(StoreKeys::kMaxLevel, maxLevel);
-        camera.AddComponent<Animator>([](Animator& a) {
-            AnimatorController controller;
-            controller.AddTrigger("Vignette");
-            controller.AddState("Rest", AnimationClip("Rest", 1, WrapMode::Loop));
-            const int pulse = controller.AddState("Pulse", AnimationClip("Pulse", 1));
-            controller.AddAnyStateTransition(pulse).WhenTrigger("Vignette");
-            controller.Resolve();
-            a.timeMode = TimeMode::Unscaled;
-            a.SetController(std::move(controller));
-        });
-    }
-
-    /// The hidden panel with its two pages; call before Bar() so the bar finds it.
-    Abilities& Panel() {
-        panel = &Object("LevelUpPanel");
-        panel->SetActive(false);
-        GameObject& level = Object("Level", {0, 0}, &panel->GetTransform());
-        levelText = &level.AddComponent<Text>();
-        abilities = &panel->AddComponent<Abilities>([&](Abilities& a) {
-            a._levelToken.text = *levelText;
-            a._levelToken.phrase = "Test_Level";
-            a._levelToken.token = "level";
-        });
-        GameObject& choices = Object("ChoicePage", {0, 0}, &panel->GetTransform());
-        for (int i = 0; i < 3; ++i) {
-            GameObject& button = Object("Choice" + std::to_string(i), {0, 0}, &choices.GetTransform());
-            Object("Icon", {0, 0}, &button.GetTransform()).AddComponent<Image>();
-            Object("Name", {0, 0}, &button.GetTransform()).AddComponent<Text>();
-            Object("Text", {0, 0}, &button.GetTransform()).AddComponent<Text>();
-            GameObject& levelObject = Object("Level", {0, 0}, &button.GetTransform());
-            levelObject.AddComponent<Text>();
-            levelObject.AddComponent<LocalizedLabel>(
-                [](LocalizedLabel& l) { l.SetName("Test_AbilityLevel"); });
-            abilities->_abilityButtons.emplace_back(button.GetTransform());
-        }
-        GameObject& evolutions = Object("EvolutionPage", {0, 0}, &panel->GetTransform());
-        Object("Title", {0, 0}, &evolutions.GetTransform()).AddComponent<Text>();
-        for (int j = 0; j < 3; ++j) {
-            GameObject& button = Object("Evolution" + std::to_string(j), {0, 0}, &evolutions.GetTransform());
-            Object("Icon", {0, 0}, &button.GetTransform()).AddComponent<Image>();
-            Object("Name", {0, 0}, &button.GetTransform()).AddComponent<Text>();
-            abilities->_evolutionButtons.emplace_back(button.GetTransform());
-        }
-        return *abilities;
-    }
-
-    /// The experience bar: requirement 10, then 5 more per level.
-    Experience& Bar(int start = 10, int increase = 5) {
-        GameObject& bar = Object("ExperienceBar");
-        bar.AddComponent<Image>([](Image& i) { i.fillAmount = 0; });
-        experience = &bar.AddComponent<Experience>([&](Experience& e) {
-            e._lerp = 0.5f;
-            e._startExperience = start;
-            e._increase = increase;
-        });
-        return *experience;
+    explicit ProgressionScene(int maxLevel = 10,
+                              const content::ProgressionSettings& settings = TestProgression())
+        : mage(Open(maxLevel, settings)), camera(*world.FindWithTag("MainCamera")) {
+        abilities = world.FindObjectOfType<Abilities>(true);
+        panel = &abilities->Object();
+        levelText = abilities->_levelToken.text.Get();
+        experience = world.FindObjectOfType<Experience>();
     }
 
     /// An ability prototype in the pool, unlocked unless asked otherwise.
@@ -170,6 +142,32 @@ struct ProgressionScene : RunScene {
         return -1;
     }
     float TimeScale() const { return world.Time().TimeScale(); }
+
+private:
+    /// Loads "Map_1": the camera, the mage and a canvas, then the progression as the map builds
+    /// it, drawn with the game's sprites; short silent clips stand in for its sounds.
+    Player& Open(int maxLevel, const content::ProgressionSettings& settings) {
+        ProvideSprites(world);
+        for (const char* sound : {"LevelUp", "Choose", "Pickup", "Heal"})
+            world.GetResources().Add(sound, std::make_shared<AudioClip>(AudioClip{sound, 0.1f}));
+        world.Provide<ProgressStore>(store);
+        world.Provide(ProgressionPhrases());
+        if (maxLevel != kNoMaxLevel) store->Set(StoreKeys::kMaxLevel, maxLevel);
+        content::ProgressionPrototypes prototypes = content::BuildProgressionPrototypes(world, settings);
+        // The pool starts empty: Prototype() adds the tests' abilities, as the map's ability
+        // families add theirs.
+        prototypes.abilities.clear();
+        world.RegisterScene("Map_1", 1, [this, prototypes](World&) {
+            MainCamera();
+            RunScene::Mage();
+            GameObject& canvas = Object("Canvas");
+            canvas.AddComponent<RectTransform>([](RectTransform& r) { r.Stretch(); });
+            canvas.AddComponent<Canvas>();
+            content::BuildProgression(world, canvas.GetTransform(), prototypes);
+        });
+        world.LoadSceneNow("Map_1");
+        return *world.FindObjectOfType<Player>();
+    }
 };
 
 }  // namespace rw::test
