@@ -45,9 +45,9 @@ void BlizzardProjectile::Impact() {
     World& world = GetWorld();
     Transform& transform = GetTransform();
     const Vec3 position = transform.Position();
-    // a.
+    // One impact a fall: the update asks for none until the next fall begins.
     _locking = true;
-    // b. Frozen before the damage, so an enemy the impact kills was frozen first.
+    // Frozen before the damage, so an enemy the impact kills was frozen first.
     if (const PhysicsWorld* physics = world.Service<PhysicsWorld>()) {
         physics->OverlapCircleAll(Vec2(position), radius, kEnemyMask, _hits);
         for (Collider* collider : _hits) {
@@ -58,16 +58,13 @@ void BlizzardProjectile::Impact() {
         }
         _hits.clear();
     }
-    // c.
     if (ParticleSystem* particles = effect.Get()) {
         particles->GetTransform().SetPosition(position);
         particles->Play();
     }
-    // d. A one-shot, so impacts close together overlap.
+    // A one-shot, so impacts close together overlap.
     if (AudioSource* source = _audioSource.Get()) source->PlayOneShot();
-    // e.
     CameraShake::ShakeOnce(world, shaking);
-    // f.
     Object().SetActive(false);
     if (Transform* blizzard = _blizzard.Get()) transform.SetParent(blizzard, true);
 }

@@ -61,7 +61,7 @@ void ElectricZone::OnUpdate() {
 }
 
 void ElectricZone::Tick() {
-    // a. Entries added meanwhile (members released by a dying group) wait for the next tick.
+    // Entries added meanwhile (members released by a dying group) wait for the next tick.
     const float hit = myTime * damage;
     const std::size_t listed = enemies.size();
     _ticking = true;
@@ -70,26 +70,22 @@ void ElectricZone::Tick() {
         enemies[i].Get()->TakeDamage(hit);
     }
     _ticking = false;
-    // b. Gone or hidden: dropped, and the one after each such entry was still hit above.
+    // Gone or hidden: dropped, and the one after each such entry was still hit above.
     std::erase_if(enemies, [](const Ref<Enemy>& entry) { return !Present(entry); });
-    // c.
     myTime = 0;
 }
 
 void ElectricZone::ShowNextOutline() {
-    // a.
     myTimeCircle = 0;
     if (circles.empty()) return;  // a zone without outlines is refused when content builds it
-    // b.
     indexCircle += 1;
     if (indexCircle >= static_cast<std::int32_t>(circles.size())) indexCircle = 0;
-    // c. Point by point, so the line keeps its storage from one outline to the next.
+    // Point by point, so the line keeps its storage from one outline to the next.
     if (LineRenderer* line = lineRenderer.Get()) {
         const std::vector<Vec3>& points = circles[static_cast<std::size_t>(indexCircle)].points;
         line->SetPositionCount(static_cast<int>(points.size()));
         for (std::size_t i = 0; i < points.size(); ++i) line->SetPosition(static_cast<int>(i), points[i]);
     }
-    // d.
     GetTransform().SetRotation(RotationZ(GetWorld().GetRandom().Range(0.0f, 360.0f)));
 }
 

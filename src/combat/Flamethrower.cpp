@@ -63,15 +63,13 @@ Sequence Flamethrower::Burst() {
     if (AudioSource* audio = _audioSource.Get()) audio->Play();
     // The count is read at every step: an upgrade during the burst lengthens it.
     for (std::int32_t i = 0; i < _amountOfFire; ++i) {
-        // a.
         if (const GameObject* prototype = _projectile.Get()) {
             Transform& self = GetTransform();
             const float angle = self.EulerAngles().z + world.GetRandom().Range(-_randomAngle, _randomAngle);
             world.Instantiate(*prototype, self.Position(), RotationZ(angle), &self);
         }
-        // b.
         PlaceRoots();
-        // c. In game time, and a frame at the least: a paused run holds the burst.
+        // In game time, and a frame at the least: a paused run holds the burst.
         if (_delay > 0) {
             co_await WaitSeconds{_delay};
         } else {

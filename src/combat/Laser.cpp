@@ -21,12 +21,11 @@ Sequence Laser::Volley() {
     if (AudioSource* audio = _audioSource.Get()) audio->Play();
     // The count is read at every step: an upgrade during the volley lengthens it.
     for (std::int32_t i = 0; i < _numberOfLasers; ++i) {
-        // a. Top-level: a beam flies on its own once fired, wherever the mage goes.
+        // Top-level: a beam flies on its own once fired, wherever the mage goes.
         if (const GameObject* prototype = _laser.Get()) {
             world.Instantiate(*prototype, GetTransform().Position(),
                               RotationZ(world.GetRandom().Range(0.0f, 360.0f)));
         }
-        // b.
         if (_delay > 0) co_await WaitSeconds{_delay};
     }
 }

@@ -56,8 +56,8 @@ void Thunderstorm::Volley() {
     const std::size_t bolts = static_cast<std::size_t>(transform.ChildCount());
     const std::size_t strikes = std::min(bolts, _inRange.size());
     for (std::size_t i = 0; i < strikes; ++i) {
-        // a. A partial selection sort that stops after as many places as there are bolts; of
-        //    two at the same distance the one earlier in the query result comes first.
+        // A partial selection sort that stops after as many places as there are bolts; of
+        // two at the same distance the one earlier in the query result comes first.
         float nearest = glm::distance(centre, PositionOf(*_inRange[i]));
         for (std::size_t j = i + 1; j < _inRange.size(); ++j) {
             const float distance = glm::distance(centre, PositionOf(*_inRange[j]));
@@ -66,14 +66,13 @@ void Thunderstorm::Volley() {
                 nearest = distance;
             }
         }
-        // b. The strike detaches the bolt, so the next resting one is at index 0 again.
+        // The strike detaches the bolt, so the next resting one is at index 0 again.
         Collider& target = *_inRange[i];
         if (transform.ChildCount() <= kTemplateIndex) break;
         GameObject& bolt = transform.Child(kTemplateIndex).Object();
         const Vec2 struck = PositionOf(target);
         bolt.GetTransform().SetPosition(Vec3(struck, 0));
         bolt.SetActive(true);
-        // c.
         if (Enemy* enemy = target.Object().GetComponent<Enemy>()) enemy->TakeDamage(_damage);
     }
     _inRange.clear();
