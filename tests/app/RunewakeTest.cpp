@@ -281,6 +281,9 @@ struct StopSignal {
     int signal;
     bool scriptOnInput;  // waiting for a line of standard input when the signal comes
 };
+void PrintTo(const StopSignal& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class StopSignals : public Runewake, public testing::WithParamInterface<StopSignal> {};
 
@@ -353,6 +356,9 @@ struct BrokenData {
     std::function<void(const fs::path& assets)> breakIt;
     std::vector<std::string> message;  // parts of the one line, the file first
 };
+void PrintTo(const BrokenData& c, std::ostream* out) {
+    *out << c.name;
+}
 
 // `text` with its first `from` replaced by `to`.
 void Replace(const fs::path& file, const std::string& from, const std::string& to) {

@@ -60,6 +60,9 @@ struct BadTuning {
     std::function<void(const TuningNode&)> read;
     const char* message;  // the whole message, file and field first
 };
+void PrintTo(const BadTuning& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class BadTuningValues : public ::testing::TestWithParam<BadTuning> {};
 

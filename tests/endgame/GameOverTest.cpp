@@ -18,6 +18,9 @@ struct PayoutCase {
     int first;    // trunc(base)
     int doubled;  // trunc(2 × base)
 };
+void PrintTo(const PayoutCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 // Frames until the first payout has been stored (the statistics wait is about two seconds).
 constexpr double kUntilPaid = 2.1;
@@ -70,6 +73,9 @@ struct SaturationCase {
     std::int32_t pendingAfter;
     const char* text;  // after the first payout's count
 };
+void PrintTo(const SaturationCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class Saturation : public ::testing::TestWithParam<SaturationCase> {};
 

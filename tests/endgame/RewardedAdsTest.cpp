@@ -19,6 +19,9 @@ struct Place {
     Ref<Button> (*button)(EndgameScene&);
     bool (*rewarded)(EndgameScene&);
 };
+void PrintTo(const Place& c, std::ostream* out) {
+    *out << c.name;
+}
 
 const Place kRevival{
     "Revival",

@@ -43,6 +43,9 @@ struct FlightCase {
     int pending;
     std::vector<int> steps;
 };
+void PrintTo(const FlightCase& c, std::ostream* out) {
+    *out << c.pending << " coins pending";
+}
 
 std::vector<int> Repeated(int share, int count, int total) {
     std::vector<int> steps;

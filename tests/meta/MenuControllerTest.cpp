@@ -67,6 +67,9 @@ struct BonusCase {
     bool shown;
     std::string text;
 };
+void PrintTo(const BonusCase& c, std::ostream* out) {
+    *out << "multiplier " << c.multiplier;
+}
 
 class BonusLabel : public ::testing::TestWithParam<BonusCase> {};
 

@@ -86,6 +86,9 @@ struct BadSettings {
     std::function<void(const std::filesystem::path&)> make;
     const char* problem;  // what the warning says is wrong
 };
+void PrintTo(const BadSettings& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class UnreadableSettings : public ::testing::TestWithParam<BadSettings> {};
 

@@ -175,6 +175,9 @@ struct NotLoaded {
     AdLoadMode mode;
     const char* unit;
 };
+void PrintTo(const NotLoaded& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class NotLoadedAd : public LocalAds, public ::testing::WithParamInterface<NotLoaded> {};
 
@@ -315,6 +318,9 @@ struct Config {
     bool interstitial, revival, coins;
     std::vector<std::string> warnings;
 };
+void PrintTo(const Config& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class AdsConfig : public ::testing::TestWithParam<Config> {};
 

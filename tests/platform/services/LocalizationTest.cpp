@@ -178,6 +178,9 @@ struct BadTable {
     const char* content;
     std::vector<std::string> messageParts;
 };
+void PrintTo(const BadTable& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class BadLocaleFile : public ::testing::TestWithParam<BadTable> {};
 

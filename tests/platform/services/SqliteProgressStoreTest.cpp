@@ -54,6 +54,9 @@ struct StoreKind {
     const char* name;
     std::function<std::unique_ptr<ProgressStore>(const fs::path&)> open;
 };
+void PrintTo(const StoreKind& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class ProgressStoreContract : public ::testing::TestWithParam<StoreKind> {
 protected:
@@ -182,6 +185,9 @@ struct Damage {
     const char* name;
     std::function<void(const fs::path& db)> make;
 };
+void PrintTo(const Damage& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class DamagedDatabase : public ::testing::TestWithParam<Damage> {};
 
@@ -329,6 +335,9 @@ struct Unwritable {
     std::function<bool(const fs::path& db)> lock;
     std::function<void(const fs::path& db)> unlock;
 };
+void PrintTo(const Unwritable& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class UnwritableStore : public ::testing::TestWithParam<Unwritable> {};
 
