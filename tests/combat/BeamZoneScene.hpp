@@ -1,6 +1,8 @@
 // BeamZoneScene: RunScene with what the zone, flamethrower and laser tests combine — a stand-in
-// mage (a dynamic body the abilities are made under), standing enemies, the zone built as content
-// builds it, and a flame prototype whose projectile sits on a child of a removable root.
+// mage (a dynamic body the abilities are made under), standing enemies, a zone with only the parts
+// the zone itself uses (a kinematic body, a trigger circle and a line of its own, with outlines
+// the test chooses), and a flame prototype whose projectile sits on a child of a removable root.
+// The game's own prototypes, built from tuning, are tested with the content.
 #pragma once
 
 #include "combat/ElectricZone.hpp"
