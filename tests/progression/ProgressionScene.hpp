@@ -154,8 +154,7 @@ private:
         world.Provide(ProgressionPhrases());
         if (maxLevel != kNoMaxLevel) store->Set(StoreKeys::kMaxLevel, maxLevel);
         content::ProgressionPrototypes prototypes = content::BuildProgressionPrototypes(world, settings);
-        // The pool starts empty: Prototype() adds the tests' abilities, as the map's ability
-        // families add theirs.
+        // The pool starts empty; each test puts in its own abilities with Prototype().
         prototypes.abilities.clear();
         world.RegisterScene("Map_1", 1, [this, prototypes](World&) {
             MainCamera();
