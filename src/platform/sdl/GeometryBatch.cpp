@@ -16,13 +16,14 @@ void GeometryBatch::Begin() {
     _shapes = 0;
 }
 
-void GeometryBatch::Use(SDL_Texture* texture) {
-    if (_runs.empty() || _runs.back().texture != texture) {
-        _runs.push_back({texture, static_cast<int>(_indices.size()), 0});
+void GeometryBatch::Use(AtlasPage* page) {
+    if (_runs.empty() || _runs.back().page != page) {
+        _runs.push_back({page, static_cast<int>(_indices.size()), 0});
     }
 }
 
-void GeometryBatch::Quad(const AtlasRegion& region, const SDL_FPoint corners[4], SDL_Color color, bool mirrorX) {
+void GeometryBatch::Quad(const AtlasRegion& region, const SDL_FPoint corners[4], SDL_Color color,
+                         bool mirrorX) {
     const SDL_Color colors[4] = {color, color, color, color};
     if (!mirrorX) {
         Quad(region, corners, colors);
@@ -34,17 +35,19 @@ void GeometryBatch::Quad(const AtlasRegion& region, const SDL_FPoint corners[4],
 }
 
 void GeometryBatch::Quad(const AtlasRegion& region, const SDL_FPoint corners[4], const SDL_Color colors[4]) {
-    Use(region.texture);
+    Use(region.page);
     const int base = static_cast<int>(_vertices.size());
-    const SDL_FPoint uv[4] = {{region.u0, region.v0}, {region.u1, region.v0}, {region.u1, region.v1}, {region.u0, region.v1}};
+    const SDL_FPoint uv[4] = {
+        {region.u0, region.v0}, {region.u1, region.v0}, {region.u1, region.v1}, {region.u0, region.v1}};
     for (int i = 0; i < 4; ++i) _vertices.push_back({corners[i], colors[i], uv[i]});
     for (const int i : {0, 1, 2, 0, 2, 3}) _indices.push_back(base + i);
     _runs.back().indexCount += 6;
     ++_shapes;
 }
 
-void GeometryBatch::Triangle(const AtlasRegion& solid, const SDL_FPoint points[3], const SDL_Color colors[3]) {
-    Use(solid.texture);
+void GeometryBatch::Triangle(const AtlasRegion& solid, const SDL_FPoint points[3],
+                             const SDL_Color colors[3]) {
+    Use(solid.page);
     const int base = static_cast<int>(_vertices.size());
     const SDL_FPoint uv{(solid.u0 + solid.u1) * 0.5f, (solid.v0 + solid.v1) * 0.5f};
     for (int i = 0; i < 3; ++i) {
@@ -55,9 +58,9 @@ void GeometryBatch::Triangle(const AtlasRegion& solid, const SDL_FPoint points[3
     ++_shapes;
 }
 
-void GeometryBatch::Triangle(SDL_Texture* texture, const SDL_FPoint points[3], const SDL_FPoint uv[3],
+void GeometryBatch::Triangle(AtlasPage* page, const SDL_FPoint points[3], const SDL_FPoint uv[3],
                              SDL_Color color) {
-    Use(texture);
+    Use(page);
     const int base = static_cast<int>(_vertices.size());
     for (int i = 0; i < 3; ++i) {
         _vertices.push_back({points[i], color, uv[i]});
@@ -70,8 +73,9 @@ void GeometryBatch::Triangle(SDL_Texture* texture, const SDL_FPoint points[3], c
 void GeometryBatch::Flush(SDL_Renderer* renderer) {
     for (const Run& run : _runs) {
         if (run.indexCount == 0) continue;
-        SDL_RenderGeometry(renderer, run.texture, _vertices.data(), static_cast<int>(_vertices.size()),
-                           _indices.data() + run.firstIndex, run.indexCount);
+        SDL_RenderGeometry(renderer, run.page ? run.page->Texture() : nullptr, _vertices.data(),
+                           static_cast<int>(_vertices.size()), _indices.data() + run.firstIndex,
+                           run.indexCount);
         ++_calls;
     }
     _vertices.clear();

@@ -28,7 +28,7 @@ public:
     void Triangle(const AtlasRegion& solid, const SDL_FPoint points[3], const SDL_Color colors[3]);
 
     /// A textured triangle (fans of radially filled images).
-    void Triangle(SDL_Texture* texture, const SDL_FPoint points[3], const SDL_FPoint uv[3], SDL_Color color);
+    void Triangle(AtlasPage* page, const SDL_FPoint points[3], const SDL_FPoint uv[3], SDL_Color color);
 
     /// Draws what was gathered since the last flush and empties the batch.
     void Flush(SDL_Renderer* renderer);
@@ -39,10 +39,10 @@ public:
     int Shapes() const { return _shapes; }
 
 private:
-    void Use(SDL_Texture* texture);
+    void Use(AtlasPage* page);
 
     struct Run {
-        SDL_Texture* texture;
+        AtlasPage* page;
         int firstIndex;
         int indexCount;
     };

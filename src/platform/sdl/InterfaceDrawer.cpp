@@ -117,12 +117,14 @@ void InterfaceDrawer::DrawImage(const UiSystem::DrawItem& item) {
     const FillShape shape = image.Shape();
     const bool sliced = pictured && image.type == ImageType::Sliced && image.sliceBorder > 0;
     auto emitSliced = [&](const AtlasRegion& r, SDL_Color c) {
-        const float texels = std::min(image.sliceBorder, static_cast<float>(std::min(r.width, r.height)) * 0.5f);
-        const float border = std::min({texels * image.slicePixelSize * item.scale.y, rect.width * 0.5f, rect.height * 0.5f});
-        const float xs[4] = {_origin.x + rect.x, _origin.x + rect.x + border, _origin.x + rect.x + rect.width - border,
-                             _origin.x + rect.x + rect.width};
-        const float ys[4] = {_origin.y + rect.y, _origin.y + rect.y + border, _origin.y + rect.y + rect.height - border,
-                             _origin.y + rect.y + rect.height};
+        const float texels =
+            std::min(image.sliceBorder, static_cast<float>(std::min(r.width, r.height)) * 0.5f);
+        const float border =
+            std::min({texels * image.slicePixelSize * item.scale.y, rect.width * 0.5f, rect.height * 0.5f});
+        const float xs[4] = {_origin.x + rect.x, _origin.x + rect.x + border,
+                             _origin.x + rect.x + rect.width - border, _origin.x + rect.x + rect.width};
+        const float ys[4] = {_origin.y + rect.y, _origin.y + rect.y + border,
+                             _origin.y + rect.y + rect.height - border, _origin.y + rect.y + rect.height};
         const float du = (r.u1 - r.u0) * texels / static_cast<float>(std::max(1, r.width));
         const float dv = (r.v1 - r.v0) * texels / static_cast<float>(std::max(1, r.height));
         const float us[4] = {r.u0, r.u0 + du, r.u1 - du, r.u1};
@@ -161,7 +163,7 @@ void InterfaceDrawer::DrawImage(const UiSystem::DrawItem& item) {
                 const Vec2& p2 = shape.points[static_cast<std::size_t>(i + 1)];
                 const SDL_FPoint points[3] = {at(p0), at(p1), at(p2)};
                 const SDL_FPoint uvs[3] = {uv(p0), uv(p1), uv(p2)};
-                _batch.Triangle(r.texture, points, uvs, c);
+                _batch.Triangle(r.page, points, uvs, c);
             }
             return;
         }

@@ -13,13 +13,67 @@ constexpr int kSolidSize = 4;
 
 }  // namespace
 
+AtlasPage::AtlasPage(SDL_Renderer* renderer, int size, bool startsClear)
+    : _renderer(renderer), _size(size), _startsClear(startsClear) {}
+
+AtlasPage::~AtlasPage() {
+    if (_texture) SDL_DestroyTexture(_texture);
+}
+
+SDL_Texture* AtlasPage::Texture() {
+    if (_made) return _texture;
+    _made = true;
+    _texture = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, _size, _size);
+    if (_texture) {
+        SDL_SetTextureBlendMode(_texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(_texture, SDL_ScaleModeNearest);
+        // Static textures of a GPU start undefined; clear so padding is truly empty. The software
+        // renderer's textures are surfaces, which SDL clears itself.
+        if (!_startsClear) {
+            const std::vector<Uint32> clear(static_cast<std::size_t>(_size) * _size, 0);
+            SDL_UpdateTexture(_texture, nullptr, clear.data(), _size * 4);
+        }
+        for (const Pending& upload : _pending) {
+            SDL_UpdateTexture(_texture, &upload.rect, upload.pixels.data(), upload.rect.w * 4);
+        }
+    }
+    _pending.clear();
+    _pending.shrink_to_fit();
+    return _texture;
+}
+
+void AtlasPage::Upload(int x, int y, int width, int height, const void* pixels, int pitch) {
+    const SDL_Rect rect{x, y, width, height};
+    if (_made) {
+        if (_texture) SDL_UpdateTexture(_texture, &rect, pixels, pitch);
+        return;
+    }
+    Pending upload{rect, std::vector<std::uint8_t>(static_cast<std::size_t>(width) * height * 4)};
+    const auto* from = static_cast<const std::uint8_t*>(pixels);
+    for (int row = 0; row < height; ++row) {
+        std::copy_n(from + static_cast<std::ptrdiff_t>(row) * pitch, width * 4,
+                    upload.pixels.data() + static_cast<std::ptrdiff_t>(row) * width * 4);
+    }
+    _pending.push_back(std::move(upload));
+}
+
+void AtlasPage::ClearFrom(int top) {
+    if (!_made) {
+        std::erase_if(_pending, [top](const Pending& upload) { return upload.rect.y >= top; });
+        return;
+    }
+    if (!_texture || top >= _size) return;
+    const std::vector<Uint32> clear(static_cast<std::size_t>(_size) * (_size - top), 0);
+    const SDL_Rect area{0, top, _size, _size - top};
+    SDL_UpdateTexture(_texture, &area, clear.data(), _size * 4);
+}
+
 TextureAtlas::TextureAtlas(SDL_Renderer* renderer, int pageSize) : _renderer(renderer) {
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(renderer, &info) == 0) {
         if (info.max_texture_width > 0) {
             pageSize = std::min({pageSize, info.max_texture_width, info.max_texture_height});
         }
-        // The software renderer's textures are surfaces, which SDL clears when it makes them.
         _pagesStartClear = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     }
     _pageSize = pageSize;
@@ -29,32 +83,19 @@ TextureAtlas::TextureAtlas(SDL_Renderer* renderer, int pageSize) : _renderer(ren
     _glyphShelf = {0, _glyphTop, 0};
 
     const std::vector<Uint32> white(kSolidSize * kSolidSize, 0xffffffffu);
-    Upload(first.texture, 0, 0, kSolidSize, kSolidSize, white.data(), kSolidSize * 4);
+    first.pixels->Upload(0, 0, kSolidSize, kSolidSize, white.data(), kSolidSize * 4);
     // The middle of the block: a little away from its edges so no sampling leaves it.
-    _solid = RegionOf(first.texture, 1, 1, kSolidSize - 2, kSolidSize - 2);
+    _solid = RegionOf(first.pixels.get(), 1, 1, kSolidSize - 2, kSolidSize - 2);
     first.shelf = {kSolidSize + kPadding * 2, 0, kSolidSize};
 }
 
-TextureAtlas::~TextureAtlas() {
-    for (Page& page : _pages) SDL_DestroyTexture(page.texture);
-}
+TextureAtlas::~TextureAtlas() = default;
 
 TextureAtlas::Page& TextureAtlas::NewPage() {
     Page page;
-    page.texture =
-        SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, _pageSize, _pageSize);
-    if (page.texture) {
-        SDL_SetTextureBlendMode(page.texture, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(page.texture, SDL_ScaleModeNearest);
-        // Static textures of a GPU start undefined; clear so padding is truly empty. Headless
-        // (software) that would be 16 MB of zeros written over 16 MB of zeros at every start.
-        if (!_pagesStartClear) {
-            const std::vector<Uint32> clear(static_cast<std::size_t>(_pageSize) * _pageSize, 0);
-            SDL_UpdateTexture(page.texture, nullptr, clear.data(), _pageSize * 4);
-        }
-    }
+    page.pixels = std::make_unique<AtlasPage>(_renderer, _pageSize, _pagesStartClear);
     page.limit = _pageSize;
-    _pages.push_back(page);
+    _pages.push_back(std::move(page));
     return _pages.back();
 }
 
@@ -73,21 +114,15 @@ std::optional<SDL_Point> TextureAtlas::Place(Page& page, Shelf& shelf, int top, 
     return at;
 }
 
-AtlasRegion TextureAtlas::RegionOf(SDL_Texture* texture, int x, int y, int width, int height) const {
+AtlasRegion TextureAtlas::RegionOf(AtlasPage* page, int x, int y, int width, int height) const {
     const float size = static_cast<float>(_pageSize);
-    return {texture,
+    return {page,
             static_cast<float>(x) / size,
             static_cast<float>(y) / size,
             static_cast<float>(x + width) / size,
             static_cast<float>(y + height) / size,
             width,
             height};
-}
-
-void TextureAtlas::Upload(SDL_Texture* texture, int x, int y, int width, int height, const void* pixels,
-                          int pitch) {
-    const SDL_Rect rect{x, y, width, height};
-    SDL_UpdateTexture(texture, &rect, pixels, pitch);
 }
 
 std::optional<AtlasSprite> TextureAtlas::AddSprite(int width, int height, const std::uint8_t* rgba) {
@@ -113,13 +148,14 @@ std::optional<AtlasSprite> TextureAtlas::AddSprite(int width, int height, const 
         page = &_pages.back();
     }
     const int pitch = width * 4;
-    Upload(page->texture, at->x, at->y, width, height, rgba, pitch);
+    AtlasPage& pixels = *page->pixels;
+    pixels.Upload(at->x, at->y, width, height, rgba, pitch);
     std::vector<std::uint8_t> white(rgba, rgba + static_cast<std::size_t>(pitch) * height);
     for (std::size_t i = 0; i < white.size(); i += 4) white[i] = white[i + 1] = white[i + 2] = 255;
     const int whiteX = at->x + width + kPadding * 2;
-    Upload(page->texture, whiteX, at->y, width, height, white.data(), pitch);
-    return AtlasSprite{RegionOf(page->texture, at->x, at->y, width, height),
-                       RegionOf(page->texture, whiteX, at->y, width, height)};
+    pixels.Upload(whiteX, at->y, width, height, white.data(), pitch);
+    return AtlasSprite{RegionOf(&pixels, at->x, at->y, width, height),
+                       RegionOf(&pixels, whiteX, at->y, width, height)};
 }
 
 std::optional<AtlasRegion> TextureAtlas::AddGlyph(SDL_Surface* glyph) {
@@ -130,15 +166,13 @@ std::optional<AtlasRegion> TextureAtlas::AddGlyph(SDL_Surface* glyph) {
     std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> converted(
         SDL_ConvertSurfaceFormat(glyph, SDL_PIXELFORMAT_RGBA32, 0), &SDL_FreeSurface);
     if (!converted) return std::nullopt;
-    Upload(first.texture, at->x, at->y, glyph->w, glyph->h, converted->pixels, converted->pitch);
-    return RegionOf(first.texture, at->x, at->y, glyph->w, glyph->h);
+    first.pixels->Upload(at->x, at->y, glyph->w, glyph->h, converted->pixels, converted->pitch);
+    return RegionOf(first.pixels.get(), at->x, at->y, glyph->w, glyph->h);
 }
 
 void TextureAtlas::ClearGlyphs() {
     _glyphShelf = {0, _glyphTop, 0};
-    const std::vector<Uint32> clear(static_cast<std::size_t>(_pageSize) * (_pageSize - _glyphTop), 0);
-    const SDL_Rect area{0, _glyphTop, _pageSize, _pageSize - _glyphTop};
-    SDL_UpdateTexture(_pages.front().texture, &area, clear.data(), _pageSize * 4);
+    _pages.front().pixels->ClearFrom(_glyphTop);
 }
 
 }  // namespace rw::sdl

@@ -4,7 +4,9 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <tuple>
 #include <vector>
 
 namespace rw::sdl {
@@ -86,14 +88,14 @@ TEST_F(Offscreen, PagesAreClearOutsideWhatWasPacked) {
     ASSERT_TRUE(spilled);
     ASSERT_EQ(atlas->PageCount(), 2u);
     struct Expected {
-        SDL_Texture* page;
+        AtlasPage* page;
         int covered;
     };
-    for (const Expected& expected : {Expected{atlas->Solid().texture, 4 * 4 + 2 * 2 * 20 * 20},
-                                     Expected{spilled->normal.texture, 2 * 2 * 20 * 20}}) {
+    for (const Expected& expected : {Expected{atlas->Solid().page, 4 * 4 + 2 * 2 * 20 * 20},
+                                     Expected{spilled->normal.page, 2 * 2 * 20 * 20}}) {
         SDL_SetRenderDrawColor(renderer, 0, 0, 255, 255);
         SDL_RenderClear(renderer);
-        SDL_RenderCopy(renderer, expected.page, nullptr, nullptr);
+        SDL_RenderCopy(renderer, expected.page->Texture(), nullptr, nullptr);
         SDL_RenderPresent(renderer);
         int covered = 0;
         for (int y = 0; y < 64; ++y) {
@@ -101,6 +103,69 @@ TEST_F(Offscreen, PagesAreClearOutsideWhatWasPacked) {
         }
         EXPECT_EQ(covered, expected.covered);
     }
+}
+
+TEST_F(Offscreen, APageMadeOnlyWhenFirstDrawnHoldsWhatOneMadeAtOnceHolds) {
+    // One atlas draws its page before anything is packed, the other only after: the same places,
+    // and the same pixels, glyphs emptied in between included.
+    using SurfacePtr = std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)>;
+    auto glyph = [](int size, Uint32 rgba) {
+        SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, size, size, 32, SDL_PIXELFORMAT_RGBA32),
+                           &SDL_FreeSurface);
+        SDL_FillRect(surface.get(), nullptr, rgba);
+        return surface;
+    };
+    const SurfacePtr big = glyph(6, 0x80ff00ffu), small = glyph(2, 0xff00ffffu);
+    std::vector<std::uint8_t> a(7 * 5 * 4), b(3 * 9 * 4);
+    for (std::size_t i = 0; i < a.size(); ++i) a[i] = static_cast<std::uint8_t>(i * 7 + 1);
+    for (std::size_t i = 0; i < b.size(); ++i) b[i] = static_cast<std::uint8_t>(255 - i * 3);
+
+    auto pack = [&](TextureAtlas& into) {
+        std::vector<AtlasRegion> regions;
+        for (const auto* pixels : {&a, &b, &a}) {
+            const int width = pixels == &a ? 7 : 3;
+            const auto sprite =
+                into.AddSprite(width, static_cast<int>(pixels->size()) / 4 / width, pixels->data());
+            if (sprite) regions.insert(regions.end(), {sprite->normal, sprite->white});
+        }
+        if (const auto first = into.AddGlyph(big.get())) regions.push_back(*first);
+        into.ClearGlyphs();
+        if (const auto second = into.AddGlyph(small.get())) regions.push_back(*second);
+        return regions;
+    };
+    auto page = [&](AtlasPage& drawn) {
+        SDL_SetRenderDrawColor(renderer, 0, 0, 255, 255);
+        SDL_RenderClear(renderer);
+        SDL_RenderCopy(renderer, drawn.Texture(), nullptr, nullptr);
+        SDL_RenderPresent(renderer);
+        std::vector<Uint32> pixels(64 * 64);
+        for (int y = 0; y < 64; ++y) {
+            for (int x = 0; x < 64; ++x) pixels[static_cast<std::size_t>(y * 64 + x)] = Pixel(x, y);
+        }
+        return pixels;
+    };
+
+    TextureAtlas early(renderer, 64);
+    ASSERT_NE(early.Solid().page->Texture(), nullptr);
+    const std::vector<AtlasRegion> placedEarly = pack(early);
+    TextureAtlas late(renderer, 64);
+    const std::vector<AtlasRegion> placedLate = pack(late);
+    EXPECT_FALSE(late.Solid().page->Made());
+    ASSERT_EQ(placedEarly.size(), 8u);
+    ASSERT_EQ(placedLate.size(), placedEarly.size());
+    for (std::size_t i = 0; i < placedEarly.size(); ++i) {
+        const AtlasRegion &e = placedEarly[i], &l = placedLate[i];
+        EXPECT_EQ(std::tie(e.u0, e.v0, e.u1, e.v1, e.width, e.height),
+                  std::tie(l.u0, l.v0, l.u1, l.v1, l.width, l.height))
+            << "region " << i;
+    }
+    const std::vector<Uint32> drawnEarly = page(*early.Solid().page);
+    const std::vector<Uint32> drawnLate = page(*late.Solid().page);
+    EXPECT_EQ(drawnEarly, drawnLate);
+    // Only what was packed covers the background: the first, larger glyph left nothing behind.
+    const auto covered =
+        std::count_if(drawnLate.begin(), drawnLate.end(), [](Uint32 p) { return p != 0x0000ffu; });
+    EXPECT_EQ(covered, 4 * 4 + 2 * (2 * 7 * 5 + 3 * 9) + 2 * 2);
 }
 
 TEST_F(Offscreen, FullPagesSpillOntoNewOnes) {
