@@ -4,6 +4,7 @@
 #include "platform/core/World.hpp"
 #include "platform/render/Camera.hpp"
 #include "platform/sdl/QuietStandardError.hpp"
+#include "platform/sdl/Subsystems.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -17,7 +18,7 @@ AudioOutput::AudioOutput(bool open) {
         return;
     }
     const QuietStandardError quiet;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    if (StartSubsystems(SDL_INIT_AUDIO) != 0) {
         _problem = SDL_GetError();
         return;
     }

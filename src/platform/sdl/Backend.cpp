@@ -12,6 +12,7 @@
 #include "platform/sdl/InterfaceDrawer.hpp"
 #include "platform/sdl/QuietStandardError.hpp"
 #include "platform/sdl/SoundLibrary.hpp"
+#include "platform/sdl/Subsystems.hpp"
 #include "platform/sdl/TextDrawer.hpp"
 #include "platform/sdl/TextureAtlas.hpp"
 #include "platform/sdl/WorldDrawer.hpp"
@@ -48,22 +49,23 @@ void AskForRealDisplays() {
 class Session {
 public:
     explicit Session(bool video) {
-        // Headless needs no video driver at all: the software renderer draws into a surface.
-        const Uint32 systems =
-            video ? SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS : SDL_INIT_EVENTS;
-        // The program handles SIGINT and SIGTERM itself (ending with 128 + the signal); SDL's own
-        // handlers would turn them into a plain quit.
-        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-        if (video) AskForRealDisplays();
-        int started = 0;
-        {
-            const QuietStandardError quiet;
-            started = SDL_Init(systems);
-        }
-        if (started != 0) {
-            throw BackendError(
-                std::string(video ? "cannot open a window (no display?): " : "cannot start SDL: ") +
-                SDL_GetError() + (video ? "; run with --headless" : ""));
+        // Headless starts none of SDL's subsystems: the software renderer draws into a surface,
+        // fonts and pictures need no subsystem, and no event is read. Starting any subsystem
+        // would also load D-Bus and its libraries, for nothing a headless run uses.
+        if (video) {
+            // The program handles SIGINT and SIGTERM itself (ending with 128 + the signal); SDL's
+            // own handlers would turn them into a plain quit.
+            SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+            AskForRealDisplays();
+            int started = 0;
+            {
+                const QuietStandardError quiet;
+                started = StartSubsystems(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS);
+            }
+            if (started != 0) {
+                throw BackendError(std::string("cannot open a window (no display?): ") + SDL_GetError() +
+                                   "; run with --headless");
+            }
         }
         if (TTF_Init() != 0) {
             SDL_Quit();
@@ -88,7 +90,8 @@ struct Backend::Impl {
           session(!config.headless),
           display(Display::Config{config.headless, config.width, config.height, config.fullscreen, true}),
           atlas(display.Renderer()),
-          metrics(std::make_shared<FontMetrics>(config.fontPath.empty() ? FontCache::kDefaultFont : config.fontPath)),
+          metrics(std::make_shared<FontMetrics>(config.fontPath.empty() ? FontCache::kDefaultFont
+                                                                        : config.fontPath)),
           fonts(atlas, *metrics),
           text(fonts, batch),
           world(atlas, batch),
