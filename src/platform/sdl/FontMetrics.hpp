@@ -2,6 +2,7 @@
 // and line heights per pixel size, read from the font once and kept. It opens its own faces
 // (and its own hold on the font library), so tests measure with the real font without a
 // renderer; the drawing uses the same faces' numbers, so what is laid out is what is drawn.
+// The font file is read into memory once and every size's face reads from there.
 #pragma once
 
 #include "platform/ui/TextMetrics.hpp"
@@ -9,6 +10,7 @@
 #include <map>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 typedef struct _TTF_Font TTF_Font;
 
@@ -37,6 +39,7 @@ private:
     Size& SizeFor(int pixelSize);
 
     std::string _path;
+    std::vector<unsigned char> _file;  // the faces read from it while they are open
     std::map<int, Size> _sizes;
 };
 
