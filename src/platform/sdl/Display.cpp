@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -19,14 +20,26 @@ Display::Display(const Config& config) {
     // Pixel art stays crisp: every texture is sampled nearest-neighbour.
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
     if (config.offscreen) {
-        _surface =
-            SDL_CreateRGBSurfaceWithFormat(0, config.width, config.height, 32, SDL_PIXELFORMAT_ARGB8888);
-        if (!_surface)
-            throw DisplayError(std::string("cannot make an off-screen picture: ") + SDL_GetError());
+        // Zeroed pages from the system, touched only where something is drawn: a headless run
+        // that takes no screenshot never writes the picture, where SDL's own surface would be
+        // cleared byte by byte at every start.
+        const std::size_t pitch = static_cast<std::size_t>(std::max(config.width, 1)) * 4;
+        _pixels = std::calloc(static_cast<std::size_t>(std::max(config.height, 1)), pitch);
+        if (_pixels) {
+            _surface = SDL_CreateRGBSurfaceWithFormatFrom(_pixels, config.width, config.height, 32,
+                                                          static_cast<int>(pitch), SDL_PIXELFORMAT_ARGB8888);
+        }
+        if (!_surface) {
+            std::free(_pixels);
+            throw DisplayError(std::string("cannot make an off-screen picture: ") +
+                               (_pixels ? SDL_GetError() : "out of memory"));
+        }
         _renderer = SDL_CreateSoftwareRenderer(_surface);
         if (!_renderer) {
+            const std::string problem = SDL_GetError();
             SDL_FreeSurface(_surface);
-            throw DisplayError(std::string("cannot start the software renderer: ") + SDL_GetError());
+            std::free(_pixels);
+            throw DisplayError("cannot start the software renderer: " + problem);
         }
     } else {
         // Hidden until its renderer exists: a renderer that needs another kind of window makes
@@ -55,6 +68,7 @@ Display::~Display() {
     if (_renderer) SDL_DestroyRenderer(_renderer);
     if (_window) SDL_DestroyWindow(_window);
     if (_surface) SDL_FreeSurface(_surface);
+    std::free(_pixels);
 }
 
 std::string Display::RendererName() const {

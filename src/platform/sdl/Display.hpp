@@ -62,6 +62,7 @@ private:
 
     SDL_Window* _window = nullptr;
     SDL_Surface* _surface = nullptr;  // off-screen target
+    void* _pixels = nullptr;          // its pixels, which the surface does not own
     SDL_Renderer* _renderer = nullptr;
     SDL_FRect _viewport{0, 0, kReferenceWidth, kReferenceHeight};
     float _scale = 1;
