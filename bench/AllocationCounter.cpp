@@ -1,6 +1,7 @@
 #include "AllocationCounter.hpp"
 
 #include "platform/core/MemoryPool.hpp"
+#include "platform/physics/Box2DMemory.hpp"
 
 #include <atomic>
 #include <cerrno>
@@ -114,6 +115,14 @@ void* pvalloc(std::size_t size) RUNEWAKE_LIBC_NOEXCEPT {
 }
 
 namespace rw::bench {
+namespace {
+/// The engine's pool and Box2D's large blocks: either growing makes a frame that needed more
+/// memory than any before it.
+std::size_t Grown() {
+    return MemoryPool::Grown() + Box2DMemory::Grown();
+}
+}  // namespace
+
 std::uint64_t AllocationCount() {
     return gCalls.load(std::memory_order_relaxed);
 }
@@ -128,7 +137,7 @@ std::int64_t HeapBytesInUse() {
 
 void FrameAllocations::BeginFrame() {
     _before = AllocationCount();
-    _grown = MemoryPool::Grown();
+    _grown = Grown();
     _heapBefore = HeapBytesInUse();
 }
 
@@ -137,7 +146,7 @@ std::uint64_t FrameAllocations::EndFrame(bool grewElsewhere) {
     ++_frames;
     _all += made;
     _allocating += made != 0 ? 1 : 0;
-    if (!grewElsewhere && MemoryPool::Grown() == _grown) {
+    if (!grewElsewhere && Grown() == _grown) {
         ++_steadyFrames;
         _steady += made;
         _steadyHeapGrowth += HeapBytesInUse() - _heapBefore;

@@ -25,8 +25,9 @@ private:
 };
 
 /// Counts the malloc-family calls of timed frames one by one, and apart those of steady frames: frames
-/// in which the engine's memory pool did not have to grow (more copies or longer lists alive
-/// than ever before) and the caller saw no growth of its own (a game pool that made an object).
+/// in which neither the engine's memory pool (more copies or longer lists alive than ever before)
+/// nor Box2D's large blocks (more contacts or a larger island than ever before) had to grow, and the
+/// caller saw no growth of its own (a game pool that made an object).
 class FrameAllocations {
 public:
     void BeginFrame();

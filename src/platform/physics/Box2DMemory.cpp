@@ -1,16 +1,20 @@
 // Box2D takes its memory from b2Alloc_Default and gives it back through b2Free_Default; the
 // shared library calls both through its symbol table, so these definitions stand in for its
 // own (plain malloc and free). A static Box2D (the browser build's) defines them beside symbols
-// the game needs, so there the linker sends Box2D's calls to the __wrap_ forms below instead. The reason is
-// the step: Box2D solves a step's islands in a 100 KB stack, and a crowd's island (its bodies, contacts,
-// velocities, the contact solver's constraints) needs megabytes, so past the stack every step mallocs and
-// frees the same few large blocks again, three to five of them. Here freed blocks are kept, a few at a time,
-// and the next step's requests of about the same size take them back: a steady step calls no allocator at
-// all. Blocks carry their capacity in a header, and each capacity has some room above its request, so a crowd
-// whose contacts come and go a little still fits.
+// the game needs, so there the linker sends Box2D's calls to the __wrap_ forms below instead. The
+// reason is the step: Box2D solves a step's islands in a 100 KB stack, and a crowd's island (its
+// bodies, contacts, velocities, the contact solver's constraints) needs megabytes, so past the stack
+// every step mallocs and frees the same few large blocks again, and then a pair for every further
+// island (its contact solver's constraints, of every size the crowd's islands come in). Blocks up to
+// 64 KB come from the engine's memory pool, whose size classes keep each size once it has been
+// asked for. Larger ones are kept here, a few at a time, and the next step's requests of about the
+// same size take them back; each has some room above its request, so a crowd whose contacts come
+// and go a little still fits. So a steady step calls no allocator at all.
 #include "platform/physics/Box2DMemory.hpp"
 
 #if RUNEWAKE_BOX2D_MEMORY_HOOKS
+
+#include "platform/core/MemoryPool.hpp"
 
 #include <box2d/b2_settings.h>
 
@@ -28,12 +32,42 @@ struct alignas(std::max_align_t) Header {
     std::size_t capacity;
 };
 
-/// Requests below this are Box2D's small, long-lived ones (its block allocator's chunks come in
-/// 16 KB): handed straight to malloc and back.
-constexpr std::size_t kKeptFrom = 1024;
-/// Blocks kept for reuse: a step needs at most six at once, and a second world stepped beside
-/// the first (the raw crowd of a benchmark, a test's) as many again.
+/// Blocks (header included) up to the largest the memory pool keeps come from it: its size
+/// classes hold every size a step's many islands ask for, where a few places for the large ones
+/// would be taken by them in turn. Box2D's block allocator asks for chunks of 16 KB there too.
+bool Pooled(std::size_t capacity) {
+    return sizeof(Header) + capacity <= MemoryPool::kLargest;
+}
+/// Large blocks kept for reuse: a step needs at most seven at once, and a second world stepped
+/// beside the first (the raw crowd of a benchmark, a test's) as many again.
 constexpr std::size_t kKept = 16;
+
+/// The bytes of large blocks this thread holds from the heap, given out or kept, and the most it
+/// has held since the kept ones were last released: a request that raises the most is growth, one
+/// that only takes back what was let go for a newer size is not (a step that keeps doing that
+/// calls malloc in frames that count as steady, where it shows).
+struct Held {
+    std::size_t now = 0, most = 0, grown = 0;
+
+    void Took(std::size_t bytes) {
+        now += bytes;
+        if (now > most) {
+            most = now;
+            ++grown;
+        }
+    }
+    void Gave(std::size_t bytes) { now -= bytes; }
+};
+
+Held& HeldBytes() {
+    thread_local Held held;
+    return held;
+}
+
+void Drop(Header* block) {
+    HeldBytes().Gave(block->capacity);
+    std::free(block);
+}
 
 struct Kept {
     std::array<Header*, kKept> blocks{};
@@ -46,7 +80,7 @@ struct Kept {
 
     void Release() {
         for (Header*& block : blocks) {
-            std::free(block);
+            if (block) Drop(block);
             block = nullptr;
         }
     }
@@ -75,7 +109,7 @@ struct Kept {
             }
             if (filled[i] < filled[place]) place = i;
         }
-        if (blocks[place]) std::free(blocks[place]);
+        if (blocks[place]) Drop(blocks[place]);
         blocks[place] = block;
         filled[place] = ++clock;
     }
@@ -90,36 +124,47 @@ Kept& KeptBlocks() {
 
 void Box2DMemory::Release() noexcept {
     KeptBlocks().Release();
+    Held& held = HeldBytes();
+    held.most = held.now;
 }
 
 bool Box2DMemory::Active() noexcept {
     return true;
 }
 
+std::size_t Box2DMemory::Grown() noexcept {
+    return HeldBytes().grown;
+}
+
 namespace {
 
 void* Allocate(int32 size) {
     const std::size_t wanted = size > 0 ? static_cast<std::size_t>(size) : 1;
-    if (wanted >= rw::kKeptFrom) {
-        if (rw::Header* block = rw::KeptBlocks().Take(wanted)) return block + 1;
+    if (Pooled(wanted)) {
+        // The pool throws bad_alloc itself when the heap is out.
+        auto* block = static_cast<Header*>(MemoryPool::Allocate(sizeof(Header) + wanted));
+        block->capacity = wanted;
+        return block + 1;
     }
+    if (Header* block = KeptBlocks().Take(wanted)) return block + 1;
     // An eighth more than asked, so the next steps' slightly larger requests fit as well.
-    const std::size_t capacity = wanted >= rw::kKeptFrom ? wanted + wanted / 8 : wanted;
-    auto* block = static_cast<rw::Header*>(std::malloc(sizeof(rw::Header) + capacity));
+    const std::size_t capacity = wanted + wanted / 8;
+    auto* block = static_cast<Header*>(std::malloc(sizeof(Header) + capacity));
     // Box2D has no way to report a failed allocation and would write through a null pointer.
     if (!block) throw std::bad_alloc();
     block->capacity = capacity;
+    HeldBytes().Took(capacity);
     return block + 1;
 }
 
 void Free(void* mem) {
     if (!mem) return;
-    rw::Header* block = static_cast<rw::Header*>(mem) - 1;
-    if (block->capacity >= rw::kKeptFrom) {
-        rw::KeptBlocks().Keep(block);
+    Header* block = static_cast<Header*>(mem) - 1;
+    if (Pooled(block->capacity)) {
+        MemoryPool::Free(block, sizeof(Header) + block->capacity);
         return;
     }
-    std::free(block);
+    KeptBlocks().Keep(block);
 }
 
 }  // namespace
@@ -148,6 +193,9 @@ void b2Free_Default(void* mem) {
 void rw::Box2DMemory::Release() noexcept {}
 bool rw::Box2DMemory::Active() noexcept {
     return false;
+}
+std::size_t rw::Box2DMemory::Grown() noexcept {
+    return 0;
 }
 
 #endif

@@ -1,7 +1,10 @@
 // Box2DMemory: the memory Box2D asks for (Box2DMemory.cpp replaces the allocation hooks of a
-// shared Box2D). Large blocks Box2D gives back are kept for its next steps; Release() hands
-// them to the heap.
+// shared Box2D). Small blocks come from the engine's memory pool; large blocks Box2D gives back
+// are kept for its next steps, and Release() hands them to the heap. Benchmarks read Grown() beside
+// MemoryPool::Grown() to tell a frame in which Box2D's memory grew from a steady one.
 #pragma once
+
+#include <cstddef>
 
 namespace rw {
 
@@ -11,6 +14,9 @@ public:
     static void Release() noexcept;
     /// Whether this build keeps blocks at all (it does over a shared Box2D only).
     static bool Active() noexcept;
+    /// How many times this thread's large blocks for Box2D, given out and kept together, have
+    /// come to more bytes than ever since the last Release (0 where nothing is kept).
+    static std::size_t Grown() noexcept;
 };
 
 }  // namespace rw

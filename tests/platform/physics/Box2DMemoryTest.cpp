@@ -1,5 +1,7 @@
 #include "platform/physics/Box2DMemory.hpp"
 
+#include "platform/core/MemoryPool.hpp"
+
 #include <box2d/b2_settings.h>
 #include <gtest/gtest.h>
 
@@ -60,10 +62,53 @@ TEST_F(Box2DMemoryTest, SizesNoLongerAskedForMakeRoomForTheRecentOnes) {
     for (void* block : trail) b2Free(block);
     EXPECT_EQ(b2Alloc(sizes.back()), trail.back());
     b2Free(trail.back());
-    // Small requests pass straight through and are as usable.
+    // Small requests come from the engine's pool and are as usable.
     char* small = static_cast<char*>(b2Alloc(48));
     std::memset(small, 1, 48);
     b2Free(small);
+}
+
+TEST_F(Box2DMemoryTest, IslandsOfEverySizeTakeTheirBlocksBackOnceEachSizeHasBeenAskedFor) {
+    // A crowd's step solves island after island past the stack: a pair of constraint arrays for
+    // each, of sizes that differ from island to island and from step to step.
+    const std::vector<int> sizes = {88, 976, 160, 4000, 600, 30000, 176, 40, 984, 12000, 280, 60000};
+    const auto step = [&] {
+        for (std::size_t i = 0; i + 1 < sizes.size(); i += 2) {
+            void* positions = b2Alloc(sizes[i]);
+            void* velocities = b2Alloc(sizes[i + 1]);
+            std::memset(positions, 0xab, static_cast<std::size_t>(sizes[i]));
+            std::memset(velocities, 0xcd, static_cast<std::size_t>(sizes[i + 1]));
+            b2Free(velocities);
+            b2Free(positions);
+        }
+    };
+    MemoryPool::Trim();
+    const std::size_t empty = MemoryPool::Grown();
+    step();
+    const std::size_t pool = MemoryPool::Grown(), large = Box2DMemory::Grown();
+    EXPECT_GT(pool, empty) << "the first step's blocks come from the engine's pool";
+    for (int i = 0; i < 3; ++i) step();
+    EXPECT_EQ(MemoryPool::Grown(), pool);
+    EXPECT_EQ(Box2DMemory::Grown(), large);
+}
+
+TEST_F(Box2DMemoryTest, GrowthIsCountedWhenLargeBlocksComeToMoreThanEverBefore) {
+    const std::size_t before = Box2DMemory::Grown();
+    void* island = b2Alloc(300000);
+    EXPECT_EQ(Box2DMemory::Grown(), before + 1);
+    b2Free(island);
+    // Taken back from what is kept: no growth.
+    island = b2Alloc(300000);
+    EXPECT_EQ(Box2DMemory::Grown(), before + 1);
+    // A second block beside it is more than ever.
+    void* constraints = b2Alloc(900000);
+    EXPECT_EQ(Box2DMemory::Grown(), before + 2);
+    b2Free(constraints);
+    b2Free(island);
+    // Once given back to the heap (a scene's world is gone), the heap is asked again: growth.
+    Box2DMemory::Release();
+    b2Free(b2Alloc(900000));
+    EXPECT_EQ(Box2DMemory::Grown(), before + 3);
 }
 
 }  // namespace
