@@ -20,6 +20,10 @@ void Health::OnCreate() {
     _materialWhite = GetWorld().GetResources().Share<Material>("White");
     _materialDefault = _spriteRenderer ? _spriteRenderer->material : nullptr;
     _maxHealth = Value;
+    // The death effect's particles are taken with their owner, not in the frame it dies in: a
+    // crowd of pooled enemies would otherwise grow the memory with each one's first death, frame
+    // after frame, long after the crowd has stopped growing.
+    if (ParticleSystem* effect = _effectDeath.Get()) effect->Reserve();
 }
 
 void Health::OnUpdate() {

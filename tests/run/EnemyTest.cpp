@@ -1,8 +1,11 @@
 #include "run/Enemy.hpp"
 
+#include "platform/core/MemoryPool.hpp"
 #include "run/EnemyScene.hpp"
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace rw::test {
 namespace {
@@ -136,6 +139,39 @@ TEST(EnemyTest, KilledItRewardsOnceAndIsReusableAfterItsDeathEffectWithFullHealt
     EXPECT_TRUE(enemy.Active);
     enemy.TakeDamage(10);
     EXPECT_EQ(enemy.Value, 20);
+}
+
+TEST(EnemyTest, FirstDeathsTakeNoMemoryOnceAsManyHaveDiedAndComeBack) {
+    // A crowd's members, copies of one prototype as the spawner makes them, die for the first
+    // time one after another long after the crowd stopped growing: no first death may be the
+    // frame that takes its effect's storage.
+    EnemyScene scene;
+    scene.Mage();
+    GameObject& prototype = scene.world.CreatePrototype("Enemy");
+    EnemyScene::AddEnemyParts(prototype, false);
+    const Enemy_1& original = EnemyScene::AddEnemy<Enemy_1>(prototype, 30, 0, 5, 3);
+    const auto wave = [&](float x) {
+        std::vector<Enemy*> enemies;
+        for (int i = 0; i < 4; ++i) {
+            const Vec3 at(x, 2.0f * static_cast<float>(i), 0);
+            enemies.push_back(&scene.world.Instantiate(original, at, Quat(1, 0, 0, 0)));
+        }
+        return enemies;
+    };
+    const std::vector<Enemy*> died = wave(8), fresh = wave(-8);
+    for (Enemy* enemy : died) enemy->TakeDamage(50);
+    scene.Seconds(EnemyScene::kDeathEffectSeconds + 0.1);
+    for (Enemy* enemy : died) {
+        ASSERT_FALSE(enemy->Active);
+        enemy->Object().SetActive(true);
+    }
+    scene.Frames(1);
+
+    const std::size_t grown = MemoryPool::Grown();
+    for (Enemy* enemy : fresh) enemy->TakeDamage(50);
+    scene.Seconds(0.3);
+    for (const Enemy* enemy : fresh) EXPECT_GT(enemy->_effectDeath->ParticleCount(), 0);
+    EXPECT_EQ(MemoryPool::Grown(), grown);
 }
 
 }  // namespace

@@ -95,6 +95,9 @@ public:
     void Emit(int count);
     /// Advances by `dt` seconds: emits, moves, ages and retires particles.
     void Advance(float dt);
+    /// Takes the storage for maxParticles now (Play and Emit take it when they find it missing),
+    /// so an effect that will surely play does not allocate in the frame it starts.
+    void Reserve();
     /// Seconds into the current cycle.
     float Time() const { return _time; }
 
@@ -114,7 +117,6 @@ public:
 private:
     /// The transform particles are stored relative to, or null for world space.
     const Transform* SpaceTransform() const;
-    void Reserve();
     void SpawnOne();
     /// Re-expresses live particles when the simulation space was changed since the last step.
     void FollowSpaceChange();
