@@ -7,9 +7,9 @@
 
 namespace rw {
 
-void LocalizedLabel::SetName(std::string name) {
+void LocalizedLabel::SetName(std::string_view name) {
     if (name == _name) return;
-    _name = std::move(name);
+    _name.assign(name);
     _dirty = true;
     Refresh();
 }

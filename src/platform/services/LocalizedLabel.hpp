@@ -19,7 +19,9 @@ class Text;
 
 class LocalizedLabel : public Component {
 public:
-    void SetName(std::string name);
+    /// Takes `name` into the label's own string: setting the name it already has, or one that
+    /// fits where the last one was, allocates nothing (banners set theirs again and again).
+    void SetName(std::string_view name);
     const std::string& Name() const { return _name; }
     void SetToken(std::string_view token, TokenValue value);
 
