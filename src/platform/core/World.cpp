@@ -34,6 +34,7 @@ World::World() {
     _pendingStarts.reserve(256);
     _startsRunning.reserve(256);
     _pendingDestroy.reserve(256);
+    _delayedDestroy.reserve(256);
     _changedScratch.reserve(256);
     _dyingScratch.reserve(256);
     _sequences.reserve(1024);
