@@ -10,7 +10,9 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <ctime>
 #include <limits>
 #include <string>
@@ -186,8 +188,9 @@ int ReadAll(sqlite3* db, const fs::path& path, MemoryProgressStore& values) {
 // launch, so each Set rewrites file space that exists: a sync that must also record a grown file
 // size costs about half again as much on this kind of disk. Only space past the log's end is
 // written; SQLite ignores log content past its last valid frame and deletes the log at a clean
-// close, so the reserve never outlives the session. A failure here only costs speed.
-void ReserveLog(sqlite3* db, const fs::path& path) {
+// close, so the reserve never outlives the session. A failure here only costs speed. True when
+// the log is on disk whole, what SQLite wrote to it included.
+bool ReserveLog(sqlite3* db, const fs::path& path) {
     sqlite3_stmt* query = nullptr;
     std::int64_t pageSize = 4096;
     if (sqlite3_prepare_v2(db, "PRAGMA page_size", -1, &query, nullptr) == SQLITE_OK &&
@@ -199,7 +202,8 @@ void ReserveLog(sqlite3* db, const fs::path& path) {
     const off_t target = static_cast<off_t>(kHeaderBytes + kReservedFrames * (kFrameHeaderBytes + pageSize));
 
     const int fd = ::open((path.string() + "-wal").c_str(), O_WRONLY | O_CLOEXEC);
-    if (fd < 0) return;
+    if (fd < 0) return false;
+    bool synced = false;
     struct stat status {};
     if (::fstat(fd, &status) == 0 && status.st_size < target) {
         static const std::array<char, 64 * 1024> kZeros{};
@@ -209,12 +213,28 @@ void ReserveLog(sqlite3* db, const fs::path& path) {
             if (written <= 0) break;
             at += written;
         }
-        ::fdatasync(fd);
+        synced = ::fdatasync(fd) == 0;
     }
     ::close(fd);
+    return synced;
 }
 
+// Forces `path` (a file, or a folder's entries) to the disk; what went wrong, empty on success.
+std::string SyncPath(const fs::path& path, bool folder) {
+    const int fd = ::open(path.c_str(), (folder ? O_RDONLY | O_DIRECTORY : O_RDONLY) | O_CLOEXEC);
+    if (fd < 0) return path.string() + ": " + std::strerror(errno);
+    const bool synced = (folder ? ::fsync(fd) : ::fdatasync(fd)) == 0;
+    const int error = errno;
+    ::close(fd);
+    return synced ? std::string() : path.string() + ": " + std::strerror(error);
+}
+
+bool Exists(const fs::path& path);
+
 OpenResult TryOpen(const fs::path& path) {
+    // A database made here holds nothing yet: it is built without a sync at each step and put on
+    // disk once, whole, before the first value can be written (see below).
+    const bool fresh = !Exists(path);
     auto database = std::make_unique<SqliteProgressStore::Database>();
     int rc =
         sqlite3_open_v2(path.c_str(), &database->db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
@@ -246,9 +266,16 @@ OpenResult TryOpen(const fs::path& path) {
     // persistent-log option would save a third of a Set's cost here): a log left beside a
     // progress.db restored from a backup would be replayed onto it and overwrite the restored
     // progress.
+    //
+    // A new file would otherwise cost eight syncs before its first value (the switch to the log
+    // through a rollback journal, the table, the log's folder entry, the reserve); with syncs off
+    // until it is complete it costs three: the log, the file, the folder. A crash before those
+    // leaves at worst a file without a value in it, read as empty or moved aside as damaged.
+    if (fresh && (rc = Execute(db, "PRAGMA synchronous=OFF")) != SQLITE_OK)
+        return Failure(db, rc, false, "synchronous");
     if ((rc = Execute(db, "PRAGMA journal_mode=WAL")) != SQLITE_OK)
         return Failure(db, rc, false, "journal mode");
-    if ((rc = Execute(db, "PRAGMA synchronous=FULL")) != SQLITE_OK)
+    if (!fresh && (rc = Execute(db, "PRAGMA synchronous=FULL")) != SQLITE_OK)
         return Failure(db, rc, false, "synchronous");
     if ((rc = Execute(db, kCheckpointEvery)) != SQLITE_OK)
         return Failure(db, rc, false, "checkpoint interval");
@@ -256,7 +283,20 @@ OpenResult TryOpen(const fs::path& path) {
         if ((rc = Execute(db, kCreateTable)) != SQLITE_OK) return Failure(db, rc, true, "create table");
         if ((rc = PrepareUpsert(db, *database)) != SQLITE_OK) return Failure(db, rc, true, "prepare write");
     }
-    ReserveLog(db, path);
+    const bool logSynced = ReserveLog(db, path);
+    if (fresh) {
+        std::string problem;
+        if (!logSynced) problem = SyncPath(path.string() + "-wal", false);
+        if (problem.empty()) problem = SyncPath(path, false);
+        if (problem.empty()) problem = SyncPath(path.parent_path().empty() ? "." : path.parent_path(), true);
+        if (!problem.empty()) {
+            OpenResult failed;
+            failed.error = "sync " + problem;
+            return failed;
+        }
+        if ((rc = Execute(db, "PRAGMA synchronous=FULL")) != SQLITE_OK)
+            return Failure(db, rc, false, "synchronous");
+    }
     result.database = std::move(database);
     return result;
 }
