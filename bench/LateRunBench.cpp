@@ -14,7 +14,11 @@
 // second; the mean count of active enemies (the map's spawner's, its waves' too) and the step
 // mean per enemy (step_us/enemy, the figure to compare across sizes); how many of the crowd
 // stand inside the camera's view (in_view: the rest is simulated for nobody to see); touching
-// contacts at the end; level-up panels seen (there should be none: nothing is left to offer).
+// contacts at the end; level-up panels seen (there should be none: nothing is left to offer);
+// far: the mean count of crowd bodies simulated simply, out of Box2D.
+//
+// The second argument switches the far crowd off (0) or leaves it as the map has it (1): the
+// same binary, seed and crowd, side by side.
 #include "AllocationCounter.hpp"
 #include "FrameTimes.hpp"
 #include "MapBench.hpp"
@@ -173,6 +177,12 @@ void LateRunMap3Minute20(benchmark::State& state) {
     LateRun run(state, count);
     if (!run.map.player) return;
     World& world = run.map.world;
+    PhysicsWorld& physics = *world.Service<PhysicsWorld>();
+    if (state.range(1) == 0) {
+        PhysicsWorld::CrowdDetail off = physics.GetCrowdDetail();
+        off.enabled = false;
+        physics.SetCrowdDetail(off);
+    }
     Input& input = *Input::Of(world);
     float heading = 0;
     int panels = 0;
@@ -189,7 +199,7 @@ void LateRunMap3Minute20(benchmark::State& state) {
     const int killsBefore = Score::enemiesKilled;
     panels = 0;
     FrameTimes times(kTimedFrames);
-    double enemyFrames = 0, inViewFrames = 0;
+    double enemyFrames = 0, inViewFrames = 0, farFrames = 0;
     FrameAllocations allocations;
     for (auto _ : state) {
         steer();
@@ -200,6 +210,7 @@ void LateRunMap3Minute20(benchmark::State& state) {
         run.TopUp();
         enemyFrames += run.spawner->ActiveCount();
         inViewFrames += run.InView();
+        farFrames += physics.FarBodyCount();
     }
     times.Report(state);
     allocations.Report(state);
@@ -209,15 +220,14 @@ void LateRunMap3Minute20(benchmark::State& state) {
     state.counters["enemies"] = enemies;
     state.counters["step_us/enemy"] = enemies > 0 ? times.StepMean() * 1e6 / enemies : 0;
     state.counters["in_view"] = inViewFrames / static_cast<double>(state.iterations());
-    state.counters["contacts"] = world.Service<PhysicsWorld>()->TouchingContactCount();
+    state.counters["far"] = farFrames / static_cast<double>(state.iterations());
+    state.counters["contacts"] = physics.TouchingContactCount();
     state.counters["abilities"] = run.abilities;
     state.counters["panels"] = panels;
 }
 BENCHMARK(LateRunMap3Minute20)
-    ->ArgName("enemies")
-    ->Arg(2000)
-    ->Arg(5000)
-    ->Arg(10000)
+    ->ArgNames({"enemies", "far_crowd"})
+    ->ArgsProduct({{2000, 5000, 10000}, {0, 1}})
     ->Iterations(kTimedFrames)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);

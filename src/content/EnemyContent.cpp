@@ -221,6 +221,7 @@ GameObject& BuildTemplate(World& world, const EnemyTemplateSettings& t, const st
     enemy.AddComponent<Rigidbody>([&](Rigidbody& body) {
         body.SetType(BodyType::Dynamic);
         body.SetMass(t.mass);
+        body.SetCrowd(true);  // simulated simply while far out of the view
     });
     // Dashers fly through the crowd and feel the mage by trigger; the others shove and collide.
     enemy.AddComponent<CircleCollider>([&](CircleCollider& c) {

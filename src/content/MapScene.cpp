@@ -37,6 +37,7 @@
 #include "run/GameController.hpp"
 #include "run/Health.hpp"
 #include "run/Pause.hpp"
+#include "run/PhysicsView.hpp"
 #include "run/Score.hpp"
 
 #include <vector>
@@ -74,6 +75,8 @@ void BuildCamera(World& world, const MapSettings& map, Ref<FlashBackground> flas
     camera.AddComponent<Vignette>([](Vignette& v) { v.color = {0.55f, 0.0f, 0.05f, 1}; });
     camera.AddComponent<CameraShake>();
     camera.AddComponent<CameraController>([&](CameraController& c) { c._speed = map.cameraSpeed; });
+    // After the follow: the physics world is told where the camera stands for the coming step.
+    camera.AddComponent<PhysicsView>([&](PhysicsView& v) { v._detail = map.farCrowd; });
 
     // The zoom animation drives CameraZoom._size; death zooms out, revival back in. Real time,
     // so the zoom also plays while a panel holds the run.

@@ -43,6 +43,11 @@ MapSettings MapSettings::Read(const TuningNode& root, int number) {
     map.zoomedOutSize = AtLeast(camera, "zoomedOutSize", 0, false);
     map.zoomSeconds = AtLeast(camera, "zoomSeconds", 0, false);
     map.background = camera.Colour("background");
+    const TuningNode far = camera.Child("farCrowd");
+    map.farCrowd.enabled = far.Bool("on");
+    map.farCrowd.margin = AtLeast(far, "margin", 0, true);
+    map.farCrowd.hysteresis = AtLeast(far, "hysteresis", 0, false);
+    map.farCrowd.guestReach = AtLeast(far, "guestReach", 0, false);
     map.directionMagnitude = AtLeast(root.Child("direction"), "_magnitude", 0, true);
     for (const TuningNode& node : root.List("conveyors")) {
         map.conveyors.push_back({node.Vector2("position"), node.Float("rotation"), node.Float("_magnitude"),

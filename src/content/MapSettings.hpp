@@ -1,11 +1,13 @@
-// MapSettings: one map's tuning (data/tuning/map_<n>.json): the run's lives, the camera and its
-// zoom, the ground, the joystick arrow and the conveyors, and what the menu shows of it: its
-// picture, coin multiplier, star thresholds and the abilities it unlocks. Its enemies have a
-// file of their own (map_<n>_enemies.json, read by EnemyContent).
+// MapSettings: one map's tuning (data/tuning/map_<n>.json): the run's lives, the camera, its zoom
+// and how the crowd out of its view is simulated, the ground, the joystick arrow and the
+// conveyors, and what the menu shows of it: its picture, coin multiplier, star thresholds and the
+// abilities it unlocks. Its enemies have a file of their own (map_<n>_enemies.json, read by
+// EnemyContent).
 #pragma once
 
 #include "content/AbilityTitles.hpp"
 #include "content/Tuning.hpp"
+#include "platform/physics/PhysicsWorld.hpp"
 
 #include <cstdint>
 #include <string>
@@ -30,6 +32,8 @@ struct MapSettings {
     float cameraSize = 5;
     float zoomedOutSize = 7;
     float zoomSeconds = 1;
+    /// How the crowd far outside the camera's view is simulated (PhysicsWorld::CrowdDetail).
+    PhysicsWorld::CrowdDetail farCrowd;
     Color background;
     float directionMagnitude = 1;
     std::vector<ConveyorSettings> conveyors;

@@ -7,6 +7,7 @@
 #include "platform/core/World.hpp"
 #include "platform/physics/CircleCollider.hpp"
 #include "platform/physics/PhysicsWorld.hpp"
+#include "platform/physics/Rigidbody.hpp"
 #include "platform/render/Camera.hpp"
 #include "platform/render/Material.hpp"
 #include "platform/render/ParticleSystem.hpp"
@@ -140,6 +141,8 @@ TEST(EnemyContentTest, Map1SendsSevenKindsBuiltForTheEnemyLayerWithTheirDeathEff
         // Dashers feel the mage by trigger; the others collide.
         EXPECT_EQ(prototype->GetComponent<CircleCollider>()->IsTrigger(),
                   dynamic_cast<const Enemy_3*>(enemy) != nullptr);
+        // Every enemy is crowd: simulated simply while far out of the view.
+        EXPECT_TRUE(prototype->GetComponent<Rigidbody>()->Crowd());
         byNight += kind.SpawnInNight ? 1 : 0;
         if (const auto* group = dynamic_cast<const Enemy_2*>(enemy)) {
             ++groups;

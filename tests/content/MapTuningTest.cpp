@@ -8,6 +8,7 @@
 #include "effects/Direction.hpp"
 #include "effects/Ground.hpp"
 #include "meta/MenuController.hpp"
+#include "platform/physics/PhysicsWorld.hpp"
 #include "platform/render/Camera.hpp"
 #include "platform/render/SpriteRenderer.hpp"
 #include "platform/services/MemoryProgressStore.hpp"
@@ -87,6 +88,14 @@ TEST(MapTuning, EachMapsBuiltObjectsHoldItsTunedValues) {
         const Camera& view = game.Only<Camera>();
         EXPECT_FLOAT_EQ(view.orthographicSize, F(camera.at("size")));
         EXPECT_EQ(view.backgroundColor, RawColour(camera.at("background")));
+        // The far crowd's settings reach the physics world.
+        const PhysicsWorld& physics = *game.world.Service<PhysicsWorld>();
+        const json& far = camera.at("farCrowd");
+        const PhysicsWorld::CrowdDetail& detail = physics.GetCrowdDetail();
+        EXPECT_EQ(detail.enabled, far.at("on").get<bool>());
+        EXPECT_FLOAT_EQ(detail.margin, F(far.at("margin")));
+        EXPECT_FLOAT_EQ(detail.hysteresis, F(far.at("hysteresis")));
+        EXPECT_FLOAT_EQ(detail.guestReach, F(far.at("guestReach")));
 
         ASSERT_EQ(game.world.FindObjectsOfType<Direction>(true).size(), 1u);
         EXPECT_FLOAT_EQ(game.Only<Direction>()._magnitude, F(tuning.at("direction").at("_magnitude")));

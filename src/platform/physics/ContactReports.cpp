@@ -68,7 +68,12 @@ bool PhysicsWorld::Impl::ShouldCollide(b2Fixture* a, b2Fixture* b) {
 
 void PhysicsWorld::Impl::BeginContact(b2Contact* contact) {
     if (suppressed) return;
-    Record(contact, IsTriggerPair(contact) ? ReportKind::TriggerBegin : ReportKind::CollisionBegin);
+    const bool trigger = IsTriggerPair(contact);
+    if (!trigger && lastCameBack == crowdStep &&
+        CrowdPairCameBack(SlotOf(contact->GetFixtureA()), SlotOf(contact->GetFixtureB()))) {
+        return;
+    }
+    Record(contact, trigger ? ReportKind::TriggerBegin : ReportKind::CollisionBegin);
 }
 
 void PhysicsWorld::Impl::PreSolve(b2Contact* contact, const b2Manifold*) {

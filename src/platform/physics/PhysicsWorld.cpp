@@ -91,8 +91,9 @@ void OverlapCircles(PhysicsWorld::Impl& impl, const Vec2& center, float radius, 
             accept(slot->creationIndex, slot->collider);
         }
     }
-    // Static triggers are no fixtures, nor are some moving ones.
+    // Static triggers are no fixtures, nor are some moving ones, nor far bodies.
     impl.OverlapFixtureless(origin, radius, mask, accept);
+    impl.OverlapFar(origin, radius, mask, accept);
 }
 
 bool ValidQuery(const Vec2& center, float radius) {
@@ -174,6 +175,10 @@ bool PhysicsWorld::AnyOverlap(const Vec2& center, float radius, LayerMask mask) 
     bool found = false;
     _impl->OverlapFixtureless(b2Vec2(center.x, center.y), radius, mask,
                               [&](std::uint64_t, Collider*) { found = true; });
+    if (!found) {
+        _impl->OverlapFar(b2Vec2(center.x, center.y), radius, mask,
+                          [&](std::uint64_t, Collider*) { found = true; });
+    }
     return found;
 }
 
@@ -238,6 +243,7 @@ void PhysicsWorld::OnFixedStep(World&, float dt) {
     if (!(dt > 0) || !std::isfinite(dt)) return;
     impl.busy = true;
     impl.SyncIn();                                                  // (a)
+    impl.StepCrowd(dt);                                             // the far crowd, as (b) would
     impl.TrackTriggerPairs();                                       // static triggers, as (b) would
     impl.world.Step(dt, kVelocityIterations, kPositionIterations);  // (b)
     impl.WriteBack();                                               // (c)

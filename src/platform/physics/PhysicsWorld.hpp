@@ -32,7 +32,27 @@
 // begin again (with their new kind) in the next step.
 //
 // Queries see the physics world as it was after the last step, plus colliders and bodies added or
-// changed since (and every object's pose after SyncTransforms). Triggers are found too.
+// changed since (and every object's pose after SyncTransforms). Triggers are found too, and so
+// are far crowd bodies (below), on the poses the last step left them at.
+//
+// The far crowd. A dynamic body of fixed rotation marked as crowd (Rigidbody::SetCrowd) may be
+// simulated simply while it is far from what the player sees: content tells the view each fixed
+// step (SetView) and how much around it is simulated in full (SetCrowdDetail). A crowd body
+// farther out than the view grown by margin + hysteresis, and farther than guestReach +
+// hysteresis from every moving body that is no crowd (the mage, a shot, a companion), goes *far*
+// at the start of a step: it leaves Box2D and the bridge moves it by the velocity game code gives
+// it, pushed apart from the crowd round it, so the far crowd keeps its spacing. It comes back,
+// with its pose and velocity, in the first step that finds it inside the view grown by margin or
+// within guestReach of such a body, before Box2D steps. A far body:
+//   - meets the static triggers as before, on its far pose (the spawn circle still brings it back
+//     onto its ring), and is found by the queries;
+//   - meets nothing in Box2D: a body goes far only while it touches no pair that would report
+//     its end, so going far reports nothing; the solid pairs of two crowd bodies found touching
+//     in the step one of them comes back begin unreported (the far crowd was kept abutting, so
+//     they are taken as touching all along); its other pairs begin as new ones;
+//   - does not turn and is pushed by nothing but the spacing: only nobody sees it.
+// The hand-overs are decided in body order on the poses of the step's start: the same run gives
+// the same poses.
 #pragma once
 
 #include "platform/core/Math.hpp"
@@ -73,6 +93,28 @@ public:
     bool LayersInteract(int a, int b) const;
     /// The layers that interact with `layer`.
     LayerMask InteractionMask(int layer) const;
+
+    // ---- The far crowd (all off until content sets a view) ---------------------------------
+
+    struct CrowdDetail {
+        bool enabled = false;
+        /// Around the view: crowd bodies within are simulated in full.
+        float margin = 0;
+        /// How much farther out a crowd body must be before it goes far, so one on the edge
+        /// does not go and come back every step.
+        float hysteresis = 0;
+        /// Around every moving body that is no crowd, between the edges of their circles.
+        float guestReach = 0;
+    };
+    /// Settings that are not finite or negative count as 0. Switching it off brings every far
+    /// body back at the next step.
+    void SetCrowdDetail(const CrowdDetail& detail);
+    const CrowdDetail& GetCrowdDetail() const;
+    /// The rectangle the player sees, told before each step (half extents negative or not finite:
+    /// no view, and nothing goes far).
+    void SetView(const Vec2& centre, const Vec2& halfExtents);
+    /// Crowd bodies that are far now.
+    int FarBodyCount() const;
 
     // ---- Queries (order: collider creation order) --------------------------------------------
 

@@ -155,6 +155,7 @@ std::uint32_t PhysicsWorld::Impl::CreateBody(Rigidbody* rb, Transform& transform
     const bool moves = slot.type != b2_staticBody;
     if (moves) EnsureBox2DBody(index);
     SetWritesBack(index, moves);
+    UpdateCrowdMembership(index);
     return index;
 }
 
@@ -179,6 +180,7 @@ b2Body& PhysicsWorld::Impl::EnsureBox2DBody(std::uint32_t index) {
 }
 
 b2Transform PhysicsWorld::Impl::PlaceOf(const BodySlot& slot) {
+    if (slot.far) return b2Transform(slot.farPosition, b2Rot(slot.lastAngle));
     return slot.body ? slot.body->GetTransform() : b2Transform(slot.lastPosition, b2Rot(slot.lastAngle));
 }
 
@@ -191,7 +193,12 @@ void PhysicsWorld::Impl::SetWritesBack(std::uint32_t index, bool writesBack) {
 void PhysicsWorld::Impl::DestroyBody(std::uint32_t index) {
     // Fixtures first, each through Detach, so every collider learns it has left.
     while (bodies[index].firstCollider != kNone) Detach(colliders[bodies[index].firstCollider]);
+    if (bodies[index].far) {
+        bodies[index].far = false;  // its Box2D body goes as it is
+        --farCount;
+    }
     SetWritesBack(index, false);
+    UpdateCrowdMembership(index);
     UnwatchBody(index);
     BodySlot& slot = bodies[index];
     if (slot.body) world.DestroyBody(slot.body);
@@ -206,6 +213,7 @@ void PhysicsWorld::Impl::DestroyBody(std::uint32_t index) {
 void PhysicsWorld::Impl::ApplyMass(BodySlot& slot) {
     if (!slot.rigidbody || slot.type != b2_dynamicBody) return;
     const Rigidbody& rb = *slot.rigidbody;
+    slot.inverseMass = 1.0f / rb._mass;
     b2MassData mass;
     mass.mass = rb._mass;
     mass.center.SetZero();  // the centre of mass stays at the object's position
@@ -241,7 +249,9 @@ void PhysicsWorld::Impl::AddRigidbody(Rigidbody& rb) {
 
 void PhysicsWorld::Impl::RemoveRigidbody(Rigidbody& rb) {
     if (rb._slot == Rigidbody::kNoSlot) return;
-    if (const b2Body* body = bodies[rb._slot].body) {
+    if (bodies[rb._slot].far) {
+        rb._velocity = Vec2(bodies[rb._slot].farVelocity.x, bodies[rb._slot].farVelocity.y);
+    } else if (const b2Body* body = bodies[rb._slot].body) {
         rb._velocity = Vec2(body->GetLinearVelocity().x, body->GetLinearVelocity().y);
         if (!rb._fixedRotation) rb._angularVelocity = body->GetAngularVelocity() * kRadToDeg;
     }
@@ -402,6 +412,7 @@ void PhysicsWorld::Impl::CreateFixture(std::uint32_t index, std::uint32_t bodyIn
     if (body.firstCollider != kNone) colliders[body.firstCollider].prevOnBody = index;
     body.firstCollider = index;
     ApplyMass(body);
+    UpdateCrowdShape(bodyIndex);
     TakeRole(index);
     CountPairable(colliders[index], +1);
     UpdatePolling(index);
@@ -445,6 +456,7 @@ void PhysicsWorld::Impl::UpdateShape(ColliderSlot& slot, const Circle& circle) {
     BodySlot& body = bodies[slot.body];
     SeekNewPairs(*body.body);  // also moves the fixture's broad-phase box to the new shape
     ApplyMass(body);
+    UpdateCrowdShape(slot.body);
 }
 
 void PhysicsWorld::Impl::Detach(ColliderSlot& slot) {
@@ -468,9 +480,12 @@ void PhysicsWorld::Impl::Detach(ColliderSlot& slot) {
     slot.attached = false;
     if (slot.ownsBody) {
         DestroyBody(bodyIndex);
-    } else if (fixture) {
-        body.body->DestroyFixture(fixture);
-        ApplyMass(body);
+    } else {
+        if (fixture) {
+            body.body->DestroyFixture(fixture);
+            ApplyMass(body);
+        }
+        UpdateCrowdShape(bodyIndex);
     }
     ColliderSlot& after = colliders[index];
     after.body = kNone;
@@ -534,7 +549,11 @@ void PhysicsWorld::Impl::SyncIn() {
         BodySlot& slot = bodies[index];
         const Pose pose = PoseOf(*slot.transform);
         if (!pose.valid) continue;  // a pose that is not a number leaves the body where it was
-        if (slot.body) slot.body->SetTransform(pose.position, pose.angle);
+        if (slot.far) {
+            slot.farPosition = pose.position;  // Box2D takes it when the body comes back
+        } else if (slot.body) {
+            slot.body->SetTransform(pose.position, pose.angle);
+        }
         slot.lastPosition = pose.position;
         slot.lastAngle = pose.angle;
         if (!slot.writesBack) {
@@ -621,6 +640,12 @@ void PhysicsWorld::Impl::WriteBack() {
             }
         }
         BodySlot& slot = bodies[movingBodies[i]];
+        if (slot.far) {
+            if (slot.farPosition == slot.lastPosition) continue;
+            slot.lastPosition = slot.farPosition;
+            slot.transform->SetPoseFromPhysics(Vec2(slot.farPosition.x, slot.farPosition.y), nullptr);
+            continue;
+        }
         const b2Vec2 position = slot.body->GetPosition();
         const float angle = slot.body->GetAngle();
         // The body knows whether it turns (SetFixedRotation keeps both the same).

@@ -26,6 +26,7 @@
 
 #include <box2d/box2d.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <utility>
@@ -77,6 +78,17 @@ struct BodySlot {
     std::uint32_t movingIndex = kNone;    // place in Impl::movingBodies while it writes back
     std::uint32_t watch = kNone;          // its transform's entry in Impl::watches
     std::uint32_t nextOnWatch = kNone;    // the next body following the same transform
+    // The far crowd (CrowdDetail.cpp).
+    std::uint32_t crowdIndex = kNone;  // place in Impl::crowdBodies while it may go far
+    bool far = false;                  // out of Box2D: the pose and velocity below are its own
+    bool crowdSolid = false;           // has a solid collider: takes part in the spacing
+    float crowdRadius = 0;             // its colliders' reach from the body's origin
+    float inverseMass = 1;             // as the spacing shares a push
+    b2Vec2 farPosition{0, 0};
+    b2Vec2 farVelocity{0, 0};
+    std::uint32_t cameBackStep = 0;  // Impl::crowdStep when it last came back
+    std::uint32_t guestStep = 0;     // Impl::crowdStep when a guest last held it in full
+    bool guestCalls = false;         // that guest stands within guestReach: it must come back
 };
 
 /// A transform that bodies follow (nearly always one), told of its moves by anything but
@@ -91,6 +103,33 @@ struct Watch {
 struct Circle {
     b2Vec2 center{0, 0};
     float radius = 0;
+};
+
+/// A collider of a far body as the queries see it: where the last step left it.
+struct FarCircle {
+    Circle circle;  // in the world
+    std::uint32_t slot = kNone, incarnation = 0;
+};
+
+/// A uniform grid over points, rebuilt whenever asked (storage kept: no allocation in a steady
+/// frame). Members are found by cell in the order they were added.
+struct PointGrid {
+    float cell = 1;
+    b2Vec2 origin{0, 0};
+    int columns = 0, rows = 0;
+    std::vector<std::uint32_t> start;    // per cell, its first member in `members`; one past the end
+    std::vector<std::uint32_t> members;  // indices into the caller's list, by cell
+    std::vector<std::uint32_t> cellOf;   // per point of the caller's list
+
+    /// Sorts `count` points, `at(i)` each, into cells of at least `cell` (grown when the points
+    /// spread too far for a grid of a few cells per point).
+    template <class At>
+    void Build(std::size_t count, float cell, At&& at);
+    /// Calls `visit(member)` for the members of the cells the box touches.
+    template <class Fn>
+    void Visit(const b2Vec2& lower, const b2Vec2& upper, Fn&& visit) const;
+    int Column(float x) const;
+    int Row(float y) const;
 };
 
 /// What an attached collider is to the pairs the bridge keeps itself.
@@ -281,6 +320,24 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter, PoseWatche
     /// Takes a pair out of both lists and returns its entry, counting the pair as ended.
     void FreePartner(std::uint32_t node);
 
+    // The far crowd (CrowdDetail.cpp).
+    /// Hands crowd bodies over, moves the far ones and spaces them, before Box2D steps.
+    void StepCrowd(float dt);
+    /// Puts a body into crowdBodies or takes it out (back into Box2D first), as it now is.
+    void UpdateCrowdMembership(std::uint32_t bodySlot);
+    /// Takes the body's radius and solidity for the spacing from its colliders.
+    void UpdateCrowdShape(std::uint32_t bodySlot);
+    void GoFar(std::uint32_t bodySlot);
+    void ComeBack(std::uint32_t bodySlot);
+    /// Whether any of the body's touching Box2D pairs would report its end.
+    bool TouchesReportingPair(const b2Body& body) const;
+    /// Whether a solid pair beginning now is one a hand-over found touching (not reported).
+    bool CrowdPairCameBack(std::uint32_t colliderA, std::uint32_t colliderB) const;
+    /// Calls `accept(creationIndex, collider)` for the colliders of far bodies on `mask`'s layers
+    /// that overlap the circle.
+    template <class Accept>
+    void OverlapFar(const b2Vec2& center, float radius, LayerMask mask, Accept&& accept) const;
+
     // Internals.
     void Refresh(std::uint32_t colliderSlot);
     /// Puts the collider into polledColliders or takes it out, as it now sits.
@@ -371,6 +428,35 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter, PoseWatche
     std::uint32_t neighbourEpoch = 1;
     LayerMask listingLayers = 0;  // the layers whose movers kept lists in the last step
 
+    // The far crowd.
+    PhysicsWorld::CrowdDetail crowdDetail;
+    bool hasView = false;
+    b2Vec2 viewCentre{0, 0}, viewHalf{0, 0};
+    std::vector<std::uint32_t> crowdBodies;  // bodies that may go far, far or not
+    LayerMask crowdLayers = 0;               // the layers their colliders have had
+    std::size_t farCount = 0;
+    std::uint32_t crowdStep = 1;
+    bool steppingCrowd = false;      // inside StepCrowd
+    std::uint32_t lastCameBack = 0;  // the latest cameBackStep of any body
+    /// The step's scratch: the crowd by grid order, with what the spacing reads.
+    struct CrowdPoint {
+        b2Vec2 position{0, 0};
+        b2Vec2 push{0, 0};  // what the far crowd gives a body in Box2D in this step
+        float radius = 0;
+        float inverseMass = 0;
+        bool solid = false;
+        bool far = false;
+        std::uint32_t body = physics_detail::kNone;
+    };
+    std::vector<CrowdPoint> crowdPoints;
+    std::vector<CrowdPoint> crowdSorted;
+    std::vector<std::uint32_t> guests;
+    physics_detail::PointGrid crowdGrid;
+    /// The colliders of far bodies as of the last step, for the queries.
+    std::vector<physics_detail::FarCircle> farCircles;
+    physics_detail::PointGrid farGrid;
+    float farReach = 0;  // the largest radius among farCircles
+
     std::vector<Report> reports;
     std::size_t cursor = 0;  // first report not yet delivered
     /// A filter over the trigger begins in the queue: a pair whose bit is clear has no begin
@@ -406,6 +492,88 @@ void PhysicsWorld::Impl::OverlapFixtureless(const b2Vec2& center, float radius, 
             }
         }
     }
+}
+
+namespace physics_detail {
+
+inline int PointGrid::Column(float x) const {
+    return std::clamp(static_cast<int>((x - origin.x) / cell), 0, columns - 1);
+}
+
+inline int PointGrid::Row(float y) const {
+    return std::clamp(static_cast<int>((y - origin.y) / cell), 0, rows - 1);
+}
+
+template <class At>
+void PointGrid::Build(std::size_t count, float wanted, At&& at) {
+    columns = rows = 0;
+    members.clear();
+    cellOf.resize(count);
+    if (count == 0) return;
+    b2Vec2 lower = at(0), upper = at(0);
+    for (std::size_t i = 1; i < count; ++i) {
+        lower = b2Min(lower, at(i));
+        upper = b2Max(upper, at(i));
+    }
+    // A few cells per point at most: a crowd strewn wide gets coarser cells, not a huge grid.
+    const float width = upper.x - lower.x, height = upper.y - lower.y;
+    const float limit = 4.0f * static_cast<float>(count) + 64;
+    cell = std::max(wanted, 1e-3f);
+    while ((width / cell + 1) * (height / cell + 1) > limit) cell *= 2;
+    origin = lower;
+    columns = static_cast<int>(width / cell) + 1;
+    rows = static_cast<int>(height / cell) + 1;
+    start.assign(static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows) + 1, 0);
+    for (std::size_t i = 0; i < count; ++i) {
+        const b2Vec2 p = at(i);
+        cellOf[i] = static_cast<std::uint32_t>(Row(p.y) * columns + Column(p.x));
+        ++start[cellOf[i] + 1];
+    }
+    for (std::size_t c = 1; c < start.size(); ++c) start[c] += start[c - 1];
+    members.resize(count);
+    // Filled from the back of each cell's range, walking the points backwards: each cell keeps
+    // the points' own order.
+    for (std::size_t i = count; i-- > 0;) members[--start[cellOf[i] + 1]] = static_cast<std::uint32_t>(i);
+    // `start[c + 1]` went down to the cell's first member; shift back to "first of cell c".
+    for (std::size_t c = 0; c + 1 < start.size(); ++c) start[c] = start[c + 1];
+    start.back() = static_cast<std::uint32_t>(count);
+}
+
+template <class Fn>
+void PointGrid::Visit(const b2Vec2& lower, const b2Vec2& upper, Fn&& visit) const {
+    if (columns == 0) return;
+    if (upper.x < origin.x - cell || upper.y < origin.y - cell) return;
+    if (lower.x > origin.x + static_cast<float>(columns + 1) * cell ||
+        lower.y > origin.y + static_cast<float>(rows + 1) * cell) {
+        return;
+    }
+    const int c0 = Column(lower.x), c1 = Column(upper.x);
+    const int r0 = Row(lower.y), r1 = Row(upper.y);
+    for (int r = r0; r <= r1; ++r) {
+        for (int c = c0; c <= c1; ++c) {
+            const std::size_t at = static_cast<std::size_t>(r * columns + c);
+            for (std::uint32_t m = start[at]; m < start[at + 1]; ++m) visit(members[m]);
+        }
+    }
+}
+
+}  // namespace physics_detail
+
+template <class Accept>
+void PhysicsWorld::Impl::OverlapFar(const b2Vec2& center, float radius, LayerMask mask,
+                                    Accept&& accept) const {
+    if (farCircles.empty()) return;
+    const b2Vec2 reach(radius + farReach, radius + farReach);
+    farGrid.Visit(center - reach, center + reach, [&](std::uint32_t i) {
+        const physics_detail::FarCircle& far = farCircles[i];
+        const ColliderSlot& slot = colliders[far.slot];
+        // Gone, or back in Box2D (where the broad phase finds it) since the last step.
+        if (!slot.collider || !slot.attached || slot.incarnation != far.incarnation) return;
+        if (!bodies[slot.body].far || (mask & MaskOf(slot.layer)) == 0) return;
+        if (physics_detail::Touch(far.circle.center, far.circle.radius, center, radius)) {
+            accept(slot.creationIndex, slot.collider);
+        }
+    });
 }
 
 }  // namespace rw

@@ -35,7 +35,8 @@ Rigidbody::Rigidbody(const Rigidbody& other)
       _mass(other._mass),
       _linearDamping(other._linearDamping),
       _fixedRotation(other._fixedRotation),
-      _simulated(other._simulated) {}
+      _simulated(other._simulated),
+      _crowd(other._crowd) {}
 
 Rigidbody::~Rigidbody() {
     if (_physics && _slot != kNoSlot) _physics->_impl->RemoveRigidbody(*this);
@@ -50,6 +51,7 @@ void Rigidbody::SetType(BodyType type) {
     }
     if (!_physics || _slot == kNoSlot) return;
     PhysicsWorld::Impl& impl = *_physics->_impl;
+    if (impl.bodies[_slot].far) impl.ComeBack(_slot);
     // Its colliders leave and come back: their touching pairs end here and those still touching
     // begin again in the next step, and a static body's triggers stay out of Box2D.
     std::vector<std::uint32_t> attached;
@@ -72,6 +74,7 @@ void Rigidbody::SetType(BodyType type) {
     }
     impl.SetWritesBack(_slot, type != BodyType::Static);
     impl.ApplyMass(impl.bodies[_slot]);
+    impl.UpdateCrowdMembership(_slot);
     for (const std::uint32_t c : attached) impl.Refresh(c);
     impl.Flush();
 }
@@ -79,7 +82,8 @@ void Rigidbody::SetType(BodyType type) {
 Vec2 Rigidbody::Velocity() const {
     if (_type == BodyType::Static) return {0, 0};
     if (_physics && _slot != kNoSlot) {
-        const b2Vec2& v = _physics->_impl->bodies[_slot].body->GetLinearVelocity();
+        const physics_detail::BodySlot& slot = _physics->_impl->bodies[_slot];
+        const b2Vec2& v = slot.far ? slot.farVelocity : slot.body->GetLinearVelocity();
         return {v.x, v.y};
     }
     return _velocity;
@@ -89,7 +93,12 @@ void Rigidbody::SetVelocity(const Vec2& velocity) {
     const Vec2 v = IsFinite(velocity) ? velocity : Vec2(0, 0);
     if (_type == BodyType::Static) return;
     if (_physics && _slot != kNoSlot) {
-        _physics->_impl->bodies[_slot].body->SetLinearVelocity(b2Vec2(v.x, v.y));
+        physics_detail::BodySlot& slot = _physics->_impl->bodies[_slot];
+        if (slot.far) {
+            slot.farVelocity.Set(v.x, v.y);
+        } else {
+            slot.body->SetLinearVelocity(b2Vec2(v.x, v.y));
+        }
     } else {
         _velocity = v;
     }
@@ -118,9 +127,21 @@ void Rigidbody::SetFixedRotation(bool fixed) {
     PhysicsWorld::Impl& impl = *_physics->_impl;
     b2Body* body = impl.bodies[_slot].body;
     if (!body) return;  // static, and no Box2D body yet: it is made with the flag
+    if (impl.bodies[_slot].far) impl.ComeBack(_slot);
     body->SetFixedRotation(fixed);
     impl.ApplyMass(impl.bodies[_slot]);
     if (!fixed && _type != BodyType::Static) body->SetAngularVelocity(_angularVelocity * kDegToRad);
+    impl.UpdateCrowdMembership(_slot);
+}
+
+void Rigidbody::SetCrowd(bool crowd) {
+    if (_crowd == crowd) return;
+    _crowd = crowd;
+    if (_physics && _slot != kNoSlot) _physics->_impl->UpdateCrowdMembership(_slot);
+}
+
+bool Rigidbody::IsFar() const {
+    return _physics && _slot != kNoSlot && _physics->_impl->bodies[_slot].far;
 }
 
 void Rigidbody::SetMass(float mass) {

@@ -55,6 +55,13 @@ public:
     bool Simulated() const { return _simulated; }
     void SetSimulated(bool simulated);
 
+    /// A crowd body may be simulated simply while it is far from what the player sees (see
+    /// PhysicsWorld.hpp): only a dynamic one of fixed rotation. Off by default; a copy keeps it.
+    bool Crowd() const { return _crowd; }
+    void SetCrowd(bool crowd);
+    /// Far from the view and moved by the bridge, out of Box2D, right now.
+    bool IsFar() const;
+
     /// Present in the physics world right now.
     bool IsInWorld() const { return _slot != kNoSlot; }
 
@@ -77,6 +84,7 @@ private:
     float _linearDamping = 0;
     bool _fixedRotation = true;
     bool _simulated = true;
+    bool _crowd = false;
     bool _dying = false;  // destruction step has run: colliders below look further up
 };
 

@@ -148,6 +148,7 @@ void PhysicsWorld::Impl::CountFixtureless(const ColliderSlot& slot, int delta) {
 
 void PhysicsWorld::Impl::SetLayer(ColliderSlot& slot, int layer) {
     const std::uint32_t index = static_cast<std::uint32_t>(&slot - colliders.data());
+    if (slot.body != kNone && bodies[slot.body].crowdIndex != kNone) crowdLayers |= MaskOf(layer);
     CountPairable(slot, -1);
     // The role's entry moves to the new layer's list; the pairs stay and are judged by the next
     // step, as Box2D judges a refiltered pair.

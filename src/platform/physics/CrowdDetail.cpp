@@ -1,0 +1,318 @@
+// The far crowd of PhysicsWorld (PhysicsWorld.hpp has the contract). A crowd body far from the
+// view is a disabled Box2D body: Box2D keeps its fixtures but no broad-phase proxy and no
+// contact, and walks past it in its islands. The bridge holds its pose and velocity in its slot,
+// moves it each step and keeps it apart from its neighbours with one pass over a uniform grid.
+//
+// Box2D's solver costs most of a frame in a chasing crowd, and nearly all of a large crowd
+// stands where nobody sees it: there, only where it goes matters, not how it shoves.
+#include "platform/physics/PhysicsWorldImpl.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+namespace rw {
+
+using physics_detail::kNone;
+
+namespace {
+
+/// How far a point lies outside a rectangle along each axis (0 inside).
+b2Vec2 Outside(const b2Vec2& point, const b2Vec2& centre, const b2Vec2& half) {
+    return {std::max(std::fabs(point.x - centre.x) - half.x, 0.0f),
+            std::max(std::fabs(point.y - centre.y) - half.y, 0.0f)};
+}
+
+/// Box2D's largest move of a body in one step.
+constexpr float kMaxTranslation = b2_maxTranslation;
+
+}  // namespace
+
+void PhysicsWorld::Impl::UpdateCrowdShape(std::uint32_t index) {
+    BodySlot& slot = bodies[index];
+    slot.crowdRadius = 0;
+    slot.crowdSolid = false;
+    for (std::uint32_t c = slot.firstCollider; c != kNone; c = colliders[c].nextOnBody) {
+        const Circle& circle = colliders[c].built;
+        slot.crowdRadius = std::max(slot.crowdRadius, circle.center.Length() + circle.radius);
+        slot.crowdSolid = slot.crowdSolid || !colliders[c].builtTrigger;
+        if (slot.crowdIndex != kNone) crowdLayers |= MaskOf(colliders[c].layer);
+    }
+}
+
+void PhysicsWorld::Impl::UpdateCrowdMembership(std::uint32_t index) {
+    BodySlot& slot = bodies[index];
+    const Rigidbody* rb = slot.rigidbody;
+    const bool member =
+        rb && rb->_crowd && rb->_fixedRotation && slot.type == b2_dynamicBody && slot.body && slot.writesBack;
+    if (member == (slot.crowdIndex != kNone)) return;
+    if (member) {
+        slot.crowdIndex = static_cast<std::uint32_t>(crowdBodies.size());
+        crowdBodies.push_back(index);
+        UpdateCrowdShape(index);
+        return;
+    }
+    if (slot.far) ComeBack(index);
+    const std::uint32_t place = slot.crowdIndex;
+    crowdBodies[place] = crowdBodies.back();
+    bodies[crowdBodies[place]].crowdIndex = place;
+    crowdBodies.pop_back();
+    slot.crowdIndex = kNone;
+}
+
+bool PhysicsWorld::Impl::TouchesReportingPair(const b2Body& body) const {
+    for (const b2ContactEdge* edge = body.GetContactList(); edge; edge = edge->next) {
+        const b2Contact& contact = *edge->contact;
+        if (!contact.IsTouching()) continue;
+        if (physics_detail::IsTrigger(*contact.GetFixtureA()) ||
+            physics_detail::IsTrigger(*contact.GetFixtureB())) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void PhysicsWorld::Impl::GoFar(std::uint32_t index) {
+    BodySlot& slot = bodies[index];
+    b2Body& body = *slot.body;
+    slot.farPosition = body.GetPosition();
+    slot.farVelocity = body.GetLinearVelocity();
+    slot.far = true;
+    ++farCount;
+    // Its contacts go with its proxies; none of them reports its end (TouchesReportingPair).
+    body.SetEnabled(false);
+}
+
+void PhysicsWorld::Impl::ComeBack(std::uint32_t index) {
+    BodySlot& slot = bodies[index];
+    b2Body& body = *slot.body;
+    slot.far = false;
+    --farCount;
+    // Its pairs begin in the step it comes back in: the next one, when it comes back between.
+    slot.cameBackStep = steppingCrowd ? crowdStep : crowdStep + 1;
+    lastCameBack = slot.cameBackStep;
+    body.SetTransform(slot.farPosition, slot.lastAngle);
+    body.SetLinearVelocity(slot.farVelocity);
+    body.SetEnabled(true);  // its pairs are found at the start of the next Box2D step
+    slot.lastPosition = slot.farPosition;
+}
+
+bool PhysicsWorld::Impl::CrowdPairCameBack(std::uint32_t a, std::uint32_t b) const {
+    const std::uint32_t bodyA = colliders[a].body, bodyB = colliders[b].body;
+    if (bodyA == kNone || bodyB == kNone) return false;
+    const BodySlot& sa = bodies[bodyA];
+    const BodySlot& sb = bodies[bodyB];
+    return sa.crowdIndex != kNone && sb.crowdIndex != kNone &&
+           (sa.cameBackStep == crowdStep || sb.cameBackStep == crowdStep);
+}
+
+void PhysicsWorld::Impl::StepCrowd(float dt) {
+    ++crowdStep;
+    steppingCrowd = true;
+    struct Leave {
+        bool& flag;
+        ~Leave() { flag = false; }
+    } leave{steppingCrowd};
+    farCircles.clear();
+    farGrid.Build(0, 1, [](std::size_t) { return b2Vec2(0, 0); });
+    farReach = 0;
+    if (crowdBodies.empty()) return;
+    const bool detail = crowdDetail.enabled && hasView;
+    if (!detail) {
+        // Switched off or no view: everything back in Box2D, once.
+        if (farCount == 0) return;
+        for (const std::uint32_t index : crowdBodies) {
+            if (bodies[index].far) ComeBack(index);
+        }
+        return;
+    }
+    const float margin = crowdDetail.margin;
+    const float hysteresis = crowdDetail.hysteresis;
+    const float reach = crowdDetail.guestReach;
+
+    // The crowd where the step begins, in a grid: each guest holds those round it in full.
+    crowdPoints.resize(crowdBodies.size());
+    float largest = 0;
+    for (std::size_t i = 0; i < crowdBodies.size(); ++i) {
+        const BodySlot& slot = bodies[crowdBodies[i]];
+        crowdPoints[i] = {slot.far ? slot.farPosition : slot.lastPosition,
+                          {0, 0},
+                          slot.crowdRadius,
+                          0,
+                          slot.crowdSolid,
+                          slot.far,
+                          crowdBodies[i]};
+        largest = std::max(largest, slot.crowdRadius);
+    }
+    crowdGrid.Build(crowdPoints.size(), 2 * largest, [&](std::size_t i) { return crowdPoints[i].position; });
+    guests.clear();
+    for (const std::uint32_t index : movingBodies) {
+        if (bodies[index].crowdIndex == kNone && bodies[index].firstCollider != kNone)
+            guests.push_back(index);
+    }
+    for (const std::uint32_t guest : guests) {
+        const BodySlot& slot = bodies[guest];
+        // Only what could meet the crowd in Box2D: the circle that keeps the pick-ups round the
+        // mage holds no enemy.
+        float radius = -1;
+        for (std::uint32_t c = slot.firstCollider; c != kNone; c = colliders[c].nextOnBody) {
+            const ColliderSlot& collider = colliders[c];
+            if (!collider.fixture || (interacts[static_cast<std::size_t>(collider.layer)] & crowdLayers) == 0)
+                continue;
+            radius = std::max(radius, collider.built.center.Length() + collider.built.radius);
+        }
+        if (radius < 0) continue;
+        const b2Vec2 at = slot.lastPosition;
+        const float hold = radius + reach + hysteresis + largest;
+        crowdGrid.Visit(at - b2Vec2(hold, hold), at + b2Vec2(hold, hold), [&](std::uint32_t i) {
+            const CrowdPoint& point = crowdPoints[i];
+            const float gap = b2Distance(point.position, at) - radius - point.radius;
+            if (gap > reach + hysteresis) return;
+            BodySlot& held = bodies[point.body];
+            if (held.guestStep != crowdStep) held.guestCalls = false;
+            held.guestStep = crowdStep;
+            held.guestCalls = held.guestCalls || gap <= reach;
+        });
+    }
+
+    // Hand-overs, in the order of crowdBodies.
+    for (const std::uint32_t index : crowdBodies) {
+        BodySlot& slot = bodies[index];
+        const bool held = slot.guestStep == crowdStep;
+        if (slot.far) {
+            const b2Vec2 out = Outside(slot.farPosition, viewCentre, viewHalf);
+            if ((out.x <= margin && out.y <= margin) || (held && slot.guestCalls)) ComeBack(index);
+            continue;
+        }
+        if (held) continue;
+        const b2Vec2 out = Outside(slot.lastPosition, viewCentre, viewHalf);
+        if (std::max(out.x, out.y) <= margin + hysteresis) continue;
+        if (TouchesReportingPair(*slot.body)) continue;
+        GoFar(index);
+    }
+    if (farCount == 0) return;
+
+    // The far crowd moves as Box2D would move a body nothing touches: damped, then carried by its
+    // velocity, no farther than Box2D lets a body go in one step.
+    for (CrowdPoint& point : crowdPoints) {
+        BodySlot& slot = bodies[point.body];
+        point.far = slot.far;
+        point.push.SetZero();
+        point.inverseMass = slot.crowdSolid ? slot.inverseMass : 0;
+        if (!slot.far) continue;
+        const float damping = slot.rigidbody->_linearDamping;
+        if (damping > 0) slot.farVelocity *= 1.0f / (1.0f + dt * damping);
+        b2Vec2 move = dt * slot.farVelocity;
+        const float length = move.Length();
+        if (length > kMaxTranslation) move *= kMaxTranslation / length;
+        slot.farPosition += move;
+        point.position = slot.farPosition;
+    }
+
+    // Spacing: every overlapping pair with a far solid side is pushed apart, each side by its
+    // share of the inverse masses. A body in Box2D takes its share as velocity for this step, as
+    // Box2D's contact would give it, so the far crowd presses on the crowd in view as it did.
+    // One pass over the grid made at the step's start: a body moves a fraction of a cell in a
+    // step, so its neighbours are still in the cells round it.
+    const float perSecond = 1.0f / dt;
+    for (std::size_t cell = 0; cell + 1 < crowdGrid.start.size(); ++cell) {
+        for (std::uint32_t m = crowdGrid.start[cell]; m < crowdGrid.start[cell + 1]; ++m) {
+            const std::uint32_t i = crowdGrid.members[m];
+            CrowdPoint& a = crowdPoints[i];
+            if (!a.solid) continue;  // a far trigger flies through
+            const b2Vec2 box(a.radius + largest, a.radius + largest);
+            crowdGrid.Visit(a.position - box, a.position + box, [&](std::uint32_t j) {
+                // Each pair once: from the side that comes first in the grid's order.
+                if (crowdGrid.cellOf[j] < cell || (crowdGrid.cellOf[j] == cell && j <= i)) return;
+                CrowdPoint& b = crowdPoints[j];
+                if (!b.solid || (!a.far && !b.far)) return;
+                const float weights = a.inverseMass + b.inverseMass;
+                const b2Vec2 d = b.position - a.position;
+                // Box2D leaves touching bodies overlapping by its slop, and so does the spacing:
+                // neighbours stay touching, as they would in Box2D.
+                const float reachAB = a.radius + b.radius - b2_linearSlop;
+                const float distanceSquared = d.LengthSquared();
+                if (reachAB <= 0 || distanceSquared >= reachAB * reachAB) return;
+                const float distance = std::sqrt(distanceSquared);
+                // Two bodies on one spot part along x, the same way every time.
+                const b2Vec2 normal = distance > 1e-6f ? (1.0f / distance) * d : b2Vec2(1, 0);
+                const b2Vec2 push = (reachAB - distance) / weights * normal;
+                if (a.far && b.far) {
+                    a.position -= a.inverseMass * push;
+                    b.position += b.inverseMass * push;
+                } else if (a.far) {
+                    // The far side gives way all of the overlap: what comes back overlaps no more
+                    // than Box2D lets bodies overlap.
+                    a.position -= weights * push;
+                    b.push += b.inverseMass * push;
+                } else {
+                    a.push -= a.inverseMass * push;
+                    b.position += weights * push;
+                }
+            });
+        }
+    }
+
+    // The far bodies take their spaced poses; the queries see them there until the next step.
+    for (const CrowdPoint& point : crowdPoints) {
+        BodySlot& slot = bodies[point.body];
+        if (!slot.far) {
+            if (point.push.x != 0 || point.push.y != 0) {
+                // Corrected as Box2D corrects an overlap: a share per step, never more than its limit.
+                b2Vec2 push = b2_baumgarte * point.push;
+                const float length = push.Length();
+                if (length > b2_maxLinearCorrection) push *= b2_maxLinearCorrection / length;
+                slot.body->SetLinearVelocity(slot.body->GetLinearVelocity() + perSecond * push);
+            }
+            continue;
+        }
+        slot.farPosition = point.position;
+        const b2Transform place(slot.farPosition, b2Rot(slot.lastAngle));
+        for (std::uint32_t c = slot.firstCollider; c != kNone; c = colliders[c].nextOnBody) {
+            const ColliderSlot& collider = colliders[c];
+            physics_detail::FarCircle& far = farCircles.emplace_back();
+            far.circle = {b2Mul(place, collider.built.center), collider.built.radius};
+            far.slot = c;
+            far.incarnation = collider.incarnation;
+            farReach = std::max(farReach, collider.built.radius);
+        }
+    }
+    farGrid.Build(farCircles.size(), std::max(2 * farReach, 0.5f),
+                  [&](std::size_t i) { return farCircles[i].circle.center; });
+}
+
+// ---- PhysicsWorld ---------------------------------------------------------------------------
+
+namespace {
+
+float NotNegative(float v) {
+    return std::isfinite(v) && v > 0 ? v : 0.0f;
+}
+
+}  // namespace
+
+void PhysicsWorld::SetCrowdDetail(const CrowdDetail& detail) {
+    CrowdDetail& kept = _impl->crowdDetail;
+    kept.enabled = detail.enabled;
+    kept.margin = NotNegative(detail.margin);
+    kept.hysteresis = NotNegative(detail.hysteresis);
+    kept.guestReach = NotNegative(detail.guestReach);
+}
+
+const PhysicsWorld::CrowdDetail& PhysicsWorld::GetCrowdDetail() const {
+    return _impl->crowdDetail;
+}
+
+void PhysicsWorld::SetView(const Vec2& centre, const Vec2& halfExtents) {
+    Impl& impl = *_impl;
+    impl.hasView = std::isfinite(centre.x) && std::isfinite(centre.y) && std::isfinite(halfExtents.x) &&
+                   std::isfinite(halfExtents.y) && halfExtents.x >= 0 && halfExtents.y >= 0;
+    if (!impl.hasView) return;
+    impl.viewCentre.Set(centre.x, centre.y);
+    impl.viewHalf.Set(halfExtents.x, halfExtents.y);
+}
+
+int PhysicsWorld::FarBodyCount() const {
+    return static_cast<int>(_impl->farCount);
+}
+
+}  // namespace rw
