@@ -15,7 +15,8 @@
 // mean per enemy (step_us/enemy, the figure to compare across sizes); how many of the crowd
 // stand inside the camera's view (in_view: the rest is simulated for nobody to see); touching
 // contacts at the end; level-up panels seen (there should be none: nothing is left to offer);
-// far: the mean count of crowd bodies simulated simply, out of Box2D.
+// far: the mean count of crowd bodies simulated simply, out of Box2D; hand-overs/step: how many
+// went far or came back per physics step.
 //
 // The second argument switches the far crowd off (0) or leaves it as the map has it (1): the
 // same binary, seed and crowd, side by side.
@@ -201,6 +202,8 @@ void LateRunMap3Minute20(benchmark::State& state) {
     FrameTimes times(kTimedFrames);
     double enemyFrames = 0, inViewFrames = 0, farFrames = 0;
     FrameAllocations allocations;
+    const long long handOversBefore = physics.HandOverCount();
+    const std::uint64_t stepsBefore = world.Time().FixedStepCount();
     for (auto _ : state) {
         steer();
         const int pooled = run.spawner->PooledCount();
@@ -221,6 +224,9 @@ void LateRunMap3Minute20(benchmark::State& state) {
     state.counters["step_us/enemy"] = enemies > 0 ? times.StepMean() * 1e6 / enemies : 0;
     state.counters["in_view"] = inViewFrames / static_cast<double>(state.iterations());
     state.counters["far"] = farFrames / static_cast<double>(state.iterations());
+    const double steps = static_cast<double>(world.Time().FixedStepCount() - stepsBefore);
+    state.counters["hand-overs/step"] =
+        steps > 0 ? static_cast<double>(physics.HandOverCount() - handOversBefore) / steps : 0;
     state.counters["contacts"] = physics.TouchingContactCount();
     state.counters["abilities"] = run.abilities;
     state.counters["panels"] = panels;

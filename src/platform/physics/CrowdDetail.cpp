@@ -78,6 +78,7 @@ void PhysicsWorld::Impl::GoFar(std::uint32_t index) {
     slot.farVelocity = body.GetLinearVelocity();
     slot.far = true;
     ++farCount;
+    ++handOvers;
     // Its contacts go with its proxies; none of them reports its end (TouchesReportingPair).
     body.SetEnabled(false);
 }
@@ -87,6 +88,7 @@ void PhysicsWorld::Impl::ComeBack(std::uint32_t index) {
     b2Body& body = *slot.body;
     slot.far = false;
     --farCount;
+    ++handOvers;
     // Its pairs begin in the step it comes back in: the next one, when it comes back between.
     slot.cameBackStep = steppingCrowd ? crowdStep : crowdStep + 1;
     lastCameBack = slot.cameBackStep;
@@ -209,51 +211,53 @@ void PhysicsWorld::Impl::StepCrowd(float dt) {
     }
 
     // Spacing: every overlapping pair with a far solid side is pushed apart, each side by its
-    // share of the inverse masses. A body in Box2D takes its share as velocity for this step, as
-    // Box2D's contact would give it, so the far crowd presses on the crowd in view as it did.
-    // One pass over the grid made at the step's start: a body moves a fraction of a cell in a
-    // step, so its neighbours are still in the cells round it.
+    // share of the inverse masses. A body in Box2D stands firm, the far side giving way all of
+    // the overlap (what comes back overlaps no more than Box2D lets bodies overlap), and takes
+    // its own share as velocity for this step, as Box2D's contact would give it, so the far crowd
+    // still presses on the crowd in view. One pass, over the crowd sorted by the cells of the
+    // grid made at the step's start: a body moves a fraction of a cell in a step, so its
+    // neighbours are still in the cells round it.
     const float perSecond = 1.0f / dt;
-    for (std::size_t cell = 0; cell + 1 < crowdGrid.start.size(); ++cell) {
-        for (std::uint32_t m = crowdGrid.start[cell]; m < crowdGrid.start[cell + 1]; ++m) {
-            const std::uint32_t i = crowdGrid.members[m];
-            CrowdPoint& a = crowdPoints[i];
-            if (!a.solid) continue;  // a far trigger flies through
-            const b2Vec2 box(a.radius + largest, a.radius + largest);
-            crowdGrid.Visit(a.position - box, a.position + box, [&](std::uint32_t j) {
-                // Each pair once: from the side that comes first in the grid's order.
-                if (crowdGrid.cellOf[j] < cell || (crowdGrid.cellOf[j] == cell && j <= i)) return;
-                CrowdPoint& b = crowdPoints[j];
-                if (!b.solid || (!a.far && !b.far)) return;
-                const float weights = a.inverseMass + b.inverseMass;
+    crowdSorted.resize(crowdPoints.size());
+    for (std::size_t k = 0; k < crowdSorted.size(); ++k) crowdSorted[k] = crowdPoints[crowdGrid.members[k]];
+    const std::vector<std::uint32_t>& cellStart = crowdGrid.start;
+    for (std::size_t k = 0; k < crowdSorted.size(); ++k) {
+        CrowdPoint& a = crowdSorted[k];
+        if (!a.far || !a.solid) continue;  // a far trigger flies through
+        const float box = a.radius + largest;
+        const int c0 = crowdGrid.Column(a.position.x - box), c1 = crowdGrid.Column(a.position.x + box);
+        const int r0 = crowdGrid.Row(a.position.y - box), r1 = crowdGrid.Row(a.position.y + box);
+        for (int r = r0; r <= r1; ++r) {
+            const std::size_t row = static_cast<std::size_t>(r * crowdGrid.columns);
+            for (std::uint32_t l = cellStart[row + static_cast<std::size_t>(c0)];
+                 l < cellStart[row + static_cast<std::size_t>(c1) + 1]; ++l) {
+                CrowdPoint& b = crowdSorted[l];
+                // Each far pair once, from its first side.
+                if (l == k || !b.solid || (b.far && l < k)) continue;
                 const b2Vec2 d = b.position - a.position;
                 // Box2D leaves touching bodies overlapping by its slop, and so does the spacing:
                 // neighbours stay touching, as they would in Box2D.
                 const float reachAB = a.radius + b.radius - b2_linearSlop;
                 const float distanceSquared = d.LengthSquared();
-                if (reachAB <= 0 || distanceSquared >= reachAB * reachAB) return;
+                if (reachAB <= 0 || distanceSquared >= reachAB * reachAB) continue;
                 const float distance = std::sqrt(distanceSquared);
                 // Two bodies on one spot part along x, the same way every time.
                 const b2Vec2 normal = distance > 1e-6f ? (1.0f / distance) * d : b2Vec2(1, 0);
+                const float weights = a.inverseMass + b.inverseMass;
                 const b2Vec2 push = (reachAB - distance) / weights * normal;
-                if (a.far && b.far) {
+                if (b.far) {
                     a.position -= a.inverseMass * push;
                     b.position += b.inverseMass * push;
-                } else if (a.far) {
-                    // The far side gives way all of the overlap: what comes back overlaps no more
-                    // than Box2D lets bodies overlap.
+                } else {
                     a.position -= weights * push;
                     b.push += b.inverseMass * push;
-                } else {
-                    a.push -= a.inverseMass * push;
-                    b.position += weights * push;
                 }
-            });
+            }
         }
     }
 
     // The far bodies take their spaced poses; the queries see them there until the next step.
-    for (const CrowdPoint& point : crowdPoints) {
+    for (const CrowdPoint& point : crowdSorted) {
         BodySlot& slot = bodies[point.body];
         if (!slot.far) {
             if (point.push.x != 0 || point.push.y != 0) {
@@ -313,6 +317,10 @@ void PhysicsWorld::SetView(const Vec2& centre, const Vec2& halfExtents) {
 
 int PhysicsWorld::FarBodyCount() const {
     return static_cast<int>(_impl->farCount);
+}
+
+long long PhysicsWorld::HandOverCount() const {
+    return _impl->handOvers;
 }
 
 }  // namespace rw

@@ -113,8 +113,9 @@ public:
     /// The rectangle the player sees, told before each step (half extents negative or not finite:
     /// no view, and nothing goes far).
     void SetView(const Vec2& centre, const Vec2& halfExtents);
-    /// Crowd bodies that are far now.
+    /// Crowd bodies that are far now, and how many times one went far or came back so far.
     int FarBodyCount() const;
+    long long HandOverCount() const;
 
     // ---- Queries (order: collider creation order) --------------------------------------------
 

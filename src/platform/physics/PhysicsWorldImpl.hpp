@@ -435,6 +435,7 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter, PoseWatche
     std::vector<std::uint32_t> crowdBodies;  // bodies that may go far, far or not
     LayerMask crowdLayers = 0;               // the layers their colliders have had
     std::size_t farCount = 0;
+    long long handOvers = 0;
     std::uint32_t crowdStep = 1;
     bool steppingCrowd = false;      // inside StepCrowd
     std::uint32_t lastCameBack = 0;  // the latest cameBackStep of any body
