@@ -165,14 +165,19 @@ void PhysicsWorld::Impl::StepCrowd(float dt) {
         if (radius < 0) continue;
         const b2Vec2 at = slot.lastPosition;
         const float hold = radius + reach + hysteresis + largest;
+        // Round the mage, where most guests are, everything it could hold is inside the view
+        // grown by the margin, and simulated in full anyway.
+        const b2Vec2 out = Outside(at, viewCentre, viewHalf - b2Vec2(hold, hold));
+        if (std::max(out.x, out.y) <= margin) continue;
         crowdGrid.Visit(at - b2Vec2(hold, hold), at + b2Vec2(hold, hold), [&](std::uint32_t i) {
             const CrowdPoint& point = crowdPoints[i];
-            const float gap = b2Distance(point.position, at) - radius - point.radius;
-            if (gap > reach + hysteresis) return;
+            const float keep = radius + point.radius + reach;
+            const float distanceSquared = b2DistanceSquared(point.position, at);
+            if (distanceSquared > (keep + hysteresis) * (keep + hysteresis)) return;
             BodySlot& held = bodies[point.body];
             if (held.guestStep != crowdStep) held.guestCalls = false;
             held.guestStep = crowdStep;
-            held.guestCalls = held.guestCalls || gap <= reach;
+            held.guestCalls = held.guestCalls || distanceSquared <= keep * keep;
         });
     }
 
