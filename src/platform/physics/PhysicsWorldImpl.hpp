@@ -13,6 +13,11 @@
 // that follows the mage): Box2D would only move its box about with the body. It gets its
 // fixture the moment something it could meet in Box2D appears, and keeps it.
 //
+// A far crowd body (CrowdDetail.cpp) keeps its Box2D body and fixtures, disabled: no proxy, no
+// contact, skipped by Box2D's islands. Its pose and velocity are then its slot's (farPosition,
+// farVelocity); PlaceOf, the pose sync, the write-back and Rigidbody read them there, so the
+// static-trigger pairs and the queries see it where the bridge moved it.
+//
 // Components hold slot indices, never Box2D pointers. A slot's Collider* / Rigidbody* is valid
 // while the slot is in use: components leave their slot in OnDisable, which always runs before
 // they are freed. Reports hold Refs and are resolved again before each delivery.
