@@ -56,7 +56,8 @@ struct Held {
             ++grown;
         }
     }
-    void Gave(std::size_t bytes) { now -= bytes; }
+    // A block taken on another thread may be given back on this one.
+    void Gave(std::size_t bytes) { now = bytes < now ? now - bytes : 0; }
 };
 
 Held& HeldBytes() {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <thread>
 #include <vector>
 
 namespace rw::test {
@@ -109,6 +110,17 @@ TEST_F(Box2DMemoryTest, GrowthIsCountedWhenLargeBlocksComeToMoreThanEverBefore) 
     Box2DMemory::Release();
     b2Free(b2Alloc(900000));
     EXPECT_EQ(Box2DMemory::Grown(), before + 3);
+}
+
+TEST_F(Box2DMemoryTest, ABlockFromAnotherThreadGivenUpHereLeavesGrowthStillCounted) {
+    void* island = nullptr;
+    std::thread([&] { island = b2Alloc(300000); }).join();
+    b2Free(island);
+    Box2DMemory::Release();
+    const std::size_t before = Box2DMemory::Grown();
+    void* next = b2Alloc(400000);
+    EXPECT_EQ(Box2DMemory::Grown(), before + 1);
+    b2Free(next);
 }
 
 }  // namespace
