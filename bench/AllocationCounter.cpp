@@ -1,5 +1,6 @@
 #include "AllocationCounter.hpp"
 
+#include "platform/core/CountedAllocator.hpp"
 #include "platform/core/MemoryPool.hpp"
 #include "platform/physics/Box2DMemory.hpp"
 
@@ -116,10 +117,10 @@ void* pvalloc(std::size_t size) RUNEWAKE_LIBC_NOEXCEPT {
 
 namespace rw::bench {
 namespace {
-/// The engine's pool and Box2D's large blocks: either growing makes a frame that needed more
-/// memory than any before it.
+/// The engine's pool, Box2D's large blocks and the engine's counted lists: any of them growing
+/// makes a frame that needed more memory than any before it.
 std::size_t Grown() {
-    return MemoryPool::Grown() + Box2DMemory::Grown();
+    return MemoryPool::Grown() + Box2DMemory::Grown() + ListGrowth();
 }
 }  // namespace
 

@@ -225,7 +225,7 @@ void PhysicsWorld::Impl::StepCrowd(float dt) {
     const float perSecond = 1.0f / dt;
     crowdSorted.resize(crowdPoints.size());
     for (std::size_t k = 0; k < crowdSorted.size(); ++k) crowdSorted[k] = crowdPoints[crowdGrid.members[k]];
-    const std::vector<std::uint32_t>& cellStart = crowdGrid.start;
+    const auto& cellStart = crowdGrid.start;
     for (std::size_t k = 0; k < crowdSorted.size(); ++k) {
         CrowdPoint& a = crowdSorted[k];
         if (!a.far || !a.solid) continue;  // a far trigger flies through

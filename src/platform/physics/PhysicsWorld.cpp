@@ -17,14 +17,14 @@ bool ValidLayer(int layer) {
 /// Collects the fixtures whose broad-phase boxes meet the query box.
 class BoxQuery final : public b2QueryCallback {
 public:
-    explicit BoxQuery(std::vector<b2Fixture*>& found) : _found(found) {}
+    explicit BoxQuery(CountedVector<b2Fixture*>& found) : _found(found) {}
     bool ReportFixture(b2Fixture* fixture) override {
         _found.push_back(fixture);
         return true;
     }
 
 private:
-    std::vector<b2Fixture*>& _found;
+    CountedVector<b2Fixture*>& _found;
 };
 
 /// The circle test of the queries, on a fixture the broad phase named.
@@ -69,7 +69,7 @@ template <class Accept>
 void OverlapCircles(PhysicsWorld::Impl& impl, const Vec2& center, float radius, LayerMask mask,
                     Accept&& accept) {
     // The broad phase names the candidates.
-    std::vector<b2Fixture*>& candidates = impl.fixtureScratch;
+    auto& candidates = impl.fixtureScratch;
     candidates.clear();
     BoxQuery boxes(candidates);
     impl.world.QueryAABB(&boxes, BoxAround(center, radius));

@@ -140,6 +140,9 @@ std::uint32_t PhysicsWorld::Impl::CreateBody(Rigidbody* rb, Transform& transform
     } else {
         index = static_cast<std::uint32_t>(bodies.size());
         bodies.emplace_back();
+        // The free list never holds more than every slot: it grows with them, not when more
+        // bodies than ever are gone at once in some later step.
+        freeBodies.reserve(bodies.capacity());
     }
     BodySlot& slot = bodies[index];
     slot = BodySlot{};
@@ -288,7 +291,8 @@ void PhysicsWorld::Impl::RegisterCollider(Collider& collider) {
     } else {
         index = static_cast<std::uint32_t>(colliders.size());
         colliders.emplace_back();
-        neighbours.resize(colliders.size());  // here, where a new slot is made anyway
+        freeColliders.reserve(colliders.capacity());  // as the bodies' free list
+        neighbours.resize(colliders.size());          // here, where a new slot is made anyway
     }
     ColliderSlot& slot = colliders[index];
     const std::uint32_t incarnation = slot.incarnation;

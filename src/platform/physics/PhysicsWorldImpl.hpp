@@ -23,6 +23,7 @@
 // they are freed. Reports hold Refs and are resolved again before each delivery.
 #pragma once
 
+#include "platform/core/CountedAllocator.hpp"
 #include "platform/core/GameObject.hpp"
 #include "platform/core/PoolAllocator.hpp"
 #include "platform/physics/Collider.hpp"
@@ -33,6 +34,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -122,9 +124,9 @@ struct PointGrid {
     float cell = 1;
     b2Vec2 origin{0, 0};
     int columns = 0, rows = 0;
-    std::vector<std::uint32_t> start;    // per cell, its first member in `members`; one past the end
-    std::vector<std::uint32_t> members;  // indices into the caller's list, by cell
-    std::vector<std::uint32_t> cellOf;   // per point of the caller's list
+    CountedVector<std::uint32_t> start;    // per cell, its first member in `members`; one past the end
+    CountedVector<std::uint32_t> members;  // indices into the caller's list, by cell
+    CountedVector<std::uint32_t> cellOf;   // per point of the caller's list
 
     /// Sorts `count` points, `at(i)` each, into cells of at least `cell` (grown when the points
     /// spread too far for a grid of a few cells per point).
@@ -235,8 +237,8 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter, PoseWatche
     using Circle = physics_detail::Circle;
 
     /// What an overlap query found, with creation indices; kept so queries allocate nothing.
-    std::vector<std::pair<std::uint64_t, Collider*>> queryScratch;
-    std::vector<b2Fixture*> fixtureScratch;
+    CountedVector<std::pair<std::uint64_t, Collider*>> queryScratch;
+    CountedVector<b2Fixture*> fixtureScratch;
 
     explicit Impl(PhysicsWorld& owner);
     ~Impl() override;
@@ -385,10 +387,10 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter, PoseWatche
     b2World world{b2Vec2(0, 0)};
     std::array<LayerMask, kLayerCount> interacts{};
 
-    std::vector<BodySlot> bodies;
-    std::vector<std::uint32_t> freeBodies;
-    std::vector<std::uint32_t> liveBodies;
-    std::vector<std::uint32_t> movingBodies;  // the bodies that write back, for WriteBack
+    CountedVector<BodySlot> bodies;
+    CountedVector<std::uint32_t> freeBodies;
+    CountedVector<std::uint32_t> liveBodies;
+    CountedVector<std::uint32_t> movingBodies;  // the bodies that write back, for WriteBack
     // The bridge's own lists since the watches came keep recycled storage, so that no steady
     // frame allocates when a crowd outgrows what they held.
     PooledVector<physics_detail::Watch> watches;
@@ -396,9 +398,9 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter, PoseWatche
     PooledVector<std::uint32_t> movedWatches;  // listed since the last sync
     PooledVector<std::uint32_t> movedBodies;   // the sync's scratch
     std::uint32_t syncRound = 1;
-    std::vector<ColliderSlot> colliders;
-    std::vector<std::uint32_t> freeColliders;
-    std::vector<std::uint32_t> liveColliders;
+    CountedVector<ColliderSlot> colliders;
+    CountedVector<std::uint32_t> freeColliders;
+    CountedVector<std::uint32_t> liveColliders;
     /// The live colliders the pose sync looks at: all but those on the object of their
     /// Rigidbody, which that body's own sync looks at (a pick-up, an enemy: one look, not two).
     PooledVector<std::uint32_t> polledColliders;
@@ -406,15 +408,15 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter, PoseWatche
     std::uint64_t seenLayerChanges = 0;  // GameObject::LayerChanges() when the slots' layers were read
 
     /// Per layer, the static triggers and the moving colliders.
-    std::array<std::vector<physics_detail::StaticTrigger>, kLayerCount> staticTriggers;
-    std::array<std::vector<std::uint32_t>, kLayerCount> movers;
+    std::array<CountedVector<physics_detail::StaticTrigger>, kLayerCount> staticTriggers;
+    std::array<CountedVector<std::uint32_t>, kLayerCount> movers;
     LayerMask staticLayers = 0;  // the layers with static triggers
     /// Per layer, the colliders a moving one meets in Box2D: all but static triggers.
     std::array<std::uint32_t, kLayerCount> pairableOnLayer{};
     /// Per layer, the moving colliders without a fixture, and the layers that have some.
     std::array<std::uint32_t, kLayerCount> fixturelessMovers{};
     LayerMask fixturelessLayers = 0;
-    std::vector<physics_detail::Partner> partners;
+    CountedVector<physics_detail::Partner> partners;
     std::uint32_t freePartner = physics_detail::kNone;  // first unused entry of partners
     std::uint32_t trackStep = 0;
     std::size_t trackedTouching = 0;
@@ -437,8 +439,8 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter, PoseWatche
     PhysicsWorld::CrowdDetail crowdDetail;
     bool hasView = false;
     b2Vec2 viewCentre{0, 0}, viewHalf{0, 0};
-    std::vector<std::uint32_t> crowdBodies;  // bodies that may go far, far or not
-    LayerMask crowdLayers = 0;               // the layers their colliders have had
+    CountedVector<std::uint32_t> crowdBodies;  // bodies that may go far, far or not
+    LayerMask crowdLayers = 0;                 // the layers their colliders have had
     std::size_t farCount = 0;
     long long handOvers = 0;
     std::uint32_t crowdStep = 1;
@@ -454,16 +456,16 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter, PoseWatche
         bool far = false;
         std::uint32_t body = physics_detail::kNone;
     };
-    std::vector<CrowdPoint> crowdPoints;
-    std::vector<CrowdPoint> crowdSorted;
-    std::vector<std::uint32_t> guests;
+    CountedVector<CrowdPoint> crowdPoints;
+    CountedVector<CrowdPoint> crowdSorted;
+    CountedVector<std::uint32_t> guests;
     physics_detail::PointGrid crowdGrid;
     /// The colliders of far bodies as of the last step, for the queries.
-    std::vector<physics_detail::FarCircle> farCircles;
+    CountedVector<physics_detail::FarCircle> farCircles;
     physics_detail::PointGrid farGrid;
     float farReach = 0;  // the largest radius among farCircles
 
-    std::vector<Report> reports;
+    CountedVector<Report> reports;
     std::size_t cursor = 0;  // first report not yet delivered
     /// A filter over the trigger begins in the queue: a pair whose bit is clear has no begin
     /// waiting, so its end needs no search of the queue (a crowd ends hundreds a step). Bits
@@ -513,6 +515,12 @@ inline int PointGrid::Row(float y) const {
 template <class At>
 void PointGrid::Build(std::size_t count, float wanted, At&& at) {
     columns = rows = 0;
+    // Room for the most points and cells a grid of this many points can have (see `limit`),
+    // rounded up to a power of two: a crowd whose size or spread creeps up keeps its storage.
+    const std::size_t room = std::bit_ceil(count);
+    members.reserve(room);
+    cellOf.reserve(room);
+    start.reserve(4 * room + 65);
     members.clear();
     cellOf.resize(count);
     if (count == 0) return;

@@ -245,7 +245,7 @@ void PhysicsWorld::Impl::TrackTriggerPairs() {
     // A crowd's bodies lie all over memory: each is fetched a few movers ahead.
     constexpr std::size_t kAhead = 4;
     for (std::size_t layer = 0; layer < kLayerCount; ++layer) {
-        const std::vector<std::uint32_t>& list = movers[layer];
+        const auto& list = movers[layer];
         if (list.empty()) continue;
         const LayerMask reach = interacts[layer] & staticLayers;
         std::size_t met = 0;
