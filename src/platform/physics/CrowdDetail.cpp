@@ -146,13 +146,9 @@ void PhysicsWorld::Impl::StepCrowd(float dt) {
         largest = std::max(largest, slot.crowdRadius);
     }
     crowdGrid.Build(crowdPoints.size(), 2 * largest, [&](std::size_t i) { return crowdPoints[i].position; });
-    guests.clear();
-    for (const std::uint32_t index : movingBodies) {
-        if (bodies[index].crowdIndex == kNone && bodies[index].firstCollider != kNone)
-            guests.push_back(index);
-    }
-    for (const std::uint32_t guest : guests) {
+    for (const std::uint32_t guest : movingBodies) {
         const BodySlot& slot = bodies[guest];
+        if (slot.crowdIndex != kNone || slot.firstCollider == kNone) continue;
         // Only what could meet the crowd in Box2D: the circle that keeps the pick-ups round the
         // mage holds no enemy.
         float radius = -1;

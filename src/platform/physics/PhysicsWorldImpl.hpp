@@ -458,7 +458,6 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter, PoseWatche
     };
     CountedVector<CrowdPoint> crowdPoints;
     CountedVector<CrowdPoint> crowdSorted;
-    CountedVector<std::uint32_t> guests;
     physics_detail::PointGrid crowdGrid;
     /// The colliders of far bodies as of the last step, for the queries.
     CountedVector<physics_detail::FarCircle> farCircles;
