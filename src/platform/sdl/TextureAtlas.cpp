@@ -29,10 +29,7 @@ SDL_Texture* AtlasPage::Texture() {
         SDL_SetTextureScaleMode(_texture, SDL_ScaleModeNearest);
         // Static textures of a GPU start undefined; clear so padding is truly empty. The software
         // renderer's textures are surfaces, which SDL clears itself.
-        if (!_startsClear) {
-            const std::vector<Uint32> clear(static_cast<std::size_t>(_size) * _size, 0);
-            SDL_UpdateTexture(_texture, nullptr, clear.data(), _size * 4);
-        }
+        if (!_startsClear) ClearFrom(0);
         for (const Pending& upload : _pending) {
             SDL_UpdateTexture(_texture, &upload.rect, upload.pixels.data(), upload.rect.w * 4);
         }
