@@ -229,7 +229,10 @@ std::string SyncPath(const fs::path& path, bool folder) {
     return synced ? std::string() : path.string() + ": " + std::strerror(error);
 }
 
-bool Exists(const fs::path& path);
+bool Exists(const fs::path& path) {
+    std::error_code ec;
+    return fs::symlink_status(path, ec).type() != fs::file_type::not_found;
+}
 
 OpenResult TryOpen(const fs::path& path) {
     // A database made here holds nothing yet: it is built without a sync at each step and put on
@@ -308,11 +311,6 @@ std::string UtcStamp() {
     char text[32];
     std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &utc);
     return text;
-}
-
-bool Exists(const fs::path& path) {
-    std::error_code ec;
-    return fs::symlink_status(path, ec).type() != fs::file_type::not_found;
 }
 
 // A URI for SQLite naming `path` exactly, whatever characters it holds.
