@@ -164,7 +164,7 @@ int HasPrefsTable(sqlite3* db, bool& found) {
 }
 
 // Preparing checks the table's shape too: a prefs table without our columns or key fails here.
-int PrepareUpsert(sqlite3* db, SqliteProgressStore::Database& database) {
+int PrepareWrites(sqlite3* db, SqliteProgressStore::Database& database) {
     const int rc = sqlite3_prepare_v3(db, kUpsert, -1, SQLITE_PREPARE_PERSISTENT, &database.upsert, nullptr);
     if (rc != SQLITE_OK) return rc;
     return sqlite3_prepare_v3(db, kErase, -1, SQLITE_PREPARE_PERSISTENT, &database.erase, nullptr);
@@ -261,7 +261,7 @@ OpenResult TryOpen(const fs::path& path) {
     if (rc = HasPrefsTable(db, hasTable); rc != SQLITE_OK) return Failure(db, rc, false, "read schema");
     OpenResult result;
     if (hasTable) {
-        if ((rc = PrepareUpsert(db, *database)) != SQLITE_OK) return Failure(db, rc, true, "prepare write");
+        if ((rc = PrepareWrites(db, *database)) != SQLITE_OK) return Failure(db, rc, true, "prepare write");
         if ((rc = ReadAll(db, path, result.values)) != SQLITE_OK) return Failure(db, rc, true, "read");
     }
     // WAL with FULL syncs the log at every commit: one sync per Set, and a kill or power cut
@@ -284,7 +284,7 @@ OpenResult TryOpen(const fs::path& path) {
         return Failure(db, rc, false, "checkpoint interval");
     if (!hasTable) {
         if ((rc = Execute(db, kCreateTable)) != SQLITE_OK) return Failure(db, rc, true, "create table");
-        if ((rc = PrepareUpsert(db, *database)) != SQLITE_OK) return Failure(db, rc, true, "prepare write");
+        if ((rc = PrepareWrites(db, *database)) != SQLITE_OK) return Failure(db, rc, true, "prepare write");
     }
     const bool logSynced = ReserveLog(db, path);
     if (fresh) {
