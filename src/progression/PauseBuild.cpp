@@ -72,10 +72,12 @@ void PauseBuild::Refresh() {
         const GameObject* root = slot.root.Get();
         const Transform* row = root ? root->GetTransform().Parent() : nullptr;
         if (!row) continue;
-        if (std::find(rows.begin(), rows.end(), row) == rows.end()) rows.push_back(row);
+        if (std::find(rows.begin(), rows.end(), row) == rows.end()) {
+            rows.push_back(row);
+            if (RowLayout* layout = row->Object().GetComponent<RowLayout>()) layout->Arrange();
+        }
         if (root->ActiveSelf() && std::find(filled.begin(), filled.end(), row) == filled.end())
             filled.push_back(row);
-        if (RowLayout* layout = row->Object().GetComponent<RowLayout>()) layout->Arrange();
     }
     if (RectTransform* card = _card.Get()) {
         // An empty build shows its note in the first row's place.
