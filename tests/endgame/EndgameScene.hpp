@@ -5,13 +5,13 @@
 // ads client.
 #pragma once
 
+#include "content/ContentScene.hpp"
 #include "content/EndOfRunPanels.hpp"
 #include "endgame/CoinsAd.hpp"
 #include "endgame/GameOver.hpp"
 #include "endgame/Revival.hpp"
 #include "endgame/RevivalAd.hpp"
 #include "meta/MenuController.hpp"
-#include "platform/render/SpriteLibrary.hpp"
 #include "platform/services/AdUnits.hpp"
 #include "platform/services/AdsClient.hpp"
 #include "platform/services/MemoryProgressStore.hpp"
@@ -28,7 +28,6 @@
 #include "run/RunScene.hpp"
 
 #include <algorithm>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <thread>
@@ -161,8 +160,7 @@ struct EndgameScene : RunScene {
     int builds = 0;
 
     EndgameScene() {
-        world.Provide(std::make_shared<SpriteLibrary>())
-            .LoadDirectory(std::filesystem::path(RUNEWAKE_SOURCE_DIR) / "data" / "sprites");
+        ProvideSprites(world);
         GameOver::Coins = 0;
         world.RegisterScene("Menu", 0, [](World&) {});
         world.RegisterScene("Map_2", kMap, [this](World&) { Build(); });
