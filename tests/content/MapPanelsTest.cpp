@@ -43,6 +43,11 @@ struct MapWorld {
         const GameObject* object = world.FindByName(name, true);
         return object && object->ActiveInHierarchy();
     }
+    /// Where the interface object `name` lies on the screen (y down).
+    Rect ScreenRect(const std::string& name) const {
+        const GameObject* object = world.FindByName(name, true);
+        return Ui().Place(*object->GetComponent<RectTransform>())->screenRect;
+    }
     /// The mage falls; its death delay later the revival offer is up, its advertisement ready.
     void DieToTheOffer(double aliveSeconds = 0) {
         world.RunSeconds(aliveSeconds);
@@ -97,14 +102,10 @@ TEST(MapPanels, APausedBuildOfOneRowLeavesNoRoomForASecondRow) {
         }
         EXPECT_EQ(map.Ui().Tap("PauseButton"), TapResult::Pressed);
         map.world.RunFrames(1);
-        auto screen = [&](const std::string& name) {
-            const GameObject* object = map.world.FindByName(name, true);
-            return map.Ui().Place(*object->GetComponent<RectTransform>())->screenRect;
-        };
         // An empty build's note stands in the first row's place.
         const Rect last =
-            abilities == 0 ? screen("BuildRow0") : screen("BuildSlot" + std::to_string(abilities - 1));
-        const Rect health = screen("Health"), resume = screen("ResumeButton");
+            map.ScreenRect(abilities == 0 ? "BuildRow0" : "BuildSlot" + std::to_string(abilities - 1));
+        const Rect health = map.ScreenRect("Health"), resume = map.ScreenRect("ResumeButton");
         return Gaps{health.y - (last.y + last.height), resume.y - (health.y + health.height)};
     };
     const Gaps full = gaps(9);  // both rows
@@ -128,13 +129,10 @@ TEST(MapPanels, APausedBuildOfTwoAbilitiesSitsCentredUnderItsHeading) {
     }
     ASSERT_EQ(map.Ui().Tap("PauseButton"), TapResult::Pressed);
     map.world.RunFrames(1);
-    auto screen = [&](const char* name) {
-        const GameObject* object = map.world.FindByName(name, true);
-        return map.Ui().Place(*object->GetComponent<RectTransform>())->screenRect;
-    };
     EXPECT_TRUE(map.Shown("BuildSlot1"));
     EXPECT_FALSE(map.Shown("BuildSlot2"));
-    const Rect first = screen("BuildSlot0"), second = screen("BuildSlot1"), heading = screen("BuildHeading");
+    const Rect first = map.ScreenRect("BuildSlot0"), second = map.ScreenRect("BuildSlot1"),
+               heading = map.ScreenRect("BuildHeading");
     EXPECT_NEAR((first.x + second.x + second.width) / 2, heading.Center().x, 1.0f);
     EXPECT_GT(second.x, first.x + first.width);  // side by side, apart
 }
