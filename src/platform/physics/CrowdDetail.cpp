@@ -12,7 +12,9 @@
 
 namespace rw {
 
+using physics_detail::CrowdPoint;
 using physics_detail::kNone;
+using physics_detail::SpacedPoint;
 
 namespace {
 
@@ -28,15 +30,25 @@ constexpr float kMaxTranslation = b2_maxTranslation;
 }  // namespace
 
 void PhysicsWorld::Impl::UpdateCrowdShape(std::uint32_t index) {
-    BodySlot& slot = bodies[index];
-    slot.crowdRadius = 0;
-    slot.crowdSolid = false;
+    const BodySlot& slot = bodies[index];
+    if (slot.crowdIndex == kNone) return;
+    physics_detail::CrowdPoint& point = crowdPoints[slot.crowdIndex];
+    point.radius = 0;
+    point.solid = false;
+    point.collider = kNone;
     for (std::uint32_t c = slot.firstCollider; c != kNone; c = colliders[c].nextOnBody) {
-        const Circle& circle = colliders[c].built;
-        slot.crowdRadius = std::max(slot.crowdRadius, circle.center.Length() + circle.radius);
-        slot.crowdSolid = slot.crowdSolid || !colliders[c].builtTrigger;
-        if (slot.crowdIndex != kNone) crowdLayers |= MaskOf(colliders[c].layer);
+        const ColliderSlot& collider = colliders[c];
+        const Circle& circle = collider.built;
+        point.radius = std::max(point.radius, circle.center.Length() + circle.radius);
+        point.solid = point.solid || !collider.builtTrigger;
+        crowdLayers |= MaskOf(collider.layer);
+        // Only a body with one collider keeps it here.
+        point.collider = c == slot.firstCollider && collider.nextOnBody == kNone ? c : kNone;
+        point.incarnation = collider.incarnation;
+        point.colliderCenter = circle.center;
+        point.colliderRadius = circle.radius;
     }
+    point.inverseMass = point.solid ? 1.0f / slot.rigidbody->_mass : 0.0f;
 }
 
 void PhysicsWorld::Impl::UpdateCrowdMembership(std::uint32_t index) {
@@ -48,14 +60,21 @@ void PhysicsWorld::Impl::UpdateCrowdMembership(std::uint32_t index) {
     if (member) {
         slot.crowdIndex = static_cast<std::uint32_t>(crowdBodies.size());
         crowdBodies.push_back(index);
+        physics_detail::CrowdPoint& point = crowdPoints.emplace_back();
+        point.body = index;
+        point.damping = rb->_linearDamping;
         UpdateCrowdShape(index);
         return;
     }
     if (slot.far) ComeBack(index);
     const std::uint32_t place = slot.crowdIndex;
     crowdBodies[place] = crowdBodies.back();
-    bodies[crowdBodies[place]].crowdIndex = place;
+    crowdPoints[place] = crowdPoints.back();
+    BodySlot& moved = bodies[crowdBodies[place]];
+    moved.crowdIndex = place;
+    if (moved.far) moved.rigidbody->_farIndex = place;
     crowdBodies.pop_back();
+    crowdPoints.pop_back();
     slot.crowdIndex = kNone;
 }
 
@@ -74,9 +93,13 @@ bool PhysicsWorld::Impl::TouchesReportingPair(const b2Body& body) const {
 void PhysicsWorld::Impl::GoFar(std::uint32_t index) {
     BodySlot& slot = bodies[index];
     b2Body& body = *slot.body;
-    slot.farPosition = body.GetPosition();
-    slot.farVelocity = body.GetLinearVelocity();
+    physics_detail::CrowdPoint& point = crowdPoints[slot.crowdIndex];
+    point.position = body.GetPosition();
+    point.velocity = body.GetLinearVelocity();
+    point.rotation = b2Rot(slot.lastAngle);  // fixed while it is far
+    point.far = true;
     slot.far = true;
+    slot.rigidbody->_farIndex = slot.crowdIndex;
     ++farCount;
     ++handOvers;
     // Its contacts go with its proxies; none of them reports its end (TouchesReportingPair).
@@ -86,16 +109,19 @@ void PhysicsWorld::Impl::GoFar(std::uint32_t index) {
 void PhysicsWorld::Impl::ComeBack(std::uint32_t index) {
     BodySlot& slot = bodies[index];
     b2Body& body = *slot.body;
+    physics_detail::CrowdPoint& point = crowdPoints[slot.crowdIndex];
+    point.far = false;
     slot.far = false;
+    slot.rigidbody->_farIndex = Rigidbody::kNoSlot;
     --farCount;
     ++handOvers;
     // Its pairs begin in the step it comes back in: the next one, when it comes back between.
     slot.cameBackStep = steppingCrowd ? crowdStep : crowdStep + 1;
     lastCameBack = slot.cameBackStep;
-    body.SetTransform(slot.farPosition, slot.lastAngle);
-    body.SetLinearVelocity(slot.farVelocity);
+    body.SetTransform(point.position, slot.lastAngle);
+    body.SetLinearVelocity(point.velocity);
     body.SetEnabled(true);  // its pairs are found at the start of the next Box2D step
-    slot.lastPosition = slot.farPosition;
+    slot.lastPosition = point.position;
 }
 
 bool PhysicsWorld::Impl::CrowdPairCameBack(std::uint32_t a, std::uint32_t b) const {
@@ -132,18 +158,10 @@ void PhysicsWorld::Impl::StepCrowd(float dt) {
     const float reach = crowdDetail.guestReach;
 
     // The crowd where the step begins, in a grid: each guest holds those round it in full.
-    crowdPoints.resize(crowdBodies.size());
     float largest = 0;
-    for (std::size_t i = 0; i < crowdBodies.size(); ++i) {
-        const BodySlot& slot = bodies[crowdBodies[i]];
-        crowdPoints[i] = {slot.far ? slot.farPosition : slot.lastPosition,
-                          {0, 0},
-                          slot.crowdRadius,
-                          0,
-                          slot.crowdSolid,
-                          slot.far,
-                          crowdBodies[i]};
-        largest = std::max(largest, slot.crowdRadius);
+    for (CrowdPoint& point : crowdPoints) {
+        if (!point.far) point.position = bodies[point.body].lastPosition;
+        largest = std::max(largest, point.radius);
     }
     crowdGrid.Build(crowdPoints.size(), 2 * largest, [&](std::size_t i) { return crowdPoints[i].position; });
     for (const std::uint32_t guest : movingBodies) {
@@ -170,7 +188,7 @@ void PhysicsWorld::Impl::StepCrowd(float dt) {
             const float keep = radius + point.radius + reach;
             const float distanceSquared = b2DistanceSquared(point.position, at);
             if (distanceSquared > (keep + hysteresis) * (keep + hysteresis)) return;
-            BodySlot& held = bodies[point.body];
+            CrowdPoint& held = crowdPoints[i];
             if (held.guestStep != crowdStep) held.guestCalls = false;
             held.guestStep = crowdStep;
             held.guestCalls = held.guestCalls || distanceSquared <= keep * keep;
@@ -178,37 +196,30 @@ void PhysicsWorld::Impl::StepCrowd(float dt) {
     }
 
     // Hand-overs, in the order of crowdBodies.
-    for (const std::uint32_t index : crowdBodies) {
-        BodySlot& slot = bodies[index];
-        const bool held = slot.guestStep == crowdStep;
-        if (slot.far) {
-            const b2Vec2 out = Outside(slot.farPosition, viewCentre, viewHalf);
-            if ((out.x <= margin && out.y <= margin) || (held && slot.guestCalls)) ComeBack(index);
+    for (const CrowdPoint& point : crowdPoints) {
+        const bool held = point.guestStep == crowdStep;
+        if (point.far) {
+            const b2Vec2 out = Outside(point.position, viewCentre, viewHalf);
+            if ((out.x <= margin && out.y <= margin) || (held && point.guestCalls)) ComeBack(point.body);
             continue;
         }
         if (held) continue;
-        const b2Vec2 out = Outside(slot.lastPosition, viewCentre, viewHalf);
+        const b2Vec2 out = Outside(point.position, viewCentre, viewHalf);
         if (std::max(out.x, out.y) <= margin + hysteresis) continue;
-        if (TouchesReportingPair(*slot.body)) continue;
-        GoFar(index);
+        if (TouchesReportingPair(*bodies[point.body].body)) continue;
+        GoFar(point.body);
     }
     if (farCount == 0) return;
 
     // The far crowd moves as Box2D would move a body nothing touches: damped, then carried by its
     // velocity, no farther than Box2D lets a body go in one step.
     for (CrowdPoint& point : crowdPoints) {
-        BodySlot& slot = bodies[point.body];
-        point.far = slot.far;
-        point.push.SetZero();
-        point.inverseMass = slot.crowdSolid ? slot.inverseMass : 0;
-        if (!slot.far) continue;
-        const float damping = slot.rigidbody->_linearDamping;
-        if (damping > 0) slot.farVelocity *= 1.0f / (1.0f + dt * damping);
-        b2Vec2 move = dt * slot.farVelocity;
+        if (!point.far) continue;
+        if (point.damping > 0) point.velocity *= 1.0f / (1.0f + dt * point.damping);
+        b2Vec2 move = dt * point.velocity;
         const float length = move.Length();
         if (length > kMaxTranslation) move *= kMaxTranslation / length;
-        slot.farPosition += move;
-        point.position = slot.farPosition;
+        point.position += move;
     }
 
     // Spacing: every overlapping pair with a far solid side is pushed apart, each side by its
@@ -219,60 +230,89 @@ void PhysicsWorld::Impl::StepCrowd(float dt) {
     // grid made at the step's start: a body moves a fraction of a cell in a step, so its
     // neighbours are still in the cells round it.
     const float perSecond = 1.0f / dt;
-    crowdSorted.resize(crowdPoints.size());
-    for (std::size_t k = 0; k < crowdSorted.size(); ++k) crowdSorted[k] = crowdPoints[crowdGrid.members[k]];
+    const std::size_t count = crowdPoints.size();
+    const auto& members = crowdGrid.members;
+    crowdSorted.resize(count);
+    solidNearBefore.resize(count + 1);
+    solidNearBefore[0] = 0;
+    for (std::size_t k = 0; k < count; ++k) {
+        const CrowdPoint& point = crowdPoints[members[k]];
+        crowdSorted[k] = {point.position, {0, 0}, point.radius, point.inverseMass, point.solid, point.far};
+        solidNearBefore[k + 1] = solidNearBefore[k] + (point.solid && !point.far ? 1 : 0);
+    }
     const auto& cellStart = crowdGrid.start;
-    for (std::size_t k = 0; k < crowdSorted.size(); ++k) {
-        CrowdPoint& a = crowdSorted[k];
+    for (std::uint32_t k = 0; k < count; ++k) {
+        SpacedPoint& a = crowdSorted[k];
         if (!a.far || !a.solid) continue;  // a far trigger flies through
+        const auto space = [&](SpacedPoint& b) {
+            const b2Vec2 d = b.position - a.position;
+            // Box2D leaves touching bodies overlapping by its slop, and so does the spacing:
+            // neighbours stay touching, as they would in Box2D.
+            const float reachAB = a.radius + b.radius - b2_linearSlop;
+            const float distanceSquared = d.LengthSquared();
+            if (reachAB <= 0 || distanceSquared >= reachAB * reachAB) return;
+            const float distance = std::sqrt(distanceSquared);
+            // Two bodies on one spot part along x, the same way every time.
+            const b2Vec2 normal = distance > 1e-6f ? (1.0f / distance) * d : b2Vec2(1, 0);
+            const float weights = a.inverseMass + b.inverseMass;
+            const b2Vec2 push = (reachAB - distance) / weights * normal;
+            if (b.far) {
+                a.position -= a.inverseMass * push;
+                b.position += b.inverseMass * push;
+            } else {
+                a.position -= weights * push;
+                b.push += b.inverseMass * push;
+            }
+        };
         const float box = a.radius + largest;
         const int c0 = crowdGrid.Column(a.position.x - box), c1 = crowdGrid.Column(a.position.x + box);
         const int r0 = crowdGrid.Row(a.position.y - box), r1 = crowdGrid.Row(a.position.y + box);
         for (int r = r0; r <= r1; ++r) {
             const std::size_t row = static_cast<std::size_t>(r * crowdGrid.columns);
-            for (std::uint32_t l = cellStart[row + static_cast<std::size_t>(c0)];
-                 l < cellStart[row + static_cast<std::size_t>(c1) + 1]; ++l) {
-                CrowdPoint& b = crowdSorted[l];
-                // Each far pair once, from its first side.
-                if (l == k || !b.solid || (b.far && l < k)) continue;
-                const b2Vec2 d = b.position - a.position;
-                // Box2D leaves touching bodies overlapping by its slop, and so does the spacing:
-                // neighbours stay touching, as they would in Box2D.
-                const float reachAB = a.radius + b.radius - b2_linearSlop;
-                const float distanceSquared = d.LengthSquared();
-                if (reachAB <= 0 || distanceSquared >= reachAB * reachAB) continue;
-                const float distance = std::sqrt(distanceSquared);
-                // Two bodies on one spot part along x, the same way every time.
-                const b2Vec2 normal = distance > 1e-6f ? (1.0f / distance) * d : b2Vec2(1, 0);
-                const float weights = a.inverseMass + b.inverseMass;
-                const b2Vec2 push = (reachAB - distance) / weights * normal;
-                if (b.far) {
-                    a.position -= a.inverseMass * push;
-                    b.position += b.inverseMass * push;
-                } else {
-                    a.position -= weights * push;
-                    b.push += b.inverseMass * push;
+            const std::uint32_t first = cellStart[row + static_cast<std::size_t>(c0)];
+            const std::uint32_t end = cellStart[row + static_cast<std::size_t>(c1) + 1];
+            // Each far pair once, from its first side: before this body, only those in Box2D,
+            // and most stretches of the far crowd hold none.
+            const std::uint32_t before = std::min(end, k);
+            if (first < before && solidNearBefore[before] != solidNearBefore[first]) {
+                for (std::uint32_t l = first; l < before; ++l) {
+                    SpacedPoint& b = crowdSorted[l];
+                    if (!b.far && b.solid) space(b);
                 }
+            }
+            for (std::uint32_t l = std::max(first, k + 1); l < end; ++l) {
+                SpacedPoint& b = crowdSorted[l];
+                if (b.solid) space(b);
             }
         }
     }
 
     // The far bodies take their spaced poses; the queries see them there until the next step.
-    for (const CrowdPoint& point : crowdSorted) {
-        BodySlot& slot = bodies[point.body];
-        if (!slot.far) {
-            if (point.push.x != 0 || point.push.y != 0) {
+    for (std::size_t k = 0; k < count; ++k) {
+        const SpacedPoint& spaced = crowdSorted[k];
+        CrowdPoint& point = crowdPoints[members[k]];
+        if (!spaced.far) {
+            if (spaced.push.x != 0 || spaced.push.y != 0) {
                 // Corrected as Box2D corrects an overlap: a share per step, never more than its limit.
-                b2Vec2 push = b2_baumgarte * point.push;
+                b2Vec2 push = b2_baumgarte * spaced.push;
                 const float length = push.Length();
                 if (length > b2_maxLinearCorrection) push *= b2_maxLinearCorrection / length;
-                slot.body->SetLinearVelocity(slot.body->GetLinearVelocity() + perSecond * push);
+                b2Body& body = *bodies[point.body].body;
+                body.SetLinearVelocity(body.GetLinearVelocity() + perSecond * push);
             }
             continue;
         }
-        slot.farPosition = point.position;
-        const b2Transform place(slot.farPosition, b2Rot(slot.lastAngle));
-        for (std::uint32_t c = slot.firstCollider; c != kNone; c = colliders[c].nextOnBody) {
+        point.position = spaced.position;
+        const b2Transform place(point.position, point.rotation);
+        if (point.collider != kNone) {
+            physics_detail::FarCircle& far = farCircles.emplace_back();
+            far.circle = {b2Mul(place, point.colliderCenter), point.colliderRadius};
+            far.slot = point.collider;
+            far.incarnation = point.incarnation;
+            farReach = std::max(farReach, point.colliderRadius);
+            continue;
+        }
+        for (std::uint32_t c = bodies[point.body].firstCollider; c != kNone; c = colliders[c].nextOnBody) {
             const ColliderSlot& collider = colliders[c];
             physics_detail::FarCircle& far = farCircles.emplace_back();
             far.circle = {b2Mul(place, collider.built.center), collider.built.radius};

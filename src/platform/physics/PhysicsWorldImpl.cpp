@@ -111,6 +111,7 @@ PhysicsWorld::Impl::~Impl() {
         if (Rigidbody* rb = bodies[index].rigidbody) {
             rb->_physics = nullptr;
             rb->_slot = Rigidbody::kNoSlot;
+            rb->_farIndex = Rigidbody::kNoSlot;
         }
     }
     for (const physics_detail::Watch& watch : watches) {
@@ -182,8 +183,11 @@ b2Body& PhysicsWorld::Impl::EnsureBox2DBody(std::uint32_t index) {
     return *slot.body;
 }
 
-b2Transform PhysicsWorld::Impl::PlaceOf(const BodySlot& slot) {
-    if (slot.far) return b2Transform(slot.farPosition, b2Rot(slot.lastAngle));
+b2Transform PhysicsWorld::Impl::PlaceOf(const BodySlot& slot) const {
+    if (slot.far) {
+        const physics_detail::CrowdPoint& point = crowdPoints[slot.crowdIndex];
+        return b2Transform(point.position, point.rotation);
+    }
     return slot.body ? slot.body->GetTransform() : b2Transform(slot.lastPosition, b2Rot(slot.lastAngle));
 }
 
@@ -197,7 +201,10 @@ void PhysicsWorld::Impl::DestroyBody(std::uint32_t index) {
     // Fixtures first, each through Detach, so every collider learns it has left.
     while (bodies[index].firstCollider != kNone) Detach(colliders[bodies[index].firstCollider]);
     if (bodies[index].far) {
-        bodies[index].far = false;  // its Box2D body goes as it is
+        // Its Box2D body goes as it is.
+        bodies[index].far = false;
+        crowdPoints[bodies[index].crowdIndex].far = false;
+        bodies[index].rigidbody->_farIndex = Rigidbody::kNoSlot;
         --farCount;
     }
     SetWritesBack(index, false);
@@ -216,7 +223,10 @@ void PhysicsWorld::Impl::DestroyBody(std::uint32_t index) {
 void PhysicsWorld::Impl::ApplyMass(BodySlot& slot) {
     if (!slot.rigidbody || slot.type != b2_dynamicBody) return;
     const Rigidbody& rb = *slot.rigidbody;
-    slot.inverseMass = 1.0f / rb._mass;
+    if (slot.crowdIndex != kNone) {
+        physics_detail::CrowdPoint& point = crowdPoints[slot.crowdIndex];
+        point.inverseMass = point.solid ? 1.0f / rb._mass : 0.0f;
+    }
     b2MassData mass;
     mass.mass = rb._mass;
     mass.center.SetZero();  // the centre of mass stays at the object's position
@@ -253,7 +263,8 @@ void PhysicsWorld::Impl::AddRigidbody(Rigidbody& rb) {
 void PhysicsWorld::Impl::RemoveRigidbody(Rigidbody& rb) {
     if (rb._slot == Rigidbody::kNoSlot) return;
     if (bodies[rb._slot].far) {
-        rb._velocity = Vec2(bodies[rb._slot].farVelocity.x, bodies[rb._slot].farVelocity.y);
+        const b2Vec2& v = crowdPoints[bodies[rb._slot].crowdIndex].velocity;
+        rb._velocity = Vec2(v.x, v.y);
     } else if (const b2Body* body = bodies[rb._slot].body) {
         rb._velocity = Vec2(body->GetLinearVelocity().x, body->GetLinearVelocity().y);
         if (!rb._fixedRotation) rb._angularVelocity = body->GetAngularVelocity() * kRadToDeg;
@@ -452,6 +463,7 @@ void PhysicsWorld::Impl::UpdateShape(ColliderSlot& slot, const Circle& circle) {
     slot.built = circle;
     if (!slot.fixture) {
         StaticTriggerChanged(slot);
+        UpdateCrowdShape(slot.body);
         return;
     }
     auto* shape = static_cast<b2CircleShape*>(slot.fixture->GetShape());
@@ -554,7 +566,10 @@ void PhysicsWorld::Impl::SyncIn() {
         const Pose pose = PoseOf(*slot.transform);
         if (!pose.valid) continue;  // a pose that is not a number leaves the body where it was
         if (slot.far) {
-            slot.farPosition = pose.position;  // Box2D takes it when the body comes back
+            // Box2D takes it when the body comes back.
+            physics_detail::CrowdPoint& point = crowdPoints[slot.crowdIndex];
+            point.position = pose.position;
+            point.rotation = b2Rot(pose.angle);
         } else if (slot.body) {
             slot.body->SetTransform(pose.position, pose.angle);
         }
@@ -645,9 +660,10 @@ void PhysicsWorld::Impl::WriteBack() {
         }
         BodySlot& slot = bodies[movingBodies[i]];
         if (slot.far) {
-            if (slot.farPosition == slot.lastPosition) continue;
-            slot.lastPosition = slot.farPosition;
-            slot.transform->SetPoseFromPhysics(Vec2(slot.farPosition.x, slot.farPosition.y), nullptr);
+            const b2Vec2 position = crowdPoints[slot.crowdIndex].position;
+            if (position == slot.lastPosition) continue;
+            slot.lastPosition = position;
+            slot.transform->SetPoseFromPhysics(Vec2(position.x, position.y), nullptr);
             continue;
         }
         const b2Vec2 position = slot.body->GetPosition();

@@ -14,9 +14,9 @@
 // fixture the moment something it could meet in Box2D appears, and keeps it.
 //
 // A far crowd body (CrowdDetail.cpp) keeps its Box2D body and fixtures, disabled: no proxy, no
-// contact, skipped by Box2D's islands. Its pose and velocity are then its slot's (farPosition,
-// farVelocity); PlaceOf, the pose sync, the write-back and Rigidbody read them there, so the
-// static-trigger pairs and the queries see it where the bridge moved it.
+// contact, skipped by Box2D's islands. Its pose and velocity are then its CrowdPoint's;
+// PlaceOf, the pose sync, the write-back and Rigidbody read them there, so the static-trigger
+// pairs and the queries see it where the bridge moved it.
 //
 // Components hold slot indices, never Box2D pointers. A slot's Collider* / Rigidbody* is valid
 // while the slot is in use: components leave their slot in OnDisable, which always runs before
@@ -85,17 +85,42 @@ struct BodySlot {
     std::uint32_t movingIndex = kNone;    // place in Impl::movingBodies while it writes back
     std::uint32_t watch = kNone;          // its transform's entry in Impl::watches
     std::uint32_t nextOnWatch = kNone;    // the next body following the same transform
-    // The far crowd (CrowdDetail.cpp).
+    // The far crowd (CrowdDetail.cpp); the rest of a crowd body's state is its CrowdPoint.
     std::uint32_t crowdIndex = kNone;  // place in Impl::crowdBodies while it may go far
-    bool far = false;                  // out of Box2D: the pose and velocity below are its own
-    bool crowdSolid = false;           // has a solid collider: takes part in the spacing
-    float crowdRadius = 0;             // its colliders' reach from the body's origin
-    float inverseMass = 1;             // as the spacing shares a push
-    b2Vec2 farPosition{0, 0};
-    b2Vec2 farVelocity{0, 0};
-    std::uint32_t cameBackStep = 0;  // Impl::crowdStep when it last came back
-    std::uint32_t guestStep = 0;     // Impl::crowdStep when a guest last held it in full
-    bool guestCalls = false;         // that guest stands within guestReach: it must come back
+    bool far = false;                  // out of Box2D: its CrowdPoint holds its pose and velocity
+    std::uint32_t cameBackStep = 0;    // Impl::crowdStep when it last came back
+};
+
+/// What the far crowd's passes read of a crowd body, kept by its place in Impl::crowdBodies:
+/// each step streams these instead of fetching every body's slot a few times over.
+struct CrowdPoint {
+    b2Vec2 position{0, 0};  // far: its own; in Box2D: where the step began
+    b2Vec2 velocity{0, 0};  // far: its own
+    b2Rot rotation{0};      // far: its slot's lastAngle, turned once when it went far
+    float radius = 0;       // its colliders' reach from the body's origin
+    float inverseMass = 0;  // as the spacing shares a push; 0 without a solid collider
+    float damping = 0;      // its Rigidbody's
+    std::uint32_t body = kNone;
+    std::uint32_t guestStep = 0;  // Impl::crowdStep when a guest last held it in full
+    bool guestCalls = false;      // that guest stands within guestReach: it must come back
+    bool solid = false;           // has a solid collider: takes part in the spacing
+    bool far = false;             // as its slot's
+    // Its one collider (kNone with none or several), so a far body's circle for the queries
+    // is made without fetching the collider's slot.
+    std::uint32_t collider = kNone;
+    std::uint32_t incarnation = 0;
+    b2Vec2 colliderCenter{0, 0};  // in the body's frame
+    float colliderRadius = 0;
+};
+
+/// A crowd body as the spacing reads and moves it, by grid order.
+struct SpacedPoint {
+    b2Vec2 position{0, 0};
+    b2Vec2 push{0, 0};  // what the far crowd gives a body in Box2D in this step
+    float radius = 0;
+    float inverseMass = 0;
+    bool solid = false;
+    bool far = false;
 };
 
 /// A transform that bodies follow (nearly always one), told of its moves by anything but
@@ -359,7 +384,7 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter, PoseWatche
     /// The body's Box2D body, made now if it has none yet (a static one, at its pose).
     b2Body& EnsureBox2DBody(std::uint32_t bodySlot);
     /// Where the body stands, as Box2D's transform.
-    static b2Transform PlaceOf(const BodySlot& slot);
+    b2Transform PlaceOf(const BodySlot& slot) const;
     /// An attached collider's circle in the world, where its body stands now.
     Circle WorldCircle(const ColliderSlot& slot) const {
         return {b2Mul(PlaceOf(bodies[slot.body]), slot.built.center), slot.built.radius};
@@ -446,18 +471,12 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter, PoseWatche
     std::uint32_t crowdStep = 1;
     bool steppingCrowd = false;      // inside StepCrowd
     std::uint32_t lastCameBack = 0;  // the latest cameBackStep of any body
-    /// The step's scratch: the crowd by grid order, with what the spacing reads.
-    struct CrowdPoint {
-        b2Vec2 position{0, 0};
-        b2Vec2 push{0, 0};  // what the far crowd gives a body in Box2D in this step
-        float radius = 0;
-        float inverseMass = 0;
-        bool solid = false;
-        bool far = false;
-        std::uint32_t body = physics_detail::kNone;
-    };
-    CountedVector<CrowdPoint> crowdPoints;
-    CountedVector<CrowdPoint> crowdSorted;
+    /// By place in crowdBodies.
+    CountedVector<physics_detail::CrowdPoint> crowdPoints;
+    /// The step's scratch: the crowd by grid order, and per place there how many bodies in
+    /// Box2D with a solid collider come before it.
+    CountedVector<physics_detail::SpacedPoint> crowdSorted;
+    CountedVector<std::uint32_t> solidNearBefore;
     physics_detail::PointGrid crowdGrid;
     /// The colliders of far bodies as of the last step, for the queries.
     CountedVector<physics_detail::FarCircle> farCircles;

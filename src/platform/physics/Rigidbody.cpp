@@ -82,8 +82,10 @@ void Rigidbody::SetType(BodyType type) {
 Vec2 Rigidbody::Velocity() const {
     if (_type == BodyType::Static) return {0, 0};
     if (_physics && _slot != kNoSlot) {
-        const physics_detail::BodySlot& slot = _physics->_impl->bodies[_slot];
-        const b2Vec2& v = slot.far ? slot.farVelocity : slot.body->GetLinearVelocity();
+        // A far body's velocity lies with the far crowd's, not in its slot or Box2D body.
+        const PhysicsWorld::Impl& impl = *_physics->_impl;
+        const b2Vec2& v = _farIndex != kNoSlot ? impl.crowdPoints[_farIndex].velocity
+                                               : impl.bodies[_slot].body->GetLinearVelocity();
         return {v.x, v.y};
     }
     return _velocity;
@@ -93,11 +95,11 @@ void Rigidbody::SetVelocity(const Vec2& velocity) {
     const Vec2 v = IsFinite(velocity) ? velocity : Vec2(0, 0);
     if (_type == BodyType::Static) return;
     if (_physics && _slot != kNoSlot) {
-        physics_detail::BodySlot& slot = _physics->_impl->bodies[_slot];
-        if (slot.far) {
-            slot.farVelocity.Set(v.x, v.y);
+        PhysicsWorld::Impl& impl = *_physics->_impl;
+        if (_farIndex != kNoSlot) {
+            impl.crowdPoints[_farIndex].velocity.Set(v.x, v.y);
         } else {
-            slot.body->SetLinearVelocity(b2Vec2(v.x, v.y));
+            impl.bodies[_slot].body->SetLinearVelocity(b2Vec2(v.x, v.y));
         }
     } else {
         _velocity = v;
@@ -141,7 +143,7 @@ void Rigidbody::SetCrowd(bool crowd) {
 }
 
 bool Rigidbody::IsFar() const {
-    return _physics && _slot != kNoSlot && _physics->_impl->bodies[_slot].far;
+    return _farIndex != kNoSlot;
 }
 
 void Rigidbody::SetMass(float mass) {
@@ -152,7 +154,10 @@ void Rigidbody::SetMass(float mass) {
 void Rigidbody::SetLinearDamping(float damping) {
     _linearDamping = std::isfinite(damping) && damping > 0 ? damping : 0.0f;
     if (!_physics || _slot == kNoSlot) return;
-    if (b2Body* body = _physics->_impl->bodies[_slot].body) body->SetLinearDamping(_linearDamping);
+    PhysicsWorld::Impl& impl = *_physics->_impl;
+    const physics_detail::BodySlot& slot = impl.bodies[_slot];
+    if (slot.body) slot.body->SetLinearDamping(_linearDamping);
+    if (slot.crowdIndex != physics_detail::kNone) impl.crowdPoints[slot.crowdIndex].damping = _linearDamping;
 }
 
 void Rigidbody::SetSimulated(bool simulated) {

@@ -75,8 +75,9 @@ private:
 
     static constexpr std::uint32_t kNoSlot = 0xffffffffu;
 
-    PhysicsWorld* _physics = nullptr;  // while in the world
-    std::uint32_t _slot = kNoSlot;     // place in the physics world's body table
+    PhysicsWorld* _physics = nullptr;   // while in the world
+    std::uint32_t _slot = kNoSlot;      // place in the physics world's body table
+    std::uint32_t _farIndex = kNoSlot;  // its place in the far crowd while far (IsFar)
     BodyType _type = BodyType::Dynamic;
     Vec2 _velocity{0, 0};  // while outside the world; the Box2D body holds it inside
     float _angularVelocity = 0;
