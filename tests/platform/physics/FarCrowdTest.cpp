@@ -309,6 +309,38 @@ TEST(FarCrowd, FarBodiesAreFoundByQueriesAndKeepVelocityAndPoseWhenTheyComeBack)
     EXPECT_EQ(s.physics.FarBodyCount(), 0);
 }
 
+TEST(FarCrowd, FarBodiesKeepTheirOwnVelocityAndDampingWhileOthersLeaveTheCrowd) {
+    StillView s(true);
+    // Far apart, so the spacing leaves them alone; the first to come leaves first.
+    std::vector<GameObject*> far;
+    for (int i = 0; i < 4; ++i) far.push_back(&s.Member("f" + std::to_string(i), {20, 4.0f * i}, 0.4f));
+    s.Step(3);
+    ASSERT_EQ(s.physics.FarBodyCount(), 4);
+    far[0]->SetActive(false);
+    far[1]->GetComponent<Rigidbody>()->SetCrowd(false);  // back in Box2D, and out of the crowd
+    EXPECT_FALSE(far[1]->GetComponent<Rigidbody>()->IsFar());
+    EXPECT_EQ(s.physics.FarBodyCount(), 2);
+
+    Rigidbody& last = *far[3]->GetComponent<Rigidbody>();
+    Rigidbody& other = *far[2]->GetComponent<Rigidbody>();
+    ASSERT_TRUE(last.IsFar());
+    last.SetVelocity({2, 0});
+    other.SetVelocity({0, -1});
+    other.SetLinearDamping(5);
+    EXPECT_EQ(last.Velocity(), Vec2(2, 0));
+    EXPECT_EQ(other.Velocity(), Vec2(0, -1));
+    const Vec2 lastFrom = PhysicsScene::Position(*far[3]);
+    const Vec2 otherFrom = PhysicsScene::Position(*far[2]);
+    s.Step();
+    EXPECT_NEAR(PhysicsScene::Position(*far[3]).x, lastFrom.x + 0.04f, 1e-5f);
+    // Damped as Box2D damps: v / (1 + dt * damping) before the move.
+    const float damped = -1.0f / (1.0f + 0.02f * 5);
+    EXPECT_NEAR(other.Velocity().y, damped, 1e-6f);
+    EXPECT_NEAR(PhysicsScene::Position(*far[2]).y, otherFrom.y + 0.02f * damped, 1e-5f);
+    EXPECT_TRUE(last.IsFar());
+    EXPECT_TRUE(other.IsFar());
+}
+
 TEST(FarCrowd, AShotFlyingOutOfTheViewStillHitsTheFarCrowd) {
     for (const bool far : {false, true}) {
         StillView s(far);
