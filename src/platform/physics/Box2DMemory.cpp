@@ -1,15 +1,15 @@
 // Box2D takes its memory from b2Alloc_Default and gives it back through b2Free_Default; the
 // shared library calls both through its symbol table, so these definitions stand in for its
-// own (plain malloc and free). A static Box2D (the browser build's) defines them beside symbols
-// the game needs, so there the linker sends Box2D's calls to the __wrap_ forms below instead. The
-// reason is the step: Box2D solves a step's islands in a 100 KB stack, and a crowd's island (its
-// bodies, contacts, velocities, the contact solver's constraints) needs megabytes, so past the stack
-// every step mallocs and frees the same few large blocks again, and then a pair for every further
-// island (its contact solver's constraints, of every size the crowd's islands come in). Blocks up to
-// 64 KB come from the engine's memory pool, whose size classes keep each size once it has been
-// asked for. Larger ones are kept here, a few at a time, and the next step's requests of about the
-// same size take them back; each has some room above its request, so a crowd whose contacts come
-// and go a little still fits. So a steady step calls no allocator at all.
+// own (plain malloc and free). A static Box2D (the browser build's, and the desktop's where
+// scripts/native-deps built one) defines them beside symbols the game needs, so there the linker
+// sends Box2D's calls to the __wrap_ forms below instead. The reason is the step: Box2D solves a step's
+// islands in a 100 KB stack, and a crowd's island (its bodies, contacts, velocities, the contact solver's
+// constraints) needs megabytes, so past the stack every step mallocs and frees the same few large blocks
+// again, and then a pair for every further island (its contact solver's constraints, of every size the
+// crowd's islands come in). Blocks up to 64 KB come from the engine's memory pool, whose size classes keep
+// each size once it has been asked for. Larger ones are kept here, a few at a time, and the next step's
+// requests of about the same size take them back; each has some room above its request, so a crowd whose
+// contacts come and go a little still fits. So a steady step calls no allocator at all.
 #include "platform/physics/Box2DMemory.hpp"
 
 #if RUNEWAKE_BOX2D_MEMORY_HOOKS
