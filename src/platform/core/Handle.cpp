@@ -10,16 +10,6 @@ HandleTable::HandleTable() {
     _slots.push_back({});  // index 0 stays empty
 }
 
-HandleTable& HandleTable::Objects() {
-    static HandleTable table;
-    return table;
-}
-
-HandleTable& HandleTable::Components() {
-    static HandleTable table;
-    return table;
-}
-
 Handle HandleTable::Acquire(void* target) {
     std::uint32_t index;
     if (!_free.empty()) {

@@ -32,8 +32,15 @@ namespace detail {
 /// A process-wide table of live engine objects of one family. Main thread only.
 class HandleTable {
 public:
-    static HandleTable& Objects();
-    static HandleTable& Components();
+    // Inline: every Ref read goes through one, and a call for each costs more than the read.
+    static HandleTable& Objects() {
+        static HandleTable table;
+        return table;
+    }
+    static HandleTable& Components() {
+        static HandleTable table;
+        return table;
+    }
 
     Handle Acquire(void* target);
     /// Points an acquired slot at its target (used when the target is made after its handle).
