@@ -11,8 +11,6 @@ Component::Component(const Component& other)
       _updates(other._updates),
       _fixedUpdates(other._fixedUpdates) {}
 
-Transform& Component::GetTransform() const { return _object->GetTransform(); }
-
 World& Component::GetWorld() const { return _object->GetWorld(); }
 
 void Component::SetEnabled(bool enabled) {

@@ -181,6 +181,10 @@ private:
     ComponentList _components;
 };
 
+inline Transform& Component::GetTransform() const {
+    return _object->GetTransform();
+}
+
 template <class T>
 T* Component::GetComponent() const {
     return _object->GetComponent<T>();

@@ -99,34 +99,34 @@ void Transform::SetLocalScale(const Vec3& scale) {
     Invalidate();
 }
 
-const Mat4& Transform::LocalToWorld() const {
-    if (_worldDirty) {
-        // Translation * rotation * scale, built column by column: thousands of moving objects
-        // ask for this every frame, and three full matrix products cost several times as much.
-        const glm::mat3 turn = glm::mat3_cast(_localRotation);
-        Mat4 local;
-        local[0] = glm::vec4(turn[0] * _localScale.x, 0);
-        local[1] = glm::vec4(turn[1] * _localScale.y, 0);
-        local[2] = glm::vec4(turn[2] * _localScale.z, 0);
-        local[3] = glm::vec4(_localPosition, 1);
-        if (!_parent) {
+const Mat4& Transform::BuildLocalToWorld() const {
+    // Translation * rotation * scale, built column by column: thousands of moving objects ask
+    // for this every frame, and three full matrix products cost several times as much.
+    const glm::mat3 turn = glm::mat3_cast(_localRotation);
+    Mat4 local;
+    local[0] = glm::vec4(turn[0] * _localScale.x, 0);
+    local[1] = glm::vec4(turn[1] * _localScale.y, 0);
+    local[2] = glm::vec4(turn[2] * _localScale.z, 0);
+    local[3] = glm::vec4(_localPosition, 1);
+    if (!_parent) {
+        _localToWorld = local;
+    } else {
+        const Mat4& parent = _parent->LocalToWorld();
+        if (_parent->_worldTranslationOnly) {
+            local[3] += glm::vec4(Vec3(parent[3]), 0);
             _localToWorld = local;
         } else {
-            const Mat4& parent = _parent->LocalToWorld();
-            if (TranslationOnly(parent)) {
-                local[3] += glm::vec4(Vec3(parent[3]), 0);
-                _localToWorld = local;
-            } else {
-                _localToWorld = parent * local;
-            }
+            _localToWorld = parent * local;
         }
-        _worldDirty = false;
     }
+    _worldTranslationOnly = TranslationOnly(_localToWorld);
+    _worldDirty = false;
     return _localToWorld;
 }
 
-Vec3 Transform::Position() const {
-    if (!_parent) return _localPosition;
+Vec3 Transform::DerivedPosition() const {
+    const Mat4& parent = _parent->LocalToWorld();
+    if (_parent->_worldTranslationOnly) return _localPosition + Vec3(parent[3]);
     return Vec3(LocalToWorld()[3]);
 }
 
@@ -159,7 +159,7 @@ void Transform::SetPoseFromPhysics(const Vec2& worldPosition, const Quat* worldR
         // Bodies under a parent that only moves them (the spawner's crowd) spare the inverse,
         // and their own world matrix, which the next reader builds anyway.
         const Mat4& parent = _parent->LocalToWorld();
-        if (TranslationOnly(parent)) {
+        if (_parent->_worldTranslationOnly) {
             _localPosition = Vec3(worldPosition - Vec2(parent[3]), _localPosition.z);
         } else {
             const Vec3 world(worldPosition, Position().z);

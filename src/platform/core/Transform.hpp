@@ -62,7 +62,17 @@ public:
     void SetLocalScale(const Vec3& scale);
 
     // World values.
-    Vec3 Position() const;
+    /// Inline for the cases a crowd meets every frame: a top-level object, a cached world
+    /// matrix, or a parent that only moves.
+    Vec3 Position() const {
+        if (!_parent) return _localPosition;
+        if (!_worldDirty) return Vec3(_localToWorld[3]);
+        // The same sum LocalToWorld would make, sparing this object's turn and scale.
+        if (!_parent->_worldDirty && _parent->_worldTranslationOnly) {
+            return _localPosition + Vec3(_parent->_localToWorld[3]);
+        }
+        return DerivedPosition();
+    }
     void SetPosition(const Vec3& position);
     Quat Rotation() const;
     void SetRotation(const Quat& rotation);
@@ -84,7 +94,7 @@ public:
     Vec3 TransformPoint(const Vec3& local) const;
     Vec3 InverseTransformPoint(const Vec3& world) const;
     Vec3 TransformDirection(const Vec3& local) const { return Rotation() * local; }
-    const Mat4& LocalToWorld() const;
+    const Mat4& LocalToWorld() const { return _worldDirty ? BuildLocalToWorld() : _localToWorld; }
 
     /// Changes whenever the world pose changes by anything but the physics world.
     std::uint64_t PoseVersion() const { return _poseVersion; }
@@ -114,6 +124,8 @@ private:
     friend class World;
     explicit Transform(GameObject& object) : _object(&object) {}
 
+    const Mat4& BuildLocalToWorld() const;
+    Vec3 DerivedPosition() const;
     /// A change by anything but physics, here and below.
     void Invalidate();
     /// Bumps both versions and tells the watcher, leaving the cached matrices alone.
@@ -132,6 +144,9 @@ private:
     Vec3 _localPosition{0, 0, 0};
     mutable bool _worldDirty = true;
     bool _watched = false;  // in the first line too: a crowd's carried children test it every step
+    // The cached world matrix only moves (no turn, no scale): a child's world position is then
+    // its parent's plus its own, without a matrix of its own.
+    mutable bool _worldTranslationOnly = false;
     Quat _localRotation{1, 0, 0, 0};
     Vec3 _localScale{1, 1, 1};
     mutable Mat4 _localToWorld{1};

@@ -202,6 +202,67 @@ TEST(Transform, HierarchyPosesAndSiblings) {
     EXPECT_NEAR(flipped.GetTransform().Right().x, -1, 1e-5);
 }
 
+TEST(Transform, WorldPositionFollowsEveryChangeAbove) {
+    // A child's position is read without its own matrix where the parent only moves: each case
+    // changes something above the child after it was read once, and the position must agree with
+    // the full matrix, and with the pose worked out by hand.
+    struct Case {
+        const char* name;
+        void (*change)(Transform& grandparent, Transform& parent);
+        Vec3 expected;
+    };
+    const Case cases[] = {
+        {"parent moves",
+         [](Transform&, Transform& p) {
+             p.SetLocalPosition({4, 0, 0});
+         },
+         {5, 2, 0}},
+        {"parent turns",
+         [](Transform&, Transform& p) {
+             p.SetLocalEulerAngles({0, 0, 90});
+         },
+         {-2, 1, 0}},
+        {"parent grows",
+         [](Transform&, Transform& p) {
+             p.SetLocalScale({3, 3, 1});
+         },
+         {3, 6, 0}},
+        {"grandparent turns",
+         [](Transform& g, Transform&) {
+             g.SetLocalEulerAngles({0, 0, 90});
+         },
+         {-2, 1, 0}},
+        {"physics moves the parent",
+         [](Transform&, Transform& p) {
+             p.SetPoseFromPhysics({6, 1}, nullptr);
+         },
+         {7, 3, 0}},
+        {"physics turns the parent",
+         [](Transform&, Transform& p) {
+             const Quat half = RotationZ(180);
+             p.SetPoseFromPhysics({0, 0}, &half);
+         },
+         {-1, -2, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        World world;
+        Transform& grandparent = world.CreateObject("grandparent").GetTransform();
+        Transform& parent = world.CreateObject("parent", &grandparent).GetTransform();
+        Transform& child = world.CreateObject("child", &parent).GetTransform();
+        child.SetLocalPosition({1, 2, 0});
+        EXPECT_EQ(child.Position(), Vec3(1, 2, 0));
+        EXPECT_EQ(child.Position(), Vec3(1, 2, 0));  // now from the parent's cached matrix
+        c.change(grandparent, parent);
+        const Vec3 position = child.Position();
+        EXPECT_NEAR(position.x, c.expected.x, 1e-5);
+        EXPECT_NEAR(position.y, c.expected.y, 1e-5);
+        EXPECT_EQ(position, Vec3(child.LocalToWorld()[3]));
+        // Read again once the matrices are built: the cached answer is the same.
+        EXPECT_EQ(child.Position(), position);
+    }
+}
+
 TEST(Transform, PoseVersionTracksEveryOutsideChangeAndTellsTheWatcher) {
     World world;
     GameObject& parent = world.CreateObject("parent");
