@@ -369,9 +369,7 @@ void World::DestroyComponentNow(Component& component) {
     DropInvocationsOf(component);
     if (component._created) component.OnDestroy();
     detail::HandleTable::Components().Release(component._handle);
-    if (component._updateIndex != Component::kNoIndex) _updaters[component._updateIndex] = nullptr;
-    if (component._fixedIndex != Component::kNoIndex) _fixedUpdaters[component._fixedIndex] = nullptr;
-    _needsCompact = true;
+    ForgetSteps(component);
     auto& components = object._components;
     components.erase(std::find_if(components.begin(), components.end(),
                                   [&](const auto& c) { return c.get() == &component; }));
@@ -380,42 +378,63 @@ void World::DestroyComponentNow(Component& component) {
 void World::ReleaseObject(GameObject& object) {
     for (auto& component : object._components) {
         detail::HandleTable::Components().Release(component->_handle);
-        if (component->_updateIndex != Component::kNoIndex) _updaters[component->_updateIndex] = nullptr;
-        if (component->_fixedIndex != Component::kNoIndex) _fixedUpdaters[component->_fixedIndex] = nullptr;
+        ForgetSteps(*component);
     }
     detail::HandleTable::Objects().Release(object._handle);
     object._destroyed = true;
-    _needsCompact = true;
     auto& list = object._prototype ? _prototypes : _sceneObjects;
+    std::size_t& hole = object._prototype ? _holes.prototypes : _holes.sceneObjects;
+    hole = std::min(hole, object._listIndex);
     list[object._listIndex].reset();
 }
 
+void World::ForgetSteps(const Component& component) {
+    if (component._updateIndex != Component::kNoIndex) {
+        _updaters[component._updateIndex] = nullptr;
+        _holes.updaters = std::min<std::size_t>(_holes.updaters, component._updateIndex);
+    }
+    if (component._fixedIndex != Component::kNoIndex) {
+        _fixedUpdaters[component._fixedIndex] = nullptr;
+        _holes.fixedUpdaters = std::min<std::size_t>(_holes.fixedUpdaters, component._fixedIndex);
+    }
+}
+
 void World::Compact() {
-    if (!_needsCompact) return;
-    _needsCompact = false;
-    auto compactObjects = [](std::vector<std::unique_ptr<GameObject>>& list) {
-        std::size_t out = 0;
-        for (std::size_t i = 0; i < list.size(); ++i) {
+    // Everything before the first hole keeps its place: only what follows it moves up.
+    auto compactObjects = [](std::vector<std::unique_ptr<GameObject>>& list, std::size_t& hole) {
+        if (hole >= list.size()) {
+            hole = kNoHole;
+            return;
+        }
+        std::size_t out = hole;
+        for (std::size_t i = hole; i < list.size(); ++i) {
             if (!list[i]) continue;
             list[i]->_listIndex = out;
             if (i != out) list[out] = std::move(list[i]);
             ++out;
         }
         list.resize(out);
+        hole = kNoHole;
     };
-    compactObjects(_sceneObjects);
-    compactObjects(_prototypes);
-    auto compactSteps = [](std::vector<Component*>& list, std::uint32_t Component::*index) {
-        std::size_t out = 0;
-        for (std::size_t i = 0; i < list.size(); ++i) {
+    compactObjects(_sceneObjects, _holes.sceneObjects);
+    compactObjects(_prototypes, _holes.prototypes);
+    auto compactSteps = [](std::vector<Component*>& list, std::uint32_t Component::*index,
+                           std::size_t& hole) {
+        if (hole >= list.size()) {
+            hole = kNoHole;
+            return;
+        }
+        std::size_t out = hole;
+        for (std::size_t i = hole; i < list.size(); ++i) {
             if (!list[i]) continue;
             list[i]->*index = static_cast<std::uint32_t>(out);
             list[out++] = list[i];
         }
         list.resize(out);
+        hole = kNoHole;
     };
-    compactSteps(_updaters, &Component::_updateIndex);
-    compactSteps(_fixedUpdaters, &Component::_fixedIndex);
+    compactSteps(_updaters, &Component::_updateIndex, _holes.updaters);
+    compactSteps(_fixedUpdaters, &Component::_fixedIndex, _holes.fixedUpdaters);
 }
 
 // ---- Finding --------------------------------------------------------------------------------
@@ -528,7 +547,7 @@ void World::UnloadScene() {
     _delayedDestroy.clear();
     _pendingStarts.clear();
     _requestedScene.reset();
-    _needsCompact = true;
+    _holes = Holes{0, 0, 0, 0};
     Compact();
     std::erase_if(_sequences, [](const SequenceEntry& e) { return !e.root; });
     std::erase_if(_invocations, [](const Invocation& i) { return !i.target; });

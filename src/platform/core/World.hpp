@@ -248,6 +248,8 @@ private:
     void RunDestructions();
     void DestroyNow(GameObject& object);
     void DestroyComponentNow(Component& component);
+    /// Takes the component out of the frame and physics step lists.
+    void ForgetSteps(const Component& component);
     void ReleaseObject(GameObject& object);
     void UnloadScene();
     bool BuildScene(const SceneEntry& entry);
@@ -297,7 +299,16 @@ private:
     std::uint64_t _nextOrder = 1;
     std::uint32_t _nextSequenceId = 1;
     bool _inFrame = false;
-    bool _needsCompact = false;
+    // The first hole in each list since it was last closed: lists are closed from there on, so
+    // a shot that lived a moment costs nothing for the crowd made long before it.
+    struct Holes {
+        std::size_t sceneObjects = kNoHole;
+        std::size_t prototypes = kNoHole;
+        std::size_t updaters = kNoHole;
+        std::size_t fixedUpdaters = kNoHole;
+    };
+    static constexpr std::size_t kNoHole = static_cast<std::size_t>(-1);
+    Holes _holes;
 };
 
 template <class T>

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 namespace rw::test {
 namespace {
@@ -252,6 +254,37 @@ TEST(Lifecycle, UpdatesRunInCreationOrderAndSkipNewcomersUntilStarted) {
     world.Frame(1.0f / 60);
     EXPECT_THAT(journal, ElementsAre("first:create", "first:enable", "second:create", "second:enable",
                                      "first:start", "second:start", "first:update", "second:update"));
+}
+
+TEST(Lifecycle, DestructionsSpreadOverFramesLeaveTheOthersSteppedInOrder) {
+    // The lists close their holes from the first one on: every object behind it moves up, and
+    // a later destruction must still find its own place, not a neighbour's.
+    Journal journal;
+    World world;
+    std::vector<Ref<GameObject>> objects;
+    for (int i = 0; i < 8; ++i) {
+        GameObject& object = world.CreateObject("o" + std::to_string(i));
+        AddProbe(object, journal, std::to_string(i));
+        objects.emplace_back(object);
+    }
+    world.Frame(1.0f / 60);
+    for (const int gone : {5, 1, 6, 0}) {
+        world.Destroy(*objects[static_cast<std::size_t>(gone)]);
+        world.Frame(1.0f / 60);
+    }
+    // A newcomer goes behind everything, whatever holes were closed before it came.
+    AddProbe(world.CreateObject("late"), journal, "late");
+    world.Destroy(*objects[3]);
+    world.Frame(1.0f / 60);
+    journal.clear();
+    world.Frame(1.0f / 60);
+    EXPECT_THAT(journal, ElementsAre("2:update", "4:update", "7:update", "late:update"));
+    EXPECT_EQ(world.SceneObjectCount(), 4u);
+    for (const int live : {2, 4, 7}) {
+        ASSERT_TRUE(objects[static_cast<std::size_t>(live)]);
+        EXPECT_EQ(world.FindByName("o" + std::to_string(live)),
+                  objects[static_cast<std::size_t>(live)].Get());
+    }
 }
 
 }  // namespace
