@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 
 namespace rw::content {
 namespace {
@@ -181,13 +182,18 @@ Ref<AnimationPlayer> AddHealthbar(World& world, GameObject& owner, float y) {
     AnimationPlayer& player = bar.AddComponent<AnimationPlayer>();
     AnimationClip clip("Healthbar", 1);
     Ref<Transform> fillTransform = fill.GetTransform();
-    clip.AddCurve(AnimationCurve({{0, 0}, {1, 1}}, [fillTransform](float share) {
+    // The bar is applied every frame but changes only with a hit: a share already shown is not
+    // shown again. Nothing else moves the fill, and a copy takes the fill with the share it shows.
+    auto showShare = [fillTransform, shown = std::numeric_limits<float>::quiet_NaN()](float share) mutable {
+        if (share == shown) return;
         Transform* f = fillTransform.Get();
         if (!f) return;
+        shown = share;
         // Shrinks toward the left end so the bar empties from the right.
         f->SetLocalScale({16 * kWidth * share, 1, 1});
         f->SetLocalPosition({-kWidth * (1 - share) * 0.5f, 0, -0.01f});
-    }));
+    };
+    clip.AddCurve(AnimationCurve({{0, 0}, {1, 1}}, std::move(showShare)));
     player.AddClip(std::move(clip));
     return player;
 }

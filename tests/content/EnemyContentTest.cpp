@@ -2,6 +2,7 @@
 // file, field, map and kind, and the real Map_1 kinds built on the real sprites.
 #include "content/EnemyContent.hpp"
 
+#include "content/ContentScene.hpp"
 #include "content/MapSettings.hpp"
 
 #include "platform/core/World.hpp"
@@ -165,6 +166,51 @@ TEST(EnemyContentTest, Map1SendsSevenKindsBuiltForTheEnemyLayerWithTheirDeathEff
     EXPECT_EQ(spawner->_enemies.size(), 7u);
     EXPECT_TRUE(spawner->GetComponent<CircleCollider>()->IsTrigger());
     EXPECT_EQ(spawner->GetComponent<CircleCollider>()->Radius(), map->circleRadius);
+}
+
+TEST(EnemyContentTest, AHealthBarFollowsEveryHitAndHealOfItsEnemyAndOfACopyOfIt) {
+    test::ContentScene scene;
+    World& world = scene.world;
+    const std::optional<MapEnemies> map = LoadMapEnemies(world, kData / "tuning", 1);
+    ASSERT_TRUE(map);
+    const Enemy* barred = nullptr;
+    for (const EnemySettings& kind : map->kinds) {
+        const Enemy* enemy = kind.Template->GetComponent<Enemy>();
+        if (enemy && enemy->_healthbar) barred = enemy;
+    }
+    ASSERT_NE(barred, nullptr);
+    // The fill's width and place as a share of the full bar, and the share its enemy has left.
+    const auto shown = [](const Enemy& e) {
+        const Transform& fill = e._healthbar->GetTransform().Child(0);
+        EXPECT_NEAR(fill.LocalPosition().x, -(1 - fill.LocalScale().x / 16) * 0.5f, 1e-5);
+        return fill.LocalScale().x / 16;
+    };
+    const auto left = [](const Enemy& e) { return e.Value / e._maxHealth; };
+
+    Enemy& enemy = world.Instantiate(*barred);
+    world.Frame(1.0f / 60);
+    EXPECT_EQ(shown(enemy), 1);
+    const float full = enemy._maxHealth;
+    enemy.TakeDamage(full / 2);
+    world.Frame(1.0f / 60);
+    EXPECT_NEAR(shown(enemy), 0.5f, 1e-5);
+
+    // A copy of the wounded enemy shows what it has left, and its hits show on it alone.
+    Enemy& copy = world.Instantiate(enemy);
+    world.Frame(1.0f / 60);
+    EXPECT_NEAR(shown(copy), 0.5f, 1e-5);
+    copy.TakeDamage(copy._maxHealth / 4);
+    world.Frame(1.0f / 60);
+    EXPECT_NEAR(shown(copy), left(copy), 1e-5);
+    EXPECT_NEAR(shown(enemy), 0.5f, 1e-5);
+
+    // Healed full and hit the same again: the bar goes back to the share it showed before.
+    enemy.Heal(0, 100);
+    world.Frame(1.0f / 60);
+    EXPECT_EQ(shown(enemy), 1);
+    enemy.TakeDamage(full / 2);
+    world.Frame(1.0f / 60);
+    EXPECT_NEAR(shown(enemy), 0.5f, 1e-5);
 }
 
 TEST(EnemyContentTest, TheWastesAndThePeaksSendAChargerAndANightHunterOfTheirOwn) {
