@@ -69,6 +69,11 @@ bool PhysicsWorld::Impl::ShouldCollide(b2Fixture* a, b2Fixture* b) {
 void PhysicsWorld::Impl::BeginContact(b2Contact* contact) {
     if (suppressed) return;
     const bool trigger = IsTriggerPair(contact);
+    // A pair the bridge kept while one side was far was touching all along.
+    if (trigger && !handedBack.empty() &&
+        TakeHandedBack(SlotOf(contact->GetFixtureA()), SlotOf(contact->GetFixtureB()))) {
+        return;
+    }
     if (!trigger && lastCameBack == crowdStep &&
         CrowdPairCameBack(SlotOf(contact->GetFixtureA()), SlotOf(contact->GetFixtureB()))) {
         return;
@@ -82,8 +87,8 @@ void PhysicsWorld::Impl::PreSolve(b2Contact* contact, const b2Manifold*) {
 }
 
 void PhysicsWorld::Impl::EndContact(b2Contact* contact) {
-    // Solid pairs report only their begin.
-    if (!IsTriggerPair(contact)) return;
+    // Solid pairs report only their begin; the bridge keeps the trigger pairs of a body going far.
+    if (goingFar || !IsTriggerPair(contact)) return;
     RecordTriggerEnd(SlotOf(contact->GetFixtureA()), SlotOf(contact->GetFixtureB()));
 }
 

@@ -78,18 +78,6 @@ void PhysicsWorld::Impl::UpdateCrowdMembership(std::uint32_t index) {
     slot.crowdIndex = kNone;
 }
 
-bool PhysicsWorld::Impl::TouchesReportingPair(const b2Body& body) const {
-    for (const b2ContactEdge* edge = body.GetContactList(); edge; edge = edge->next) {
-        const b2Contact& contact = *edge->contact;
-        if (!contact.IsTouching()) continue;
-        if (physics_detail::IsTrigger(*contact.GetFixtureA()) ||
-            physics_detail::IsTrigger(*contact.GetFixtureB())) {
-            return true;
-        }
-    }
-    return false;
-}
-
 void PhysicsWorld::Impl::GoFar(std::uint32_t index) {
     BodySlot& slot = bodies[index];
     b2Body& body = *slot.body;
@@ -102,8 +90,12 @@ void PhysicsWorld::Impl::GoFar(std::uint32_t index) {
     slot.rigidbody->_farIndex = slot.crowdIndex;
     ++farCount;
     ++handOvers;
-    // Its contacts go with its proxies; none of them reports its end (TouchesReportingPair).
+    // Its contacts go with its proxies. Solid ones report no end, and the bridge keeps the
+    // touching trigger pairs until they part: Box2D's ends of them are no reports.
+    KeepFarPairs(body);
+    goingFar = true;
     body.SetEnabled(false);
+    goingFar = false;
 }
 
 void PhysicsWorld::Impl::ComeBack(std::uint32_t index) {
@@ -118,6 +110,7 @@ void PhysicsWorld::Impl::ComeBack(std::uint32_t index) {
     // Its pairs begin in the step it comes back in: the next one, when it comes back between.
     slot.cameBackStep = steppingCrowd ? crowdStep : crowdStep + 1;
     lastCameBack = slot.cameBackStep;
+    HandBackFarPairs(index);
     body.SetTransform(point.position, slot.lastAngle);
     body.SetLinearVelocity(point.velocity);
     body.SetEnabled(true);  // its pairs are found at the start of the next Box2D step
@@ -143,6 +136,7 @@ void PhysicsWorld::Impl::StepCrowd(float dt) {
     farCircles.clear();
     farGrid.Build(0, 1, [](std::size_t) { return b2Vec2(0, 0); });
     farReach = 0;
+    triggerGuests.clear();
     if (crowdBodies.empty()) return;
     const bool detail = crowdDetail.enabled && hasView;
     if (!detail) {
@@ -170,13 +164,20 @@ void PhysicsWorld::Impl::StepCrowd(float dt) {
         // Only what could meet the crowd in Box2D: the circle that keeps the pick-ups round the
         // mage holds no enemy.
         float radius = -1;
+        bool triggersOnly = true;
         for (std::uint32_t c = slot.firstCollider; c != kNone; c = colliders[c].nextOnBody) {
             const ColliderSlot& collider = colliders[c];
             if (!collider.fixture || (interacts[static_cast<std::size_t>(collider.layer)] & crowdLayers) == 0)
                 continue;
             radius = std::max(radius, collider.built.center.Length() + collider.built.radius);
+            triggersOnly = triggersOnly && collider.builtTrigger;
         }
         if (radius < 0) continue;
+        if (triggersOnly) {
+            // It pushes nobody: the bridge finds its pairs with far bodies (FarPairs.cpp).
+            triggerGuests.push_back(guest);
+            continue;
+        }
         const b2Vec2 at = slot.lastPosition;
         const float hold = radius + reach + hysteresis + largest;
         // Round the mage, where most guests are, everything it could hold is inside the view
@@ -206,9 +207,9 @@ void PhysicsWorld::Impl::StepCrowd(float dt) {
         if (held) continue;
         const b2Vec2 out = Outside(point.position, viewCentre, viewHalf);
         if (std::max(out.x, out.y) <= margin + hysteresis) continue;
-        if (TouchesReportingPair(*bodies[point.body].body)) continue;
         GoFar(point.body);
     }
+    if (farCount != 0 || !farPairs.empty()) TrackFarPairs(margin, largest);
     if (farCount == 0) return;
 
     // The far crowd moves as Box2D would move a body nothing touches: damped, then carried by its

@@ -224,7 +224,7 @@ int PhysicsWorld::ColliderCount() const {
 }
 
 int PhysicsWorld::TouchingContactCount() const {
-    int count = static_cast<int>(_impl->trackedTouching);
+    int count = static_cast<int>(_impl->trackedTouching + _impl->farPairs.size());
     for (const b2Contact* c = _impl->world.GetContactList(); c; c = c->GetNext()) {
         if (c->IsTouching()) ++count;
     }
@@ -246,6 +246,7 @@ void PhysicsWorld::OnFixedStep(World&, float dt) {
     impl.StepCrowd(dt);                                             // the far crowd, as (b) would
     impl.TrackTriggerPairs();                                       // static triggers, as (b) would
     impl.world.Step(dt, kVelocityIterations, kPositionIterations);  // (b)
+    impl.SettleHandedBack();                                        // far pairs Box2D let go
     impl.WriteBack();                                               // (c)
     impl.busy = false;
     impl.Flush();  // (d)

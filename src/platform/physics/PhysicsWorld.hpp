@@ -39,17 +39,22 @@
 // simulated simply while it is far from what the player sees: content tells the view each fixed
 // step (SetView) and how much around it is simulated in full (SetCrowdDetail). A crowd body
 // farther out than the view grown by margin + hysteresis, and farther than guestReach +
-// hysteresis from every moving body that is no crowd (the mage, a shot, a companion), goes *far*
-// at the start of a step: it leaves Box2D and the bridge moves it by the velocity game code gives
-// it, pushed apart from the crowd round it, so the far crowd keeps its spacing. It comes back,
-// with its pose and velocity, in the first step that finds it inside the view grown by margin or
-// within guestReach of such a body, before Box2D steps. A far body:
+// hysteresis from every moving body that is no crowd and has a solid collider meeting it (the
+// mage, a companion), goes *far* at the start of a step: it leaves Box2D and the bridge moves it
+// by the velocity game code gives it, pushed apart from the crowd round it, so the far crowd
+// keeps its spacing. It comes back, with its pose and velocity, in the first step that finds it
+// inside the view grown by margin or within guestReach of such a body, before Box2D steps. A
+// far body:
 //   - meets the static triggers as before, on its far pose (the spawn circle still brings it back
 //     onto its ring), and is found by the queries;
-//   - meets nothing in Box2D: a body goes far only while it touches no pair that would report
-//     its end, so going far reports nothing; the solid pairs of two crowd bodies found touching
-//     in the step one of them comes back begin unreported (the far crowd was kept abutting, so
-//     they are taken as touching all along); its other pairs begin as new ones;
+//   - meets moving bodies whose colliders that meet the crowd are all triggers (a shot, a zone)
+//     as in Box2D: same test, same poses, same reports, without being held in Box2D for them;
+//   - keeps the trigger pairs it touched when it went far until they part (their end reported
+//     then, as Box2D would), and begins no new pair with other crowd bodies; going far reports
+//     nothing, and a pair it still touches when it comes back is not begun again;
+//   - the solid pairs of two crowd bodies found touching in the step one of them comes back
+//     begin unreported (the far crowd was kept abutting, so they are taken as touching all
+//     along); its other pairs begin as new ones;
 //   - does not turn and is pushed by nothing but the spacing: only nobody sees it.
 // The hand-overs are decided in body order on the poses of the step's start: the same run gives
 // the same poses.

@@ -480,6 +480,7 @@ void PhysicsWorld::Impl::Detach(ColliderSlot& slot) {
     const std::uint32_t index = static_cast<std::uint32_t>(&slot - colliders.data());
     CountPairable(slot, -1);
     DropRole(index);  // its tracked pairs end here, as Box2D ends its own below
+    DropFarPairs(index);
     const std::uint32_t bodyIndex = slot.body;
     BodySlot& body = bodies[bodyIndex];
     if (slot.prevOnBody != kNone) {

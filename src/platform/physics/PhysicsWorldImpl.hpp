@@ -16,7 +16,9 @@
 // A far crowd body (CrowdDetail.cpp) keeps its Box2D body and fixtures, disabled: no proxy, no
 // contact, skipped by Box2D's islands. Its pose and velocity are then its CrowdPoint's;
 // PlaceOf, the pose sync, the write-back and Rigidbody read them there, so the static-trigger
-// pairs and the queries see it where the bridge moved it.
+// pairs and the queries see it where the bridge moved it. Its pairs with a trigger in them the
+// bridge keeps itself while it is far (FarPairs.cpp): a shot flying through the far crowd holds
+// nobody in Box2D, and a body touching a trigger may go far.
 //
 // Components hold slot indices, never Box2D pointers. A slot's Collider* / Rigidbody* is valid
 // while the slot is in use: components leave their slot in OnDisable, which always runs before
@@ -236,6 +238,15 @@ struct ColliderSlot {
     std::uint32_t roleIndex = kNone;     // place in its layer's list of its role
     std::uint32_t firstPartner = kNone;  // moving: its touching pairs (a static trigger's are in
     std::uint32_t partnerCount = 0;      // its StaticTrigger entry)
+    std::uint32_t farPairCount = 0;      // its pairs in Impl::farPairs and Impl::handedBack
+};
+
+/// A touching pair with a trigger in it and a far body on at least one side, which Box2D cannot
+/// hold (FarPairs.cpp). Side a is the lower collider slot.
+struct FarPair {
+    std::uint32_t slotA = kNone, incarnationA = 0;
+    std::uint32_t slotB = kNone, incarnationB = 0;
+    bool operator==(const FarPair&) const = default;
 };
 
 enum class ReportKind : std::uint8_t { TriggerBegin, TriggerEnd, CollisionBegin };
@@ -361,14 +372,34 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter, PoseWatche
     void UpdateCrowdShape(std::uint32_t bodySlot);
     void GoFar(std::uint32_t bodySlot);
     void ComeBack(std::uint32_t bodySlot);
-    /// Whether any of the body's touching Box2D pairs would report its end.
-    bool TouchesReportingPair(const b2Body& body) const;
     /// Whether a solid pair beginning now is one a hand-over found touching (not reported).
     bool CrowdPairCameBack(std::uint32_t colliderA, std::uint32_t colliderB) const;
     /// Calls `accept(creationIndex, collider)` for the colliders of far bodies on `mask`'s layers
     /// that overlap the circle.
     template <class Accept>
     void OverlapFar(const b2Vec2& center, float radius, LayerMask mask, Accept&& accept) const;
+
+    // Trigger pairs of far bodies, kept by the bridge (FarPairs.cpp).
+    /// Takes over the touching trigger pairs of a body about to leave Box2D.
+    void KeepFarPairs(b2Body& body);
+    /// Hands the pairs of a body back in Box2D to Box2D, where the other side is not far.
+    void HandBackFarPairs(std::uint32_t bodySlot);
+    /// Ends the pairs kept that part and begins those of guests of triggers only with far
+    /// bodies, on the poses of the step's start, the far bodies' too.
+    void TrackFarPairs(float margin, float largest);
+    /// Begins the pairs of a guest's collider with the far bodies it meets.
+    void MeetFarBodies(std::uint32_t colliderSlot, float largest);
+    /// Whether a pair kept here still touches, as Box2D would judge it.
+    bool StillTouching(const physics_detail::FarPair& pair) const;
+    /// The pair of two colliders as they are now.
+    physics_detail::FarPair PairOf(std::uint32_t colliderA, std::uint32_t colliderB) const;
+    void CountFarPair(const physics_detail::FarPair& pair, int delta);
+    /// Whether Box2D begins a pair that was handed back to it: it was touching all along.
+    bool TakeHandedBack(std::uint32_t colliderA, std::uint32_t colliderB);
+    /// Ends the handed-back pairs Box2D found no longer touching, after its step.
+    void SettleHandedBack();
+    /// Ends the collider's pairs kept here (before it leaves).
+    void DropFarPairs(std::uint32_t colliderSlot);
 
     // Internals.
     void Refresh(std::uint32_t colliderSlot);
@@ -480,6 +511,12 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter, PoseWatche
     physics_detail::PointGrid crowdGrid;
     /// The colliders of far bodies as of the last step, for the queries.
     CountedVector<physics_detail::FarCircle> farCircles;
+    /// The touching pairs with a far side, and those handed back to Box2D that it has not begun.
+    CountedVector<physics_detail::FarPair> farPairs;
+    CountedVector<physics_detail::FarPair> handedBack;
+    /// The step's guests of triggers only: the bridge finds their pairs with far bodies.
+    CountedVector<std::uint32_t> triggerGuests;
+    bool goingFar = false;  // Box2D is dropping the contacts of a body the bridge took over
     physics_detail::PointGrid farGrid;
     float farReach = 0;  // the largest radius among farCircles
 

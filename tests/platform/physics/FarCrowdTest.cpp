@@ -248,9 +248,8 @@ TEST(FarCrowd, GoingFarAndComingBackReportsNothingAndTheStaticTriggersStillSeeFa
     EXPECT_EQ(std::count(expected.begin(), expected.end(), "ring:trigger-end:a"), 1);
     EXPECT_EQ(std::count(expected.begin(), expected.end(), "ring:trigger-begin:a"), 2);
     EXPECT_EQ(std::count(expected.begin(), expected.end(), "a:collision-begin:b"), 1);
-    // The solid pair went far; the trigger pair, which would have reported its end, did not.
-    EXPECT_NE(std::find(simple.begin(), simple.end(), "far 2"), simple.end());
-    EXPECT_EQ(std::find(simple.begin(), simple.end(), "far 3"), simple.end());
+    // The trigger pair went far too: the bridge kept it, and it reported nothing either.
+    EXPECT_NE(std::find(simple.begin(), simple.end(), "far 4"), simple.end());
 }
 
 TEST(FarCrowd, ABodyOnTheEdgeDoesNotGoAndComeBackEveryStep) {
@@ -351,9 +350,74 @@ TEST(FarCrowd, AShotFlyingOutOfTheViewStillHitsTheFarCrowd) {
         GameObject& shot = s.Actor("shot", {0, 0}, 0.15f, true, BodyType::Kinematic);
         shot.SetLayer(kMageLayer);
         s.Drive(shot, {12, 0});
-        s.Step(80);
+        for (int step = 0; step < 80; ++step) {
+            s.Step();
+            // A shot pushes nobody: it holds nobody in Box2D.
+            ASSERT_EQ(target.GetComponent<Rigidbody>()->IsFar(), far) << step;
+        }
         EXPECT_EQ(s.Heard("shot"), ContactJournal({"trigger-begin:target", "trigger-end:target"})) << far;
     }
+}
+
+struct Crossing {
+    ContactJournal journal;  // with a line after each step and when r2 is hidden
+    int bothFarFrom = -1;    // the first step after which the dasher and its host were far
+};
+
+/// A shot flying through a row of far bodies, one of them hidden while the shot is in it; a
+/// dasher of the crowd flying out of a slower host, the pair leaving the view before it parts.
+Crossing Crossings(bool far) {
+    StillView s(far);
+    s.physics.SetLayersInteract(kMageLayer, kCrowdLayer, true);
+    std::vector<GameObject*> row;
+    for (int i = 0; i < 5; ++i) {
+        row.push_back(&s.Member("r" + std::to_string(i), {14 + 1.2f * static_cast<float>(i), 0}, 0.4f));
+    }
+    GameObject& shot = s.Actor("shot", {0, 0.1f}, 0.15f, true, BodyType::Kinematic);
+    shot.SetLayer(kMageLayer);
+    s.Drive(shot, {12, 0});
+    GameObject& host = s.Member("host", {3, 3}, 0.4f);
+    GameObject& dasher = s.Member("dasher", {3, 3}, 0.35f, true);
+    s.Drive(host, {2.5f, 0});
+    s.Drive(dasher, {3, 0});
+    Crossing out;
+    for (int step = 0; step < 120; ++step) {
+        if (step == 68) {
+            row[2]->SetActive(false);
+            s.journal.push_back("hidden");
+        }
+        s.Step();
+        s.journal.push_back("step " + std::to_string(step));
+        const bool bothFar =
+            host.GetComponent<Rigidbody>()->IsFar() && dasher.GetComponent<Rigidbody>()->IsFar();
+        if (bothFar && out.bothFarFrom < 0) out.bothFarFrom = step;
+    }
+    out.journal = s.journal;
+    return out;
+}
+
+TEST(FarCrowd, TriggerPairsWithFarBodiesReportAsInBox2DAndHoldNobodyThere) {
+    const Crossing full = Crossings(false);
+    const Crossing simple = Crossings(true);
+    EXPECT_EQ(simple.journal, full.journal);
+    EXPECT_EQ(full.bothFarFrom, -1);
+
+    const ContactJournal& j = full.journal;
+    const auto at = [&](const std::string& entry) { return std::find(j.begin(), j.end(), entry); };
+    const auto count = [&](const std::string& entry) { return std::count(j.begin(), j.end(), entry); };
+    // The shot went through the far row (nobody held in Box2D: they were far all along, see the
+    // shot's own test) and heard each body once; hiding r2 ended its pair at once.
+    for (const char* body : {"r0", "r1", "r2", "r3", "r4"}) {
+        EXPECT_EQ(count(std::string("shot:trigger-begin:") + body), 1) << body;
+        EXPECT_EQ(count(std::string("shot:trigger-end:") + body), 1) << body;
+    }
+    EXPECT_LT(at("step 67"), at("shot:trigger-end:r2"));
+    EXPECT_LT(at("shot:trigger-end:r2"), at("hidden"));
+    // The dasher's pair began in view and ended while both were far, when it ended in Box2D.
+    ASSERT_GE(simple.bothFarFrom, 0);
+    EXPECT_EQ(count("dasher:trigger-begin:host"), 1);
+    ASSERT_EQ(count("dasher:trigger-end:host"), 1);
+    EXPECT_GT(at("dasher:trigger-end:host"), at("step " + std::to_string(simple.bothFarFrom)));
 }
 
 TEST(FarCrowd, FarBodiesKeepApartAndSwitchingTheDetailOffBringsThemAllBack) {
