@@ -27,6 +27,9 @@ b2Vec2 Outside(const b2Vec2& point, const b2Vec2& centre, const b2Vec2& half) {
 /// Box2D's largest move of a body in one step.
 constexpr float kMaxTranslation = b2_maxTranslation;
 
+/// What the queries add to the reach of far circles from their cells.
+constexpr float kFarSlack = 0.01f;
+
 }  // namespace
 
 void PhysicsWorld::Impl::UpdateCrowdShape(std::uint32_t index) {
@@ -155,6 +158,7 @@ void PhysicsWorld::Impl::StepCrowd(float dt) {
     float largest = 0;
     for (CrowdPoint& point : crowdPoints) {
         if (!point.far) point.position = bodies[point.body].lastPosition;
+        point.from = point.position;
         largest = std::max(largest, point.radius);
     }
     crowdGrid.Build(crowdPoints.size(), 2 * largest, [&](std::size_t i) { return crowdPoints[i].position; });
@@ -288,7 +292,10 @@ void PhysicsWorld::Impl::StepCrowd(float dt) {
         }
     }
 
-    // The far bodies take their spaced poses; the queries see them there until the next step.
+    // The far bodies take their spaced poses; the queries see them there until the next step,
+    // found by the cells of the step's grid, in whose order they come.
+    farGrid.Adopt(crowdGrid);
+    float drift = 0, reachOfFar = 0;  // squared, and without the drift
     for (std::size_t k = 0; k < count; ++k) {
         const SpacedPoint& spaced = crowdSorted[k];
         CrowdPoint& point = crowdPoints[members[k]];
@@ -304,26 +311,30 @@ void PhysicsWorld::Impl::StepCrowd(float dt) {
             continue;
         }
         point.position = spaced.position;
+        drift = std::max(drift, b2DistanceSquared(point.position, point.from));
+        reachOfFar = std::max(reachOfFar, point.radius);
+        const std::uint32_t cell = crowdGrid.cellOf[members[k]];
         const b2Transform place(point.position, point.rotation);
         if (point.collider != kNone) {
+            farGrid.Place(cell);
             physics_detail::FarCircle& far = farCircles.emplace_back();
             far.circle = {b2Mul(place, point.colliderCenter), point.colliderRadius};
             far.slot = point.collider;
             far.incarnation = point.incarnation;
-            farReach = std::max(farReach, point.colliderRadius);
             continue;
         }
         for (std::uint32_t c = bodies[point.body].firstCollider; c != kNone; c = colliders[c].nextOnBody) {
             const ColliderSlot& collider = colliders[c];
+            farGrid.Place(cell);
             physics_detail::FarCircle& far = farCircles.emplace_back();
             far.circle = {b2Mul(place, collider.built.center), collider.built.radius};
             far.slot = c;
             far.incarnation = collider.incarnation;
-            farReach = std::max(farReach, collider.built.radius);
         }
     }
-    farGrid.Build(farCircles.size(), std::max(2 * farReach, 0.5f),
-                  [&](std::size_t i) { return farCircles[i].circle.center; });
+    farGrid.Seal();
+    // A little over, for the rounding of the circles' centres and of the cells.
+    farReach = reachOfFar + std::sqrt(drift) + kFarSlack;
 }
 
 // ---- PhysicsWorld ---------------------------------------------------------------------------

@@ -97,6 +97,7 @@ struct BodySlot {
 /// each step streams these instead of fetching every body's slot a few times over.
 struct CrowdPoint {
     b2Vec2 position{0, 0};  // far: its own; in Box2D: where the step began
+    b2Vec2 from{0, 0};      // where the step began
     b2Vec2 velocity{0, 0};  // far: its own
     b2Rot rotation{0};      // far: its slot's lastAngle, turned once when it went far
     float radius = 0;       // its colliders' reach from the body's origin
@@ -164,6 +165,14 @@ struct PointGrid {
     void Visit(const b2Vec2& lower, const b2Vec2& upper, Fn&& visit) const;
     int Column(float x) const;
     int Row(float y) const;
+
+    /// Takes `shape`'s cells for members that come in the order of those cells, each added by
+    /// Place(its cell) and then Seal(): no second sort of points another grid has sorted. The
+    /// members may have left their cells since: a visitor allows for how far.
+    void Adopt(const PointGrid& shape);
+    void Place(std::uint32_t cell);
+    void Seal();
+    std::uint32_t placed = 0;  // cells whose first member is set, while adopting
 };
 
 /// What an attached collider is to the pairs the bridge keeps itself.
@@ -517,8 +526,10 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter, PoseWatche
     /// The step's guests of triggers only: the bridge finds their pairs with far bodies.
     CountedVector<std::uint32_t> triggerGuests;
     bool goingFar = false;  // Box2D is dropping the contacts of a body the bridge took over
+    /// By the cells of crowdGrid, where the far bodies stood when the step began.
     physics_detail::PointGrid farGrid;
-    float farReach = 0;  // the largest radius among farCircles
+    /// How far from its body's place in farGrid a far circle's edge can lie.
+    float farReach = 0;
 
     CountedVector<Report> reports;
     std::size_t cursor = 0;  // first report not yet delivered
@@ -606,6 +617,30 @@ void PointGrid::Build(std::size_t count, float wanted, At&& at) {
     // `start[c + 1]` went down to the cell's first member; shift back to "first of cell c".
     for (std::size_t c = 0; c + 1 < start.size(); ++c) start[c] = start[c + 1];
     start.back() = static_cast<std::uint32_t>(count);
+}
+
+inline void PointGrid::Adopt(const PointGrid& shape) {
+    cell = shape.cell;
+    origin = shape.origin;
+    columns = shape.columns;
+    rows = shape.rows;
+    // As much room as the shape's: it grows only when the shape does.
+    start.reserve(shape.start.capacity());
+    members.reserve(shape.members.capacity());
+    start.resize(static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows) + 1);
+    members.clear();
+    placed = 0;
+}
+
+inline void PointGrid::Place(std::uint32_t at) {
+    const auto next = static_cast<std::uint32_t>(members.size());
+    while (placed <= at) start[placed++] = next;
+    members.push_back(next);
+}
+
+inline void PointGrid::Seal() {
+    const auto count = static_cast<std::uint32_t>(members.size());
+    while (placed < start.size()) start[placed++] = count;
 }
 
 template <class Fn>

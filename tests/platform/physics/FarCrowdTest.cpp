@@ -340,6 +340,36 @@ TEST(FarCrowd, FarBodiesKeepTheirOwnVelocityAndDampingWhileOthersLeaveTheCrowd) 
     EXPECT_TRUE(other.IsFar());
 }
 
+TEST(FarCrowd, QueriesFindAFarBodyWhereverTheStepCarriedIt) {
+    StillView s(true);
+    // A crowd to give the grid small cells, and one body rushing through it: it leaves the
+    // cells it stood in at the step's start by more than a cell each step.
+    for (int i = 0; i < 40; ++i) {
+        s.Member("c" + std::to_string(i),
+                 {20 + 1.2f * static_cast<float>(i % 8), 1.2f * static_cast<float>(i / 8)}, 0.3f);
+    }
+    GameObject& rusher = s.Member("rusher", {20, -3}, 0.3f);
+    s.Step(3);
+    ASSERT_TRUE(rusher.GetComponent<Rigidbody>()->IsFar());
+    Collider* collider = rusher.GetComponent<Collider>();
+    for (const Vec2 velocity : {Vec2(90, 0), Vec2(0, 90), Vec2(-90, 0), Vec2(0, -90)}) {
+        for (int step = 0; step < 4; ++step) {
+            s.Drive(rusher, velocity);
+            const Vec2 before = PhysicsScene::Position(rusher);
+            s.Step();
+            const Vec2 at = PhysicsScene::Position(rusher);
+            ASSERT_GT(glm::length(at - before), 1.5f);
+            ASSERT_TRUE(rusher.GetComponent<Rigidbody>()->IsFar());
+            const Vec2 edge = at + 0.29f * glm::normalize(velocity);
+            EXPECT_EQ(s.physics.OverlapCircle(edge, 0.005f, MaskOf(kCrowdLayer)), collider)
+                << at.x << "," << at.y;
+            EXPECT_TRUE(s.physics.AnyOverlap(edge, 0.005f, MaskOf(kCrowdLayer)));
+            const auto all = s.physics.OverlapCircleAll(at, 0.01f, MaskOf(kCrowdLayer));
+            EXPECT_NE(std::find(all.begin(), all.end(), collider), all.end());
+        }
+    }
+}
+
 TEST(FarCrowd, AShotFlyingOutOfTheViewStillHitsTheFarCrowd) {
     for (const bool far : {false, true}) {
         StillView s(far);
