@@ -216,17 +216,6 @@ void PhysicsWorld::Impl::StepCrowd(float dt) {
     if (farCount != 0 || !farPairs.empty()) TrackFarPairs(margin, largest);
     if (farCount == 0) return;
 
-    // The far crowd moves as Box2D would move a body nothing touches: damped, then carried by its
-    // velocity, no farther than Box2D lets a body go in one step.
-    for (CrowdPoint& point : crowdPoints) {
-        if (!point.far) continue;
-        if (point.damping > 0) point.velocity *= 1.0f / (1.0f + dt * point.damping);
-        b2Vec2 move = dt * point.velocity;
-        const float length = move.Length();
-        if (length > kMaxTranslation) move *= kMaxTranslation / length;
-        point.position += move;
-    }
-
     // Spacing: every overlapping pair with a far solid side is pushed apart, each side by its
     // share of the inverse masses. A body in Box2D stands firm, the far side giving way all of
     // the overlap (what comes back overlaps no more than Box2D lets bodies overlap), and takes
@@ -241,7 +230,16 @@ void PhysicsWorld::Impl::StepCrowd(float dt) {
     solidNearBefore.resize(count + 1);
     solidNearBefore[0] = 0;
     for (std::size_t k = 0; k < count; ++k) {
-        const CrowdPoint& point = crowdPoints[members[k]];
+        CrowdPoint& point = crowdPoints[members[k]];
+        if (point.far) {
+            // The far crowd moves as Box2D would move a body nothing touches: damped, then
+            // carried by its velocity, no farther than Box2D lets a body go in one step.
+            if (point.damping > 0) point.velocity *= 1.0f / (1.0f + dt * point.damping);
+            b2Vec2 move = dt * point.velocity;
+            const float length = move.Length();
+            if (length > kMaxTranslation) move *= kMaxTranslation / length;
+            point.position += move;
+        }
         crowdSorted[k] = {point.position, {0, 0}, point.radius, point.inverseMass, point.solid, point.far};
         solidNearBefore[k + 1] = solidNearBefore[k] + (point.solid && !point.far ? 1 : 0);
     }
