@@ -67,6 +67,9 @@ endif()
 if(box2d_prefix)
   message(STATUS "Box2D: static, from ${box2d_prefix}")
   find_package(box2d CONFIG REQUIRED PATHS "${box2d_prefix}" NO_DEFAULT_PATH)
+  # Optimised builds of other kinds take the release configuration as well.
+  set_target_properties(box2d::box2d PROPERTIES MAP_IMPORTED_CONFIG_RELWITHDEBINFO "Release;Debug"
+                                                MAP_IMPORTED_CONFIG_MINSIZEREL "Release;Debug")
 else()
   message(STATUS "Box2D: Debian's shared library (scripts/native-box2d builds the static one)")
   find_package(box2d REQUIRED)
