@@ -3,9 +3,11 @@
 #include "platform/core/MemoryPool.hpp"
 
 #include <box2d/b2_settings.h>
+#include <box2d/box2d.h>
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -91,6 +93,31 @@ TEST_F(Box2DMemoryTest, IslandsOfEverySizeTakeTheirBlocksBackOnceEachSizeHasBeen
     for (int i = 0; i < 3; ++i) step();
     EXPECT_EQ(MemoryPool::Grown(), pool);
     EXPECT_EQ(Box2DMemory::Grown(), large);
+}
+
+TEST_F(Box2DMemoryTest, AWorldsOwnStepsTakeTheirLargeBlocksFromHere) {
+    // Box2D's own calls must reach these hooks, not only the game's: a build that links Box2D so
+    // that its calls bypass them (link-time optimisation drops the linker's wrapping) mallocs at
+    // every step again. A world of 8,000 bodies sizes its island's arrays past the step's stack
+    // and past the engine's pool, so the first step grows what is held here and the next takes
+    // the same blocks back.
+    auto world = std::make_unique<b2World>(b2Vec2(0.0f, 0.0f));
+    b2CircleShape circle;
+    circle.m_radius = 0.4f;
+    for (int i = 0; i < 8000; ++i) {
+        b2BodyDef def;
+        def.type = b2_dynamicBody;
+        def.fixedRotation = true;
+        def.position.Set(static_cast<float>(i % 100) * 2.0f, static_cast<float>(i / 100) * 2.0f);
+        def.linearVelocity.Set(1.0f, 0.0f);
+        world->CreateBody(&def)->CreateFixture(&circle, 1.0f);
+    }
+    const std::size_t before = Box2DMemory::Grown();
+    world->Step(0.02f, 8, 3);
+    const std::size_t first = Box2DMemory::Grown();
+    EXPECT_GT(first, before) << "the step's island arrays did not come through the hooks";
+    world->Step(0.02f, 8, 3);
+    EXPECT_EQ(Box2DMemory::Grown(), first);
 }
 
 TEST_F(Box2DMemoryTest, GrowthIsCountedWhenLargeBlocksComeToMoreThanEverBefore) {
