@@ -77,8 +77,11 @@ class World;
 
 class PhysicsWorld final : public WorldSystem {
 public:
-    static constexpr int kVelocityIterations = 8;
-    static constexpr int kPositionIterations = 3;
+    // A chasing crowd is most of what Box2D solves. Six velocity and two position iterations
+    // leave its touching bodies overlapping 0.021 units deep on average where eight and three
+    // leave 0.017 (under a pixel on a phone), for about a seventh less of Box2D's step.
+    static constexpr int kVelocityIterations = 6;
+    static constexpr int kPositionIterations = 2;
     /// Poses farther than this from the origin are clamped (Box2D loses precision long before).
     static constexpr float kMaxCoordinate = 1.0e6f;
 

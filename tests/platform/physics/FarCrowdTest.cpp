@@ -20,6 +20,11 @@ PhysicsWorld::CrowdDetail Detail(bool enabled) {
     return {enabled, 1.5f, 1.0f, 1.5f};
 }
 
+/// The ring the maps simulate in full round the view (data/tuning, camera.farCrowd).
+PhysicsWorld::CrowdDetail MapRing(bool enabled) {
+    return {enabled, 1.0f, 0.5f, 1.5f};
+}
+
 /// Tells the physics world, each physics step, a view round its object.
 class ViewFollower : public Behaviour {
 public:
@@ -76,7 +81,7 @@ void SetCrowdMatrix(PhysicsWorld& physics) {
 ChaseFigures Chase(bool far, unsigned seed, int count = 500, int seconds = 16) {
     PhysicsScene s;
     SetCrowdMatrix(s.physics);
-    s.physics.SetCrowdDetail(Detail(far));
+    s.physics.SetCrowdDetail(MapRing(far));
     GameObject& mage = s.Object("mage", {6, 0});
     mage.SetLayer(kMageLayer);
     PhysicsScene::AddBody(mage, BodyType::Kinematic);
