@@ -171,12 +171,57 @@ void Transform::SetPoseFromPhysics(const Vec2& worldPosition, const Quat* worldR
             glm::normalize(_parent ? glm::inverse(_parent->Rotation()) * *worldRotation : *worldRotation);
     }
     _worldDirty = true;
+    if (_children.empty()) return;
+    // A watcher below hears of the move in this step; everything else is told when read.
+    if (_watchedBelow > 0) {
+        _carryPending = false;
+        for (Transform* child : _children) child->InvalidateCarried();
+    } else {
+        _carryPending = true;
+    }
+}
+
+void Transform::PassOnPendingCarries() const {
+    // From the top: passing on a move reaches every pending one below it on the way.
+    Transform* top = nullptr;
+    for (Transform* t = _parent; t; t = t->_parent) {
+        if (t->_carryPending) top = t;
+    }
+    if (top) top->Settle();
+}
+
+void Transform::Settle() {
+    CatchUp();
+    if (!_carryPending) return;
+    _carryPending = false;
     for (Transform* child : _children) child->InvalidateCarried();
+}
+
+void Transform::Watch(PoseWatcher& watcher, std::uint32_t tag) {
+    // Moves that happened before the watch began are not the watcher's news.
+    CatchUp();
+    if (!_watched) CountWatchedAbove(1);
+    _watcher = &watcher;
+    _watchTag = tag;
+    _watched = true;
+}
+
+void Transform::Unwatch() {
+    if (_watched) CountWatchedAbove(-1);
+    _watcher = nullptr;
+    _watched = false;
+}
+
+void Transform::CountWatchedAbove(std::int64_t count) {
+    for (Transform* t = _parent; t; t = t->_parent) {
+        t->_watchedBelow = static_cast<std::uint32_t>(static_cast<std::int64_t>(t->_watchedBelow) + count);
+    }
 }
 
 void Transform::Invalidate() {
     CountAsMoved();
     _worldDirty = true;
+    _carryPending = false;  // the children are told of more than that move now
     for (Transform* child : _children) child->Invalidate();
 }
 
@@ -189,20 +234,29 @@ void Transform::CountAsMoved() {
 void Transform::InvalidateCarried() {
     ++_poseVersion;
     _worldDirty = true;
+    _carryPending = false;
     if (_watched) _watcher->PoseChanged(_watchTag);
     for (Transform* child : _children) child->InvalidateCarried();
 }
 
 void Transform::DetachFromParent() {
     if (!_parent) return;
+    // What moved this subtree while it hung here reaches it before it leaves.
+    CatchUp();
+    const std::int64_t watched = _watchedBelow + (_watched ? 1 : 0);
+    if (watched > 0) CountWatchedAbove(-watched);
     auto& siblings = _parent->_children;
     siblings.erase(std::find(siblings.begin(), siblings.end(), this));
     _parent = nullptr;
 }
 
 void Transform::AttachTo(Transform* parent, int index) {
+    // The new parent's earlier moves are not this subtree's.
+    if (parent) parent->Settle();
     _parent = parent;
     if (!parent) return;
+    const std::int64_t watched = _watchedBelow + (_watched ? 1 : 0);
+    if (watched > 0) CountWatchedAbove(watched);
     auto& siblings = parent->_children;
     if (index < 0 || index >= static_cast<int>(siblings.size())) {
         siblings.push_back(this);

@@ -3,6 +3,9 @@
 // Every change made by anything but the physics world bumps PoseVersion() of the transform and
 // of everything below it, and tells a watching PoseWatcher: that is how the physics bridge
 // knows which bodies to move.
+// A move by the physics world reaches what hangs below the moved transform (a health bar, a
+// hidden effect) only when something there is read, or at once where a watched transform hangs
+// below: a crowd's children cost nothing in the steps no one looks at them.
 // PlaceVersion() leaves out what the physics world moves above: a collider on a child of a
 // moving body stays where it was on that body, so the bridge need not look at it again.
 #pragma once
@@ -66,6 +69,7 @@ public:
     /// matrix, or a parent that only moves.
     Vec3 Position() const {
         if (!_parent) return _localPosition;
+        CatchUp();
         if (!_worldDirty) return Vec3(_localToWorld[3]);
         // The same sum LocalToWorld would make, sparing this object's turn and scale.
         if (!_parent->_worldDirty && _parent->_worldTranslationOnly) {
@@ -94,24 +98,23 @@ public:
     Vec3 TransformPoint(const Vec3& local) const;
     Vec3 InverseTransformPoint(const Vec3& world) const;
     Vec3 TransformDirection(const Vec3& local) const { return Rotation() * local; }
-    const Mat4& LocalToWorld() const { return _worldDirty ? BuildLocalToWorld() : _localToWorld; }
+    const Mat4& LocalToWorld() const {
+        CatchUp();
+        return _worldDirty ? BuildLocalToWorld() : _localToWorld;
+    }
 
     /// Changes whenever the world pose changes by anything but the physics world.
-    std::uint64_t PoseVersion() const { return _poseVersion; }
+    std::uint64_t PoseVersion() const {
+        CatchUp();
+        return _poseVersion;
+    }
     /// Changes like PoseVersion, but not when the physics world moves a transform above this
     /// one: the pose relative to the moved one stays as it was then.
     std::uint64_t PlaceVersion() const { return _placeVersion; }
 
     /// One watcher at a time; the watcher must stop watching before it or the transform goes.
-    void Watch(PoseWatcher& watcher, std::uint32_t tag) {
-        _watcher = &watcher;
-        _watchTag = tag;
-        _watched = true;
-    }
-    void Unwatch() {
-        _watcher = nullptr;
-        _watched = false;
-    }
+    void Watch(PoseWatcher& watcher, std::uint32_t tag);
+    void Unwatch();
     const PoseWatcher* Watcher() const { return _watcher; }
     std::uint32_t WatchTag() const { return _watchTag; }
 
@@ -126,6 +129,20 @@ private:
 
     const Mat4& BuildLocalToWorld() const;
     Vec3 DerivedPosition() const;
+    /// Passes on the moves by physics above this transform that have not reached it yet.
+    void CatchUp() const {
+        for (const Transform* t = _parent; t; t = t->_parent) {
+            if (t->_carryPending) {
+                PassOnPendingCarries();
+                return;
+            }
+        }
+    }
+    void PassOnPendingCarries() const;
+    /// As CatchUp, and this transform's own move passed on to its children too.
+    void Settle();
+    /// Adds `count` watched transforms below every ancestor (negative: takes them away).
+    void CountWatchedAbove(std::int64_t count);
     /// A change by anything but physics, here and below.
     void Invalidate();
     /// Bumps both versions and tells the watcher, leaving the cached matrices alone.
@@ -144,6 +161,7 @@ private:
     Vec3 _localPosition{0, 0, 0};
     mutable bool _worldDirty = true;
     bool _watched = false;  // in the first line too: a crowd's carried children test it every step
+    bool _carryPending = false;  // moved by physics since the children were last told
     // The cached world matrix only moves (no turn, no scale): a child's world position is then
     // its parent's plus its own, without a matrix of its own.
     mutable bool _worldTranslationOnly = false;
@@ -153,6 +171,7 @@ private:
     std::uint64_t _placeVersion = 1;  // out of the first cache line: physics never writes it
     PoseWatcher* _watcher = nullptr;
     std::uint32_t _watchTag = 0;
+    std::uint32_t _watchedBelow = 0;  // watched transforms in the subtree, this one left out
 };
 
 }  // namespace rw

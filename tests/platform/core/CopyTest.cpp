@@ -305,6 +305,59 @@ TEST(Transform, PoseVersionTracksEveryOutsideChangeAndTellsTheWatcher) {
     EXPECT_EQ(watcher.told, 0);
 }
 
+TEST(Transform, AMoveByPhysicsReachesWhatHangsBelowWhenReadAndAWatcherBelowAtOnce) {
+    World world;
+    Transform& body = world.CreateObject("body").GetTransform();
+    Transform& bar = world.CreateObject("bar", &body).GetTransform();
+    Transform& fill = world.CreateObject("fill", &bar).GetTransform();
+    bar.SetLocalPosition({0, 1, 0});
+    fill.SetLocalPosition({0.5f, 0, 0});
+    EXPECT_EQ(fill.Position(), Vec3(0.5f, 1, 0));
+
+    // Two steps of moves, nothing read in between: what is read below is where the last one left.
+    const auto barVersion = bar.PoseVersion();
+    const auto fillVersion = fill.PoseVersion();
+    body.SetPoseFromPhysics({2, 0}, nullptr);
+    body.SetPoseFromPhysics({3, 0}, nullptr);
+    EXPECT_EQ(fill.Position(), Vec3(3.5f, 1, 0));
+    EXPECT_EQ(Vec3(bar.LocalToWorld()[3]), Vec3(3, 1, 0));
+    EXPECT_NE(bar.PoseVersion(), barVersion);
+    EXPECT_NE(fill.PoseVersion(), fillVersion);
+    const Quat turn = RotationZ(90);
+    body.SetPoseFromPhysics({3, 0}, &turn);
+    EXPECT_NEAR(fill.Position().x, 2, 1e-5);
+    EXPECT_NEAR(fill.Position().y, 0.5f, 1e-5);
+
+    // A watched transform below hears of each move in its step, read or not, wherever it hangs.
+    struct Counter final : PoseWatcher {
+        int told = 0;
+        void PoseChanged(std::uint32_t) override { ++told; }
+    } watcher;
+    fill.Watch(watcher, 1);
+    const Quat straight = IdentityRotation();
+    body.SetPoseFromPhysics({4, 0}, &straight);
+    EXPECT_EQ(watcher.told, 1);
+    // Taken out from under the body, it hears of the body no more; hung under it again, it does.
+    bar.SetParent(nullptr, false);
+    watcher.told = 0;
+    body.SetPoseFromPhysics({5, 0}, nullptr);
+    EXPECT_EQ(watcher.told, 0);
+    bar.SetParent(&body, false);
+    watcher.told = 0;
+    body.SetPoseFromPhysics({6, 0}, nullptr);
+    EXPECT_EQ(watcher.told, 1);
+    // A move made before the watch began is no news to the watcher; the next one is.
+    fill.Unwatch();
+    body.SetPoseFromPhysics({7, 0}, nullptr);
+    watcher.told = 0;
+    fill.Watch(watcher, 1);
+    EXPECT_EQ(fill.Position(), Vec3(7.5f, 1, 0));
+    EXPECT_EQ(watcher.told, 0);
+    body.SetPoseFromPhysics({8, 0}, nullptr);
+    EXPECT_EQ(watcher.told, 1);
+    fill.Unwatch();
+}
+
 TEST(RandomSource, RangesAndSeeds) {
     Random a(42);
     Random b(42);
