@@ -5,9 +5,24 @@ namespace {
 thread_local const CloneRemap* gActiveRemap = nullptr;
 }
 
-HandleTable::HandleTable() {
+HandleTable::HandleTable(HandleSlots& published) : _published(&published) {
     _slots.reserve(4096);
     _slots.push_back({});  // index 0 stays empty
+    Publish();
+}
+
+HandleTable::~HandleTable() {
+    *_published = {};
+}
+
+HandleTable& HandleTable::Objects() {
+    static HandleTable table(gObjectSlots);
+    return table;
+}
+
+HandleTable& HandleTable::Components() {
+    static HandleTable table(gComponentSlots);
+    return table;
 }
 
 Handle HandleTable::Acquire(void* target) {
@@ -18,6 +33,7 @@ Handle HandleTable::Acquire(void* target) {
     } else {
         index = static_cast<std::uint32_t>(_slots.size());
         _slots.push_back({});
+        Publish();
     }
     _slots[index].target = target;
     return {index, _slots[index].generation};
@@ -31,7 +47,7 @@ void HandleTable::Bind(Handle handle, void* target) {
 
 void HandleTable::Release(Handle handle) {
     if (handle.index == 0 || handle.index >= _slots.size()) return;
-    Slot& slot = _slots[handle.index];
+    HandleSlot& slot = _slots[handle.index];
     if (slot.generation != handle.generation) return;
     slot.target = nullptr;
     // Generation 0 is never handed out, so a default Handle can never match a slot.

@@ -8,6 +8,7 @@
 // copy constructor, so any field of Ref type — also inside vectors, arrays or records — follows.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <type_traits>
 #include <vector>
@@ -29,39 +30,53 @@ struct Handle {
 
 namespace detail {
 
+struct HandleSlot {
+    void* target = nullptr;
+    std::uint32_t generation = 1;
+};
+
+/// Where a table's slots lie: plain data, set before any code runs, so every Ref read finds the
+/// slots without passing the guard of the table's construction (no table yet: no slots).
+struct HandleSlots {
+    const HandleSlot* slots = nullptr;
+    std::size_t count = 0;
+
+    void* Resolve(Handle handle) const {
+        if (handle.index >= count) return nullptr;
+        const HandleSlot& slot = slots[handle.index];
+        return slot.generation == handle.generation ? slot.target : nullptr;
+    }
+};
+inline constinit HandleSlots gObjectSlots{};
+inline constinit HandleSlots gComponentSlots{};
+
 /// A process-wide table of live engine objects of one family. Main thread only.
 class HandleTable {
 public:
-    // Inline: every Ref read goes through one, and a call for each costs more than the read.
-    static HandleTable& Objects() {
-        static HandleTable table;
-        return table;
-    }
-    static HandleTable& Components() {
-        static HandleTable table;
-        return table;
-    }
+    static HandleTable& Objects();
+    static HandleTable& Components();
+    HandleTable(const HandleTable&) = delete;
+    HandleTable& operator=(const HandleTable&) = delete;
+    ~HandleTable();
 
     Handle Acquire(void* target);
     /// Points an acquired slot at its target (used when the target is made after its handle).
     void Bind(Handle handle, void* target);
     void Release(Handle handle);
 
-    void* Resolve(Handle handle) const {
-        if (handle.index >= _slots.size()) return nullptr;
-        const Slot& slot = _slots[handle.index];
-        return slot.generation == handle.generation ? slot.target : nullptr;
-    }
+    void* Resolve(Handle handle) const { return _published->Resolve(handle); }
 
 private:
-    HandleTable();
+    explicit HandleTable(HandleSlots& published);
+    /// Tells the Refs where the slots lie now.
+    void Publish() {
+        _published->slots = _slots.data();
+        _published->count = _slots.size();
+    }
 
-    struct Slot {
-        void* target = nullptr;
-        std::uint32_t generation = 1;
-    };
-    std::vector<Slot> _slots;
+    std::vector<HandleSlot> _slots;
     std::vector<std::uint32_t> _free;
+    HandleSlots* _published;
 };
 
 /// While an object hierarchy is being copied: the handles of the originals and of their copies.
@@ -122,14 +137,14 @@ public:
     /// The target, or null once it has been destroyed (or was never set).
     T* Get() const {
         if constexpr (detail::kIsObjectFamily<T>) {
-            auto* object = static_cast<GameObject*>(Table().Resolve(_handle));
+            auto* object = static_cast<GameObject*>(detail::gObjectSlots.Resolve(_handle));
             if constexpr (std::is_same_v<std::remove_cv_t<T>, Transform>) {
                 return object ? detail::TransformOf(object) : nullptr;
             } else {
                 return object;
             }
         } else {
-            return static_cast<T*>(static_cast<Component*>(Table().Resolve(_handle)));
+            return static_cast<T*>(static_cast<Component*>(detail::gComponentSlots.Resolve(_handle)));
         }
     }
 
@@ -144,14 +159,6 @@ public:
     friend bool operator==(const Ref& a, const T* b) { return a.Get() == b; }
 
 private:
-    static detail::HandleTable& Table() {
-        if constexpr (detail::kIsObjectFamily<T>) {
-            return detail::HandleTable::Objects();
-        } else {
-            return detail::HandleTable::Components();
-        }
-    }
-
     static Handle Remapped(Handle handle) noexcept {
         const detail::CloneRemap* remap = detail::CloneRemap::Active();
         if (!remap || !handle) return handle;
