@@ -48,7 +48,6 @@ namespace detail {
 Handle HandleOf(const GameObject& object) { return object.GetHandle(); }
 Handle HandleOf(const Transform& transform) { return transform.Object().GetHandle(); }
 Handle HandleOf(const Component& component) { return component.GetHandle(); }
-Transform* TransformOf(GameObject* object) { return &object->GetTransform(); }
 
 }  // namespace detail
 }  // namespace rw

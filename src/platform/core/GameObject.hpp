@@ -181,6 +181,10 @@ private:
     ComponentList _components;
 };
 
+inline Transform* detail::TransformOf(GameObject* object) {
+    return &object->GetTransform();
+}
+
 inline Transform& Component::GetTransform() const {
     return _object->GetTransform();
 }

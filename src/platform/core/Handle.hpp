@@ -113,7 +113,8 @@ inline constexpr bool kIsObjectFamily = std::is_same_v<std::remove_cv_t<T>, Game
 Handle HandleOf(const GameObject& object);
 Handle HandleOf(const Transform& transform);
 Handle HandleOf(const Component& component);
-Transform* TransformOf(GameObject* object);
+/// Inline (defined with GameObject): every Ref<Transform> read passes here.
+inline Transform* TransformOf(GameObject* object);
 
 }  // namespace detail
 
