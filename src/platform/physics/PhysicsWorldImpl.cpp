@@ -644,20 +644,15 @@ void PhysicsWorld::Impl::UnwatchBody(std::uint32_t index) {
 void PhysicsWorld::Impl::WriteBack() {
     // A crowd's bodies and objects lie all over memory: each is fetched a few bodies ahead, so
     // the loads overlap instead of waiting one after the other.
-    // Writing a pose also marks the object's children, so their transforms come a step later.
+    // The children of a moved object are left alone here (they learn of the move when read), so
+    // only the body and its transform are fetched ahead.
     constexpr std::size_t kAhead = 8;
-    constexpr std::size_t kChildrenAhead = 4;
     const std::size_t count = movingBodies.size();
     for (std::size_t i = 0; i < count; ++i) {
         if (i + kAhead < count) {
             const BodySlot& next = bodies[movingBodies[i + kAhead]];
             __builtin_prefetch(next.body);
             __builtin_prefetch(next.transform);
-        }
-        if (i + kChildrenAhead < count) {
-            for (const Transform* child : bodies[movingBodies[i + kChildrenAhead]].transform->Children()) {
-                __builtin_prefetch(child);
-            }
         }
         BodySlot& slot = bodies[movingBodies[i]];
         if (slot.far) {
