@@ -10,10 +10,7 @@ namespace {
 using physics_detail::kNone;
 using physics_detail::Report;
 using physics_detail::ReportKind;
-
-std::uint32_t SlotOf(b2Fixture* fixture) {
-    return static_cast<std::uint32_t>(fixture->GetUserData().pointer - 1);
-}
+using physics_detail::SlotOf;
 
 bool IsTriggerPair(const b2Contact* contact) {
     return physics_detail::IsTrigger(*contact->GetFixtureA()) ||
@@ -61,8 +58,8 @@ void DeliverSide(ReportKind kind, const Ref<Collider>& self, const Ref<GameObjec
 }  // namespace
 
 bool PhysicsWorld::Impl::ShouldCollide(b2Fixture* a, b2Fixture* b) {
-    const int layerA = colliders[SlotOf(a)].layer;
-    const int layerB = colliders[SlotOf(b)].layer;
+    const int layerA = colliders[SlotOf(*a)].layer;
+    const int layerB = colliders[SlotOf(*b)].layer;
     return (interacts[static_cast<std::size_t>(layerA)] & MaskOf(layerB)) != 0;
 }
 
@@ -71,11 +68,11 @@ void PhysicsWorld::Impl::BeginContact(b2Contact* contact) {
     const bool trigger = IsTriggerPair(contact);
     // A pair the bridge kept while one side was far was touching all along.
     if (trigger && !handedBack.empty() &&
-        TakeHandedBack(SlotOf(contact->GetFixtureA()), SlotOf(contact->GetFixtureB()))) {
+        TakeHandedBack(SlotOf(*contact->GetFixtureA()), SlotOf(*contact->GetFixtureB()))) {
         return;
     }
     if (!trigger && lastCameBack == crowdStep &&
-        CrowdPairCameBack(SlotOf(contact->GetFixtureA()), SlotOf(contact->GetFixtureB()))) {
+        CrowdPairCameBack(SlotOf(*contact->GetFixtureA()), SlotOf(*contact->GetFixtureB()))) {
         return;
     }
     Record(contact, trigger ? ReportKind::TriggerBegin : ReportKind::CollisionBegin);
@@ -89,7 +86,7 @@ void PhysicsWorld::Impl::PreSolve(b2Contact* contact, const b2Manifold*) {
 void PhysicsWorld::Impl::EndContact(b2Contact* contact) {
     // Solid pairs report only their begin; the bridge keeps the trigger pairs of a body going far.
     if (goingFar || !IsTriggerPair(contact)) return;
-    RecordTriggerEnd(SlotOf(contact->GetFixtureA()), SlotOf(contact->GetFixtureB()));
+    RecordTriggerEnd(SlotOf(*contact->GetFixtureA()), SlotOf(*contact->GetFixtureB()));
 }
 
 void PhysicsWorld::Impl::RecordTriggerEnd(std::uint32_t a, std::uint32_t b) {
@@ -100,7 +97,7 @@ void PhysicsWorld::Impl::RecordTriggerEnd(std::uint32_t a, std::uint32_t b) {
 }
 
 void PhysicsWorld::Impl::Record(b2Contact* contact, ReportKind kind) {
-    Record(SlotOf(contact->GetFixtureA()), SlotOf(contact->GetFixtureB()), kind);
+    Record(SlotOf(*contact->GetFixtureA()), SlotOf(*contact->GetFixtureB()), kind);
 }
 
 void PhysicsWorld::Impl::Record(std::uint32_t a, std::uint32_t b, ReportKind kind) {

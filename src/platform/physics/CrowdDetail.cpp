@@ -14,15 +14,10 @@ namespace rw {
 
 using physics_detail::CrowdPoint;
 using physics_detail::kNone;
+using physics_detail::Outside;
 using physics_detail::SpacedPoint;
 
 namespace {
-
-/// How far a point lies outside a rectangle along each axis (0 inside).
-b2Vec2 Outside(const b2Vec2& point, const b2Vec2& centre, const b2Vec2& half) {
-    return {std::max(std::fabs(point.x - centre.x) - half.x, 0.0f),
-            std::max(std::fabs(point.y - centre.y) - half.y, 0.0f)};
-}
 
 /// Box2D's largest move of a body in one step.
 constexpr float kMaxTranslation = b2_maxTranslation;

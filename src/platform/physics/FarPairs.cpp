@@ -13,26 +13,13 @@
 #include "platform/physics/PhysicsWorldImpl.hpp"
 
 #include <algorithm>
-#include <cmath>
 
 namespace rw {
 
 using physics_detail::FarPair;
 using physics_detail::kNone;
-
-namespace {
-
-std::uint32_t SlotOf(const b2Fixture& fixture) {
-    // Box2D 2.4 reads user data through a non-const accessor only.
-    return static_cast<std::uint32_t>(const_cast<b2Fixture&>(fixture).GetUserData().pointer - 1);
-}
-
-/// How far a point lies outside the view along its farther axis (0 inside).
-float BeyondView(const b2Vec2& point, const b2Vec2& centre, const b2Vec2& half) {
-    return std::max({std::fabs(point.x - centre.x) - half.x, std::fabs(point.y - centre.y) - half.y, 0.0f});
-}
-
-}  // namespace
+using physics_detail::Outside;
+using physics_detail::SlotOf;
 
 FarPair PhysicsWorld::Impl::PairOf(std::uint32_t a, std::uint32_t b) const {
     if (b < a) std::swap(a, b);
@@ -165,7 +152,8 @@ void PhysicsWorld::Impl::TrackFarPairs(float margin, float largest) {
             if (!collider.fixture || (interacts[static_cast<std::size_t>(collider.layer)] & crowdLayers) == 0)
                 continue;
             const b2Vec2 at = b2Mul(place, collider.built.center);
-            if (BeyondView(at, viewCentre, viewHalf) + collider.built.radius + largest + 0.01f < margin)
+            const b2Vec2 out = Outside(at, viewCentre, viewHalf);
+            if (std::max(out.x, out.y) + collider.built.radius + largest + 0.01f < margin)
                 continue;
             MeetFarBodies(c, largest);
         }

@@ -37,6 +37,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -57,6 +58,18 @@ inline constexpr std::uint16_t kTriggerCategory = 0x0002;
 
 inline bool IsTrigger(const b2Fixture& fixture) {
     return (fixture.GetFilterData().categoryBits & kTriggerCategory) != 0;
+}
+
+/// The collider slot a fixture of ours stands for (its user data holds the slot + 1).
+inline std::uint32_t SlotOf(const b2Fixture& fixture) {
+    // Box2D 2.4 reads user data through a non-const accessor only.
+    return static_cast<std::uint32_t>(const_cast<b2Fixture&>(fixture).GetUserData().pointer - 1);
+}
+
+/// How far a point lies outside a rectangle along each axis (0 inside).
+inline b2Vec2 Outside(const b2Vec2& point, const b2Vec2& centre, const b2Vec2& half) {
+    return {std::max(std::fabs(point.x - centre.x) - half.x, 0.0f),
+            std::max(std::fabs(point.y - centre.y) - half.y, 0.0f)};
 }
 
 /// Box2D's circle test: touching while the centres lie no farther apart than the two radii.
