@@ -1,4 +1,6 @@
 # Every dependency is a Debian package; scripts/bootstrap installs them.
+set(RUNEWAKE_FMT fmt::fmt)
+set(RUNEWAKE_STATIC_PROGRAM_OPTIONS "")
 if(EMSCRIPTEN)
   include(cmake/WebDependencies.cmake)
   return()
@@ -7,6 +9,64 @@ find_package(Threads REQUIRED)
 find_package(glm REQUIRED)
 find_package(fmt REQUIRED)
 find_package(nlohmann_json REQUIRED)
+# The C and C++ libraries go into the programs themselves, from the archives Debian's -dev
+# packages ship: a start then maps, relocates and looks symbols up in 3 shared objects instead
+# of 16 (the loader was a sixth of a headless start). Sanitized builds keep the shared ones, as
+# the sanitizers' runtime expects to stand in for parts of the C++ library.
+if(RUNEWAKE_SANITIZE)
+  set(static_default OFF)
+else()
+  set(static_default ON)
+endif()
+option(RUNEWAKE_STATIC_LIBRARIES "Link SQLite, ICU, FreeType, libpng, zlib, fmt and the C++ library statically"
+       ${static_default})
+if(RUNEWAKE_STATIC_LIBRARIES)
+  # target|archive|what it needs (comma-separated). The targets bear the names the find modules
+  # give theirs, and those modules leave a target that already exists alone.
+  set(static_archives
+      "ZLIB::ZLIB|z|"
+      "runewake_brotlicommon|brotlicommon|"
+      "runewake_brotlidec|brotlidec|runewake_brotlicommon"
+      "PNG::PNG|png16|ZLIB::ZLIB,m"
+      "Freetype::Freetype|freetype|PNG::PNG,ZLIB::ZLIB,runewake_brotlidec,m"
+      "SQLite::SQLite3|sqlite3|m,dl,Threads::Threads"
+      "ICU::data|icudata|"
+      "ICU::uc|icuuc|ICU::data,dl,m,Threads::Threads"
+      "ICU::i18n|icui18n|ICU::uc,m")
+  set(static_missing "")
+  foreach(entry IN LISTS static_archives)
+    string(REPLACE "|" ";" fields "${entry}")
+    list(GET fields 1 name)
+    find_library(RUNEWAKE_ARCHIVE_${name} NAMES lib${name}.a)
+    if(NOT RUNEWAKE_ARCHIVE_${name})
+      list(APPEND static_missing lib${name}.a)
+    endif()
+  endforeach()
+  if(static_missing)
+    message(STATUS "Shared C libraries: no ${static_missing} (scripts/bootstrap installs the -dev packages)")
+    set(RUNEWAKE_STATIC_LIBRARIES OFF)
+  endif()
+endif()
+if(RUNEWAKE_STATIC_LIBRARIES)
+  message(STATUS "SQLite, ICU, FreeType, libpng, zlib, fmt, libstdc++: static")
+  find_path(RUNEWAKE_FREETYPE_INCLUDE ft2build.h PATH_SUFFIXES freetype2 REQUIRED)
+  foreach(entry IN LISTS static_archives)
+    string(REPLACE "|" ";" fields "${entry}")
+    list(GET fields 0 target)
+    list(GET fields 1 name)
+    list(GET fields 2 dependencies)
+    string(REPLACE "," ";" dependencies "${dependencies}")
+    add_library(${target} STATIC IMPORTED GLOBAL)
+    set_target_properties(${target} PROPERTIES IMPORTED_LOCATION "${RUNEWAKE_ARCHIVE_${name}}"
+                                               INTERFACE_LINK_LIBRARIES "${dependencies}")
+  endforeach()
+  set_target_properties(Freetype::Freetype PROPERTIES INTERFACE_INCLUDE_DIRECTORIES "${RUNEWAKE_FREETYPE_INCLUDE}")
+  # fmt as the browser build has it: compiled into each user, so no libfmt.so to load.
+  set(RUNEWAKE_FMT fmt::fmt-header-only)
+  # The programs take the C++ library and its unwinder in as well. The benchmarks stay with
+  # the shared ones that Debian's Google Benchmark is built against.
+  set(RUNEWAKE_STATIC_PROGRAM_OPTIONS -static-libstdc++ -static-libgcc)
+endif()
 find_package(SQLite3 REQUIRED)
 find_package(ICU REQUIRED COMPONENTS i18n uc)
 set(RUNEWAKE_LOCALE_LIBRARIES ICU::i18n ICU::uc)
