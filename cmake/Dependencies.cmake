@@ -121,8 +121,20 @@ endif()
 # Box2D likewise: the static build scripts/native-box2d made, compiled for the game with its
 # changes (scripts/box2d), else Debian's shared library, which steps the same worlds to the same
 # results, more slowly. The debug builds link the static build's debug configuration, which keeps
-# Box2D's assertions.
-runewake_finished_prefix(current-box2d box2d_prefix)
+# Box2D's assertions. The build taken is the one with this checkout's changes: its pointer file
+# is named by them as scripts/native-box2d names it, so checkouts with other changes sharing the
+# cache never take each other's.
+file(GLOB box2d_changes CONFIGURE_DEPENDS LIST_DIRECTORIES false "${PROJECT_SOURCE_DIR}/scripts/box2d/*")
+list(SORT box2d_changes)
+set(box2d_sums "")
+foreach(file "${PROJECT_SOURCE_DIR}/scripts/native-box2d" ${box2d_changes})
+  file(SHA1 "${file}" sum)
+  string(APPEND box2d_sums "${sum}\n")
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${file}")
+endforeach()
+string(SHA1 box2d_changes_key "${box2d_sums}")
+string(SUBSTRING "${box2d_changes_key}" 0 10 box2d_changes_key)
+runewake_finished_prefix(current-box2d-${box2d_changes_key} box2d_prefix)
 if(box2d_prefix)
   message(STATUS "Box2D: static, from ${box2d_prefix}")
   find_package(box2d CONFIG REQUIRED PATHS "${box2d_prefix}" NO_DEFAULT_PATH)
