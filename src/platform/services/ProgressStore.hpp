@@ -32,6 +32,26 @@ public:
 
     /// Whether the key is present (how flag keys are tested).
     bool Has(std::string_view key) const { return Find(key).has_value(); }
+
+    /// Between BeginBatch and its EndBatch, Sets and Erases hold in memory at once and reach the
+    /// disk together when the batch ends, in one write instead of one each. Meant for writes that
+    /// are made again at every start (a scene seeding its defaults, the command line's values), so
+    /// a start cut short loses nothing the next one does not write again. Batches nest: the
+    /// outermost end writes. A store that writes each change as it comes may ignore them.
+    virtual void BeginBatch() {}
+    virtual void EndBatch() {}
+
+    /// A batch for the life of the scope.
+    class Batch {
+    public:
+        explicit Batch(ProgressStore& store) : _store(store) { _store.BeginBatch(); }
+        ~Batch() { _store.EndBatch(); }
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+    private:
+        ProgressStore& _store;
+    };
 };
 
 }  // namespace rw

@@ -406,7 +406,13 @@ SqliteProgressStore::SqliteProgressStore(const fs::path& dataDir, Access access)
     Open();
 }
 
-SqliteProgressStore::~SqliteProgressStore() = default;
+SqliteProgressStore::~SqliteProgressStore() {
+    // Closing with the transaction open would roll the batch back.
+    if (_batchDepth > 0) {
+        _batchDepth = 1;
+        EndBatch();
+    }
+}
 
 void SqliteProgressStore::Open() {
     OpenResult opened = TryOpen(_path);
@@ -464,6 +470,24 @@ void SqliteProgressStore::Erase(std::string_view key) {
     Write(_database->erase, key, "the removal of \"" + std::string(key) + "\"");
 }
 
+void SqliteProgressStore::BeginBatch() {
+    if (_batchDepth++ > 0 || !_database) return;
+    _batchWrites = 0;
+    // Should it fail, each write commits on its own, as outside a batch.
+    Execute(_database->db, "BEGIN");
+}
+
+void SqliteProgressStore::EndBatch() {
+    if (_batchDepth == 0 || --_batchDepth > 0 || !_database) return;
+    sqlite3* db = _database->db;
+    // Nothing is open when BEGIN failed, or when a failed write (already reported) rolled it back.
+    if (sqlite3_get_autocommit(db)) return;
+    if (Execute(db, "COMMIT") == SQLITE_OK) return;
+    const std::string what = std::to_string(_batchWrites) + " changes made together";
+    ReportWriteFailure(what);
+    Execute(db, "ROLLBACK");
+}
+
 void SqliteProgressStore::Write(sqlite3_stmt* statement, std::string_view key, std::string_view what) {
     // An empty view may carry a null pointer, which SQLite would bind as NULL rather than "".
     const char* text = key.empty() ? "" : key.data();
@@ -471,15 +495,18 @@ void SqliteProgressStore::Write(sqlite3_stmt* statement, std::string_view key, s
     const int rc = sqlite3_step(statement);
     sqlite3_reset(statement);
     sqlite3_clear_bindings(statement);
-    if (rc != SQLITE_DONE) {
-        // Once is enough: a full disk would otherwise print a line for every value the game saves.
-        if (_writeFailed) return;
-        _writeFailed = true;
-        log::Warnf(
-            "progress store: could not save {} to {}: {}; this session keeps its changes in memory "
-            "and tries again at each change",
-            what, _path.string(), sqlite3_errmsg(_database->db));
-    }
+    if (_batchDepth > 0) ++_batchWrites;
+    if (rc != SQLITE_DONE) ReportWriteFailure(what);
+}
+
+void SqliteProgressStore::ReportWriteFailure(std::string_view what) {
+    // Once is enough: a full disk would otherwise print a line for every value the game saves.
+    if (_writeFailed) return;
+    _writeFailed = true;
+    log::Warnf(
+        "progress store: could not save {} to {}: {}; this session keeps its changes in memory "
+        "and tries again at each change",
+        what, _path.string(), sqlite3_errmsg(_database->db));
 }
 
 }  // namespace rw

@@ -43,13 +43,16 @@ public:
     SqliteProgressStore(const SqliteProgressStore&) = delete;
     SqliteProgressStore& operator=(const SqliteProgressStore&) = delete;
 
-    /// Durable when it returns: the process may be killed right after without losing the value.
-    /// A failed write (disk full, I/O error) is reported on standard error; the value still holds
-    /// for this session.
+    /// Durable when it returns (inside a batch: when the batch ends): the process may be killed
+    /// right after without losing the value. A failed write (disk full, I/O error) is reported on
+    /// standard error; the value still holds for this session.
     void Set(std::string_view key, std::int32_t value) override;
     /// Durable when it returns, as Set.
     void Erase(std::string_view key) override;
     std::optional<std::int32_t> Find(std::string_view key) const override { return _cache.Find(key); }
+    /// One transaction, so the batch's writes share one sync of the log.
+    void BeginBatch() override;
+    void EndBatch() override;
 
     /// Whether values reach the disk (false when the session runs on memory alone).
     bool Persistent() const { return _database != nullptr; }
@@ -63,12 +66,15 @@ private:
     void ReadWithoutWriting(const std::string& reason);
     /// Runs a prepared write with `key` bound first; reports the first failure.
     void Write(sqlite3_stmt* statement, std::string_view key, std::string_view what);
+    void ReportWriteFailure(std::string_view what);
 
     std::filesystem::path _path;
     std::unique_ptr<Database> _database;
     MemoryProgressStore _cache;
     // Once a write has failed, the cache may hold values the disk lacks, so no write is skipped.
     bool _writeFailed = false;
+    int _batchDepth = 0;
+    int _batchWrites = 0;  // changes the open batch holds, for the report if its commit fails
 };
 
 }  // namespace rw

@@ -17,6 +17,7 @@
 #include <limits>
 #include <map>
 #include <memory>
+#include <optional>
 #include <regex>
 
 namespace rw::test {
@@ -147,9 +148,13 @@ TEST(SqliteProgressStore, ACopyRestoredAfterACleanExitReadsAsRestored) {
     EXPECT_EQ(SqliteProgressStore(dir.Path()).Get("Coins"), 10);
 }
 
-// The child sets values and reports after each Set returns; the parent kills it with SIGKILL at
-// once, so nothing the child could do on exit (closing, checkpointing) can help the values land.
-TEST(SqliteProgressStore, ValuesSurviveSigkillRightAfterSetReturns) {
+// The child sets values and reports once the last Set (or the batch holding them all) has
+// returned; the parent kills it with SIGKILL at once, so nothing the child could do on exit
+// (closing, checkpointing) can help the values land.
+class DurableWrites : public ::testing::TestWithParam<bool> {};
+
+TEST_P(DurableWrites, SurviveSigkillRightAfterTheyReturn) {
+    const bool batched = GetParam();
     TempDir dir;
     constexpr int kWrites = 50;
     int pipeFds[2];
@@ -159,9 +164,13 @@ TEST(SqliteProgressStore, ValuesSurviveSigkillRightAfterSetReturns) {
     if (child == 0) {
         close(pipeFds[0]);
         SqliteProgressStore store(dir.Path());
-        for (int i = 0; i < kWrites; ++i) {
-            store.Set("Key_" + std::to_string(i), i * 1000 - 7);
-            store.Set("Coins", i);
+        {
+            std::optional<ProgressStore::Batch> batch;
+            if (batched) batch.emplace(store);
+            for (int i = 0; i < kWrites; ++i) {
+                store.Set("Key_" + std::to_string(i), i * 1000 - 7);
+                store.Set("Coins", i);
+            }
         }
         const char done = 'x';
         if (write(pipeFds[1], &done, 1) != 1) _exit(3);
@@ -179,6 +188,39 @@ TEST(SqliteProgressStore, ValuesSurviveSigkillRightAfterSetReturns) {
     SqliteProgressStore reopened(dir.Path());
     for (int i = 0; i < kWrites; ++i) EXPECT_EQ(reopened.Find("Key_" + std::to_string(i)), i * 1000 - 7);
     EXPECT_EQ(reopened.Get("Coins"), kWrites - 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, DurableWrites, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "InOneBatch" : "OneByOne"; });
+
+// A batch is one commit: what another reader of the file sees is the store before it, until the
+// outermost batch ends; the store itself answers with the new values at once.
+TEST(SqliteProgressStore, ABatchReachesTheFileWhenTheOutermostEnds) {
+    TempDir dir;
+    SqliteProgressStore store(dir.Path());
+    store.Set("Coins", 5);
+    const auto onDisk = [&] {
+        return SqliteProgressStore(dir.Path(), SqliteProgressStore::Access::ReadOnly);
+    };
+    {
+        const ProgressStore::Batch outer(store);
+        store.Set("Map_1", 1);
+        {
+            const ProgressStore::Batch inner(store);
+            store.Set("OwnedMage_0", 1);
+            store.Erase("Coins");
+        }
+        EXPECT_EQ(store.Get("OwnedMage_0"), 1);
+        EXPECT_FALSE(store.Has("Coins"));
+        const SqliteProgressStore during = onDisk();
+        EXPECT_FALSE(during.Has("Map_1"));
+        EXPECT_FALSE(during.Has("OwnedMage_0"));
+        EXPECT_EQ(during.Get("Coins"), 5);
+    }
+    const SqliteProgressStore after = onDisk();
+    EXPECT_EQ(after.Get("Map_1"), 1);
+    EXPECT_EQ(after.Get("OwnedMage_0"), 1);
+    EXPECT_FALSE(after.Has("Coins"));
 }
 
 struct Damage {
