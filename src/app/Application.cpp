@@ -363,6 +363,10 @@ int Game::Start() {
     AddCoinStateFields(_state);
     AddMenuStateFields(_state);
 
+    // What a start writes (the command line's values, the first scene's seeding: nine values on a
+    // first launch's menu) it writes again at every start, so it reaches the disk in one write
+    // once the scene is built, before its first frame, instead of one sync per value.
+    const ProgressStore::Batch startWrites(*_store);
     for (const auto& [key, value] : _options.prefs) _store->Set(key, value);
     for (const std::string& key : unlockKeys) _store->Set(key, 2);
     // The menu's switches apply themselves when it opens; a run started straight from the

@@ -276,6 +276,38 @@ TEST_F(Runewake, ASecondCopyOnTheSameDataDirReadsTheProgressAndWritesNothing) {
     EXPECT_EQ(later.out, "Coins=1301\n") << later.err;
 }
 
+// A start writes the command line's values and the menu's seeding together, in one write, yet
+// before the first frame: a copy killed right after it has lost none of them.
+TEST_F(Runewake, TheStartsWritesAreOnDiskByItsFirstFrame) {
+    const fs::path out = dir / "stdout.txt";
+    int input[2];
+    ASSERT_EQ(pipe(input), 0);
+    const pid_t child = fork();
+    if (child == 0) {
+        dup2(input[0], STDIN_FILENO);
+        close(input[1]);
+        freopen(out.c_str(), "w", stdout);
+        freopen("/dev/null", "w", stderr);
+        const std::string dataDir = (dir / "data").string();
+        execl(RUNEWAKE_BINARY, RUNEWAKE_BINARY, "--headless", "--data-dir", dataDir.c_str(), "--pref",
+              "Coins=9", "--script", "-", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(input[0]);
+    const std::string lines = "frames 1\npref Coins\n";
+    ASSERT_EQ(write(input[1], lines.data(), lines.size()), static_cast<ssize_t>(lines.size()));
+    for (int i = 0; i < 600 && Slurp(out).find('\n') == std::string::npos; ++i) usleep(50 * 1000);
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    close(input[1]);
+    ASSERT_EQ(Slurp(out), "Coins=9\n");
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    // The Test scene seeds nothing, so what it reads is what the killed copy left on disk.
+    const Outcome later = Run(Headless("--scene Test --script -"), "pref Coins\npref Map_1\npref Mage_0\n");
+    EXPECT_EQ(later.out, "Coins=9\nMap_1=1\nMage_0=1\n") << later.err;
+}
+
 struct StopSignal {
     const char* name;
     int signal;
