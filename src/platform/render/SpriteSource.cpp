@@ -130,10 +130,16 @@ private:
         Directive(line, out);
     }
 
+    // Asked of every pixel row, so it reads no further than the longest directive's length.
     static bool IsDirective(std::string_view line) {
-        const auto words = Words(line);
-        if (words.empty()) return false;
-        const std::string_view w = words.front();
+        constexpr std::size_t kLongest = std::string_view("palette").size();
+        std::size_t start = 0;
+        while (start < line.size() && (line[start] == ' ' || line[start] == '\t')) ++start;
+        std::size_t end = start;
+        while (end < line.size() && line[end] != ' ' && line[end] != '\t') {
+            if (++end - start > kLongest) return false;
+        }
+        const std::string_view w = line.substr(start, end - start);
         return w == "name" || w == "ppu" || w == "pivot" || w == "fps" || w == "palette" || w == "frame";
     }
 

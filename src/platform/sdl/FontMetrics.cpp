@@ -30,10 +30,12 @@ FontMetrics::FontMetrics(std::string fontPath) : _path(std::move(fontPath)) {
     errno = 0;
     std::ifstream in(_path, std::ios::binary);
     if (!sized && in && bytes > 0) {
-        _file.resize(static_cast<std::size_t>(bytes));
-        in.read(reinterpret_cast<char*>(_file.data()), static_cast<std::streamsize>(_file.size()));
+        // Left unzeroed, as the read fills it (a short one fails the stream).
+        _fileSize = static_cast<std::size_t>(bytes);
+        _file.reset(new unsigned char[_fileSize]);
+        in.read(reinterpret_cast<char*>(_file.get()), static_cast<std::streamsize>(_fileSize));
     }
-    if (sized || !in || _file.empty()) {
+    if (sized || !in || _fileSize == 0) {
         const std::string reason = sized        ? sized.message()
                                    : errno != 0 ? std::strerror(errno)
                                                 : "it is empty";
@@ -61,7 +63,7 @@ FontMetrics::~FontMetrics() {
 FontMetrics::Size& FontMetrics::SizeFor(int pixelSize) {
     Size& entry = _sizes[std::clamp(pixelSize, kMinSize, kMaxSize)];
     if (!entry.font) {
-        SDL_RWops* source = SDL_RWFromConstMem(_file.data(), static_cast<int>(_file.size()));
+        SDL_RWops* source = SDL_RWFromConstMem(_file.get(), static_cast<int>(_fileSize));
         entry.font = source ? TTF_OpenFontRW(source, 1, std::clamp(pixelSize, kMinSize, kMaxSize)) : nullptr;
         if (entry.font) TTF_SetFontHinting(entry.font, TTF_HINTING_LIGHT);
     }

@@ -7,7 +7,9 @@
 
 #include "platform/ui/TextMetrics.hpp"
 
+#include <cstddef>
 #include <map>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -39,7 +41,8 @@ private:
     Size& SizeFor(int pixelSize);
 
     std::string _path;
-    std::vector<unsigned char> _file;  // the faces read from it while they are open
+    std::unique_ptr<unsigned char[]> _file;  // the faces read from it while they are open
+    std::size_t _fileSize = 0;
     std::map<int, Size> _sizes;
 };
 
