@@ -60,6 +60,8 @@ void PhysicsWorld::Impl::UpdateCrowdMembership(std::uint32_t index) {
         crowdBodies.push_back(index);
         physics_detail::CrowdPoint& point = crowdPoints.emplace_back();
         point.body = index;
+        point.transform = slot.transform;
+        bodyMarks[index] |= kCrowdMark;
         point.damping = rb->_linearDamping;
         UpdateCrowdShape(index);
         return;
@@ -74,6 +76,7 @@ void PhysicsWorld::Impl::UpdateCrowdMembership(std::uint32_t index) {
     crowdBodies.pop_back();
     crowdPoints.pop_back();
     slot.crowdIndex = kNone;
+    bodyMarks[index] &= static_cast<std::uint8_t>(~kCrowdMark);
 }
 
 void PhysicsWorld::Impl::GoFar(std::uint32_t index) {
@@ -83,8 +86,10 @@ void PhysicsWorld::Impl::GoFar(std::uint32_t index) {
     point.position = body.GetPosition();
     point.velocity = body.GetLinearVelocity();
     point.rotation = b2Rot(slot.lastAngle);  // fixed while it is far
+    point.written = slot.lastPosition;       // where its object stands
     point.far = true;
     slot.far = true;
+    bodyMarks[index] |= kFarMark;
     slot.rigidbody->_farIndex = slot.crowdIndex;
     ++farCount;
     ++handOvers;
@@ -102,6 +107,7 @@ void PhysicsWorld::Impl::ComeBack(std::uint32_t index) {
     physics_detail::CrowdPoint& point = crowdPoints[slot.crowdIndex];
     point.far = false;
     slot.far = false;
+    bodyMarks[index] &= static_cast<std::uint8_t>(~kFarMark);
     slot.rigidbody->_farIndex = Rigidbody::kNoSlot;
     --farCount;
     ++handOvers;
@@ -158,8 +164,10 @@ void PhysicsWorld::Impl::StepCrowd(float dt) {
     }
     crowdGrid.Build(crowdPoints.size(), 2 * largest, [&](std::size_t i) { return crowdPoints[i].position; });
     for (const std::uint32_t guest : movingBodies) {
+        // Crowd bodies, nearly all of the list, are skipped without fetching their slots.
+        if ((bodyMarks[guest] & kCrowdMark) != 0) continue;
         const BodySlot& slot = bodies[guest];
-        if (slot.crowdIndex != kNone || slot.firstCollider == kNone) continue;
+        if (slot.firstCollider == kNone) continue;
         // Only what could meet the crowd in Box2D: the circle that keeps the pick-ups round the
         // mage holds no enemy.
         float radius = -1;

@@ -141,12 +141,14 @@ std::uint32_t PhysicsWorld::Impl::CreateBody(Rigidbody* rb, Transform& transform
     } else {
         index = static_cast<std::uint32_t>(bodies.size());
         bodies.emplace_back();
+        bodyMarks.emplace_back();
         // The free list never holds more than every slot: it grows with them, not when more
         // bodies than ever are gone at once in some later step.
         freeBodies.reserve(bodies.capacity());
     }
     BodySlot& slot = bodies[index];
     slot = BodySlot{};
+    bodyMarks[index] = 0;
     slot.type = rb ? ToBox2D(rb->_type) : b2_staticBody;
     slot.rigidbody = rb;
     slot.transform = &transform;
@@ -203,6 +205,7 @@ void PhysicsWorld::Impl::DestroyBody(std::uint32_t index) {
     if (bodies[index].far) {
         // Its Box2D body goes as it is.
         bodies[index].far = false;
+        bodyMarks[index] &= static_cast<std::uint8_t>(~kFarMark);
         crowdPoints[bodies[index].crowdIndex].far = false;
         bodies[index].rigidbody->_farIndex = Rigidbody::kNoSlot;
         --farCount;
@@ -571,6 +574,7 @@ void PhysicsWorld::Impl::SyncIn() {
             physics_detail::CrowdPoint& point = crowdPoints[slot.crowdIndex];
             point.position = pose.position;
             point.rotation = b2Rot(pose.angle);
+            point.written = pose.position;
         } else if (slot.body) {
             slot.body->SetTransform(pose.position, pose.angle);
         }
@@ -645,23 +649,18 @@ void PhysicsWorld::Impl::WriteBack() {
     // A crowd's bodies and objects lie all over memory: each is fetched a few bodies ahead, so
     // the loads overlap instead of waiting one after the other.
     // The children of a moved object are left alone here (they learn of the move when read), so
-    // only the body and its transform are fetched ahead.
+    // only the body and its transform are fetched ahead. Nothing reads a pose between two of
+    // these writes, so their order is free: the far crowd goes last, in its own list's order.
     constexpr std::size_t kAhead = 8;
     const std::size_t count = movingBodies.size();
     for (std::size_t i = 0; i < count; ++i) {
-        if (i + kAhead < count) {
+        if (i + kAhead < count && (bodyMarks[movingBodies[i + kAhead]] & kFarMark) == 0) {
             const BodySlot& next = bodies[movingBodies[i + kAhead]];
             __builtin_prefetch(next.body);
             __builtin_prefetch(next.transform);
         }
+        if ((bodyMarks[movingBodies[i]] & kFarMark) != 0) continue;
         BodySlot& slot = bodies[movingBodies[i]];
-        if (slot.far) {
-            const b2Vec2 position = crowdPoints[slot.crowdIndex].position;
-            if (position == slot.lastPosition) continue;
-            slot.lastPosition = position;
-            slot.transform->SetPoseFromPhysics(Vec2(position.x, position.y), nullptr);
-            continue;
-        }
         const b2Vec2 position = slot.body->GetPosition();
         const float angle = slot.body->GetAngle();
         // The body knows whether it turns (SetFixedRotation keeps both the same).
@@ -675,6 +674,17 @@ void PhysicsWorld::Impl::WriteBack() {
         } else {
             slot.transform->SetPoseFromPhysics(Vec2(position.x, position.y), nullptr);
         }
+    }
+    if (farCount == 0) return;
+    const std::size_t crowd = crowdPoints.size();
+    for (std::size_t i = 0; i < crowd; ++i) {
+        if (i + kAhead < crowd && crowdPoints[i + kAhead].far)
+            __builtin_prefetch(crowdPoints[i + kAhead].transform);
+        physics_detail::CrowdPoint& point = crowdPoints[i];
+        // A far body turns no more: only its position moves.
+        if (!point.far || point.position == point.written) continue;
+        point.written = point.position;
+        point.transform->SetPoseFromPhysics(Vec2(point.position.x, point.position.y), nullptr);
     }
 }
 

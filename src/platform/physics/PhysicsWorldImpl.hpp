@@ -127,6 +127,10 @@ struct CrowdPoint {
     std::uint32_t incarnation = 0;
     b2Vec2 colliderCenter{0, 0};  // in the body's frame
     float colliderRadius = 0;
+    // Far: the object it moves and where it last wrote it back, so the write-back streams the
+    // far crowd in this list's order instead of fetching each body's slot.
+    Transform* transform = nullptr;
+    b2Vec2 written{0, 0};
 };
 
 /// A crowd body as the spacing reads and moves it, by grid order.
@@ -469,6 +473,10 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter, PoseWatche
     CountedVector<std::uint32_t> freeBodies;
     CountedVector<std::uint32_t> liveBodies;
     CountedVector<std::uint32_t> movingBodies;  // the bodies that write back, for WriteBack
+    /// Per body slot, what a pass over movingBodies must know before it fetches the slot:
+    /// crowd bodies guest nobody, and far ones are written back from crowdPoints.
+    static constexpr std::uint8_t kCrowdMark = 1, kFarMark = 2;
+    CountedVector<std::uint8_t> bodyMarks;
     // The bridge's own lists since the watches came keep recycled storage, so that no steady
     // frame allocates when a crowd outgrows what they held.
     PooledVector<physics_detail::Watch> watches;
