@@ -12,7 +12,9 @@
 
 namespace rw {
 
+using physics_detail::CrowdHold;
 using physics_detail::CrowdPoint;
+using physics_detail::CrowdRest;
 using physics_detail::kNone;
 using physics_detail::Outside;
 using physics_detail::SpacedPoint;
@@ -31,9 +33,10 @@ void PhysicsWorld::Impl::UpdateCrowdShape(std::uint32_t index) {
     const BodySlot& slot = bodies[index];
     if (slot.crowdIndex == kNone) return;
     physics_detail::CrowdPoint& point = crowdPoints[slot.crowdIndex];
+    physics_detail::CrowdRest& rest = crowdRests[slot.crowdIndex];
     point.radius = 0;
     point.solid = false;
-    point.collider = kNone;
+    rest.collider = kNone;
     for (std::uint32_t c = slot.firstCollider; c != kNone; c = colliders[c].nextOnBody) {
         const ColliderSlot& collider = colliders[c];
         const Circle& circle = collider.built;
@@ -41,10 +44,10 @@ void PhysicsWorld::Impl::UpdateCrowdShape(std::uint32_t index) {
         point.solid = point.solid || !collider.builtTrigger;
         crowdLayers |= MaskOf(collider.layer);
         // Only a body with one collider keeps it here.
-        point.collider = c == slot.firstCollider && collider.nextOnBody == kNone ? c : kNone;
-        point.incarnation = collider.incarnation;
-        point.colliderCenter = circle.center;
-        point.colliderRadius = circle.radius;
+        rest.collider = c == slot.firstCollider && collider.nextOnBody == kNone ? c : kNone;
+        rest.incarnation = collider.incarnation;
+        rest.colliderCenter = circle.center;
+        rest.colliderRadius = circle.radius;
     }
     point.inverseMass = point.solid ? 1.0f / slot.rigidbody->_mass : 0.0f;
 }
@@ -59,10 +62,11 @@ void PhysicsWorld::Impl::UpdateCrowdMembership(std::uint32_t index) {
         slot.crowdIndex = static_cast<std::uint32_t>(crowdBodies.size());
         crowdBodies.push_back(index);
         physics_detail::CrowdPoint& point = crowdPoints.emplace_back();
-        point.body = index;
-        point.transform = slot.transform;
-        bodyMarks[index] |= kCrowdMark;
+        point.position = slot.lastPosition;  // kept so while it is in Box2D (SyncIn, WriteBack)
         point.damping = rb->_linearDamping;
+        crowdHolds.emplace_back();
+        crowdRests.emplace_back().transform = slot.transform;
+        bodyMarks[index] |= kCrowdMark;
         UpdateCrowdShape(index);
         return;
     }
@@ -70,11 +74,15 @@ void PhysicsWorld::Impl::UpdateCrowdMembership(std::uint32_t index) {
     const std::uint32_t place = slot.crowdIndex;
     crowdBodies[place] = crowdBodies.back();
     crowdPoints[place] = crowdPoints.back();
+    crowdHolds[place] = crowdHolds.back();
+    crowdRests[place] = crowdRests.back();
     BodySlot& moved = bodies[crowdBodies[place]];
     moved.crowdIndex = place;
     if (moved.far) moved.rigidbody->_farIndex = place;
     crowdBodies.pop_back();
     crowdPoints.pop_back();
+    crowdHolds.pop_back();
+    crowdRests.pop_back();
     slot.crowdIndex = kNone;
     bodyMarks[index] &= static_cast<std::uint8_t>(~kCrowdMark);
 }
@@ -85,8 +93,8 @@ void PhysicsWorld::Impl::GoFar(std::uint32_t index) {
     physics_detail::CrowdPoint& point = crowdPoints[slot.crowdIndex];
     point.position = body.GetPosition();
     point.velocity = body.GetLinearVelocity();
-    point.rotation = b2Rot(slot.lastAngle);  // fixed while it is far
-    point.written = slot.lastPosition;       // where its object stands
+    point.rotation = b2Rot(slot.lastAngle);                   // fixed while it is far
+    crowdRests[slot.crowdIndex].written = slot.lastPosition;  // where its object stands
     point.far = true;
     slot.far = true;
     bodyMarks[index] |= kFarMark;
@@ -155,14 +163,15 @@ void PhysicsWorld::Impl::StepCrowd(float dt) {
     const float hysteresis = crowdDetail.hysteresis;
     const float reach = crowdDetail.guestReach;
 
-    // The crowd where the step begins, in a grid: each guest holds those round it in full.
+    // The crowd where the step begins (a body in Box2D stands where it was last synced or
+    // written back), in a grid: each guest holds those round it in full.
+    const std::size_t count = crowdPoints.size();
     float largest = 0;
-    for (CrowdPoint& point : crowdPoints) {
-        if (!point.far) point.position = bodies[point.body].lastPosition;
-        point.from = point.position;
-        largest = std::max(largest, point.radius);
+    for (std::size_t i = 0; i < count; ++i) {
+        crowdHolds[i].from = crowdPoints[i].position;
+        largest = std::max(largest, crowdPoints[i].radius);
     }
-    crowdGrid.Build(crowdPoints.size(), 2 * largest, [&](std::size_t i) { return crowdPoints[i].position; });
+    crowdGrid.Build(count, 2 * largest, [&](std::size_t i) { return crowdPoints[i].position; });
     for (const std::uint32_t guest : movingBodies) {
         // Crowd bodies, nearly all of the list, are skipped without fetching their slots.
         if ((bodyMarks[guest] & kCrowdMark) != 0) continue;
@@ -196,7 +205,7 @@ void PhysicsWorld::Impl::StepCrowd(float dt) {
             const float keep = radius + point.radius + reach;
             const float distanceSquared = b2DistanceSquared(point.position, at);
             if (distanceSquared > (keep + hysteresis) * (keep + hysteresis)) return;
-            CrowdPoint& held = crowdPoints[i];
+            CrowdHold& held = crowdHolds[i];
             if (held.guestStep != crowdStep) held.guestCalls = false;
             held.guestStep = crowdStep;
             held.guestCalls = held.guestCalls || distanceSquared <= keep * keep;
@@ -204,17 +213,19 @@ void PhysicsWorld::Impl::StepCrowd(float dt) {
     }
 
     // Hand-overs, in the order of crowdBodies.
-    for (const CrowdPoint& point : crowdPoints) {
-        const bool held = point.guestStep == crowdStep;
+    for (std::size_t i = 0; i < count; ++i) {
+        const CrowdPoint& point = crowdPoints[i];
+        const CrowdHold& hold = crowdHolds[i];
+        const bool held = hold.guestStep == crowdStep;
         if (point.far) {
             const b2Vec2 out = Outside(point.position, viewCentre, viewHalf);
-            if ((out.x <= margin && out.y <= margin) || (held && point.guestCalls)) ComeBack(point.body);
+            if ((out.x <= margin && out.y <= margin) || (held && hold.guestCalls)) ComeBack(crowdBodies[i]);
             continue;
         }
         if (held) continue;
         const b2Vec2 out = Outside(point.position, viewCentre, viewHalf);
         if (std::max(out.x, out.y) <= margin + hysteresis) continue;
-        GoFar(point.body);
+        GoFar(crowdBodies[i]);
     }
     if (farCount != 0 || !farPairs.empty()) TrackFarPairs(margin, largest);
     if (farCount == 0) return;
@@ -225,15 +236,18 @@ void PhysicsWorld::Impl::StepCrowd(float dt) {
     // its own share as velocity for this step, as Box2D's contact would give it, so the far crowd
     // still presses on the crowd in view. One pass, over the crowd sorted by the cells of the
     // grid made at the step's start: a body moves a fraction of a cell in a step, so its
-    // neighbours are still in the cells round it.
+    // neighbours are still in the cells round it. The crowd's own lists are read and written
+    // in their order and the sorted copy is filled and read back by each place's rank: the
+    // copy is small and was just written, the lists are neither.
     const float perSecond = 1.0f / dt;
-    const std::size_t count = crowdPoints.size();
     const auto& members = crowdGrid.members;
     crowdSorted.resize(count);
+    crowdRank.resize(count);
     solidNearBefore.resize(count + 1);
-    solidNearBefore[0] = 0;
-    for (std::size_t k = 0; k < count; ++k) {
-        CrowdPoint& point = crowdPoints[members[k]];
+    for (std::uint32_t k = 0; k < count; ++k) crowdRank[members[k]] = k;
+    for (std::size_t i = 0; i < count; ++i) {
+        CrowdPoint& point = crowdPoints[i];
+        b2Vec2 position = point.position;
         if (point.far) {
             // The far crowd moves as Box2D would move a body nothing touches: damped, then
             // carried by its velocity, no farther than Box2D lets a body go in one step.
@@ -241,9 +255,14 @@ void PhysicsWorld::Impl::StepCrowd(float dt) {
             b2Vec2 move = dt * point.velocity;
             const float length = move.Length();
             if (length > kMaxTranslation) move *= kMaxTranslation / length;
-            point.position += move;
+            position += move;
         }
-        crowdSorted[k] = {point.position, {0, 0}, point.radius, point.inverseMass, point.solid, point.far};
+        crowdSorted[crowdRank[i]] = {position,          {0, 0},      point.radius,
+                                     point.inverseMass, point.solid, point.far};
+    }
+    solidNearBefore[0] = 0;
+    for (std::size_t k = 0; k < count; ++k) {
+        const SpacedPoint& point = crowdSorted[k];
         solidNearBefore[k + 1] = solidNearBefore[k] + (point.solid && !point.far ? 1 : 0);
     }
     const auto& cellStart = crowdGrid.start;
@@ -293,42 +312,51 @@ void PhysicsWorld::Impl::StepCrowd(float dt) {
         }
     }
 
-    // The far bodies take their spaced poses; the queries see them there until the next step,
-    // found by the cells of the step's grid, in whose order they come.
-    farGrid.Adopt(crowdGrid);
+    // The far bodies take their spaced poses; those in Box2D their push.
     float drift = 0, reachOfFar = 0;  // squared, and without the drift
-    for (std::size_t k = 0; k < count; ++k) {
-        const SpacedPoint& spaced = crowdSorted[k];
-        CrowdPoint& point = crowdPoints[members[k]];
+    for (std::size_t i = 0; i < count; ++i) {
+        const SpacedPoint& spaced = crowdSorted[crowdRank[i]];
         if (!spaced.far) {
             if (spaced.push.x != 0 || spaced.push.y != 0) {
                 // Corrected as Box2D corrects an overlap: a share per step, never more than its limit.
                 b2Vec2 push = b2_baumgarte * spaced.push;
                 const float length = push.Length();
                 if (length > b2_maxLinearCorrection) push *= b2_maxLinearCorrection / length;
-                b2Body& body = *bodies[point.body].body;
+                b2Body& body = *bodies[crowdBodies[i]].body;
                 body.SetLinearVelocity(body.GetLinearVelocity() + perSecond * push);
             }
             continue;
         }
+        CrowdPoint& point = crowdPoints[i];
         point.position = spaced.position;
-        drift = std::max(drift, b2DistanceSquared(point.position, point.from));
+        drift = std::max(drift, b2DistanceSquared(point.position, crowdHolds[i].from));
         reachOfFar = std::max(reachOfFar, point.radius);
-        const std::uint32_t cell = crowdGrid.cellOf[members[k]];
-        const b2Transform place(point.position, point.rotation);
-        if (point.collider != kNone) {
+    }
+
+    // The queries see the far bodies there until the next step, found by the cells of the
+    // step's grid, in whose order they come.
+    farGrid.Adopt(crowdGrid);
+    for (std::size_t k = 0; k < count; ++k) {
+        const SpacedPoint& spaced = crowdSorted[k];
+        if (!spaced.far) continue;
+        const std::uint32_t place = members[k];
+        const std::uint32_t cell = crowdGrid.cellOf[place];
+        const b2Transform at(spaced.position, crowdPoints[place].rotation);
+        const CrowdRest& rest = crowdRests[place];
+        if (rest.collider != kNone) {
             farGrid.Place(cell);
             physics_detail::FarCircle& far = farCircles.emplace_back();
-            far.circle = {b2Mul(place, point.colliderCenter), point.colliderRadius};
-            far.slot = point.collider;
-            far.incarnation = point.incarnation;
+            far.circle = {b2Mul(at, rest.colliderCenter), rest.colliderRadius};
+            far.slot = rest.collider;
+            far.incarnation = rest.incarnation;
             continue;
         }
-        for (std::uint32_t c = bodies[point.body].firstCollider; c != kNone; c = colliders[c].nextOnBody) {
+        for (std::uint32_t c = bodies[crowdBodies[place]].firstCollider; c != kNone;
+             c = colliders[c].nextOnBody) {
             const ColliderSlot& collider = colliders[c];
             farGrid.Place(cell);
             physics_detail::FarCircle& far = farCircles.emplace_back();
-            far.circle = {b2Mul(place, collider.built.center), collider.built.radius};
+            far.circle = {b2Mul(at, collider.built.center), collider.built.radius};
             far.slot = c;
             far.incarnation = collider.incarnation;
         }

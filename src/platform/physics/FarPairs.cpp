@@ -108,7 +108,7 @@ void PhysicsWorld::Impl::MeetFarBodies(std::uint32_t index, float largest) {
     const LayerMask meets = interacts[static_cast<std::size_t>(mine.layer)];
     const float box = mine.built.radius + largest;
     crowdGrid.Visit(centre - b2Vec2(box, box), centre + b2Vec2(box, box), [&](std::uint32_t i) {
-        const BodySlot& them = bodies[crowdPoints[i].body];
+        const BodySlot& them = bodies[crowdBodies[i]];
         if (!them.far) return;  // Box2D's
         const b2Transform place = PlaceOf(them);
         for (std::uint32_t c = them.firstCollider; c != kNone; c = colliders[c].nextOnBody) {

@@ -574,9 +574,10 @@ void PhysicsWorld::Impl::SyncIn() {
             physics_detail::CrowdPoint& point = crowdPoints[slot.crowdIndex];
             point.position = pose.position;
             point.rotation = b2Rot(pose.angle);
-            point.written = pose.position;
+            crowdRests[slot.crowdIndex].written = pose.position;
         } else if (slot.body) {
             slot.body->SetTransform(pose.position, pose.angle);
+            if (slot.crowdIndex != kNone) crowdPoints[slot.crowdIndex].position = pose.position;
         }
         slot.lastPosition = pose.position;
         slot.lastAngle = pose.angle;
@@ -668,6 +669,7 @@ void PhysicsWorld::Impl::WriteBack() {
         if (position == slot.lastPosition && !turned) continue;
         slot.lastPosition = position;
         slot.lastAngle = angle;
+        if (slot.crowdIndex != kNone) crowdPoints[slot.crowdIndex].position = position;
         if (turned) {
             const Quat rotation = RotationZ(angle * kRadToDeg);
             slot.transform->SetPoseFromPhysics(Vec2(position.x, position.y), &rotation);
@@ -679,12 +681,14 @@ void PhysicsWorld::Impl::WriteBack() {
     const std::size_t crowd = crowdPoints.size();
     for (std::size_t i = 0; i < crowd; ++i) {
         if (i + kAhead < crowd && crowdPoints[i + kAhead].far)
-            __builtin_prefetch(crowdPoints[i + kAhead].transform);
-        physics_detail::CrowdPoint& point = crowdPoints[i];
+            __builtin_prefetch(crowdRests[i + kAhead].transform);
+        const physics_detail::CrowdPoint& point = crowdPoints[i];
+        if (!point.far) continue;
         // A far body turns no more: only its position moves.
-        if (!point.far || point.position == point.written) continue;
-        point.written = point.position;
-        point.transform->SetPoseFromPhysics(Vec2(point.position.x, point.position.y), nullptr);
+        physics_detail::CrowdRest& rest = crowdRests[i];
+        if (point.position == rest.written) continue;
+        rest.written = point.position;
+        rest.transform->SetPoseFromPhysics(Vec2(point.position.x, point.position.y), nullptr);
     }
 }
 

@@ -107,30 +107,38 @@ struct BodySlot {
 };
 
 /// What the far crowd's passes read of a crowd body, kept by its place in Impl::crowdBodies:
-/// each step streams these instead of fetching every body's slot a few times over.
+/// each step streams these instead of fetching every body's slot a few times over, and the
+/// chase's SetVelocity and the static-trigger pairs reach a far body here alone. The rest of
+/// its state lies in the lists beside (CrowdHold, CrowdRest), so this one stays small.
 struct CrowdPoint {
-    b2Vec2 position{0, 0};  // far: its own; in Box2D: where the step began
-    b2Vec2 from{0, 0};      // where the step began
+    b2Vec2 position{0, 0};  // far: its own; in Box2D: its slot's lastPosition
     b2Vec2 velocity{0, 0};  // far: its own
     b2Rot rotation{0};      // far: its slot's lastAngle, turned once when it went far
     float radius = 0;       // its colliders' reach from the body's origin
     float inverseMass = 0;  // as the spacing shares a push; 0 without a solid collider
     float damping = 0;      // its Rigidbody's
-    std::uint32_t body = kNone;
+    bool solid = false;     // has a solid collider: takes part in the spacing
+    bool far = false;       // as its slot's
+};
+
+/// A crowd body's marks of the step, by the same place.
+struct CrowdHold {
+    b2Vec2 from{0, 0};            // where the step began: its place in the step's grid
     std::uint32_t guestStep = 0;  // Impl::crowdStep when a guest last held it in full
     bool guestCalls = false;      // that guest stands within guestReach: it must come back
-    bool solid = false;           // has a solid collider: takes part in the spacing
-    bool far = false;             // as its slot's
-    // Its one collider (kNone with none or several), so a far body's circle for the queries
-    // is made without fetching the collider's slot.
-    std::uint32_t collider = kNone;
-    std::uint32_t incarnation = 0;
-    b2Vec2 colliderCenter{0, 0};  // in the body's frame
-    float colliderRadius = 0;
-    // Far: the object it moves and where it last wrote it back, so the write-back streams the
-    // far crowd in this list's order instead of fetching each body's slot.
+};
+
+/// What the far crowd's circles for the queries and the write-back read, by the same place.
+struct CrowdRest {
+    // Far: the object it moves and where it last wrote it back.
     Transform* transform = nullptr;
     b2Vec2 written{0, 0};
+    // Its one collider (kNone with none or several), so a far body's circle for the queries
+    // is made without fetching the collider's slot.
+    b2Vec2 colliderCenter{0, 0};  // in the body's frame
+    float colliderRadius = 0;
+    std::uint32_t collider = kNone;
+    std::uint32_t incarnation = 0;
 };
 
 /// A crowd body as the spacing reads and moves it, by grid order.
@@ -534,9 +542,12 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter, PoseWatche
     std::uint32_t lastCameBack = 0;  // the latest cameBackStep of any body
     /// By place in crowdBodies.
     CountedVector<physics_detail::CrowdPoint> crowdPoints;
-    /// The step's scratch: the crowd by grid order, and per place there how many bodies in
-    /// Box2D with a solid collider come before it.
+    CountedVector<physics_detail::CrowdHold> crowdHolds;
+    CountedVector<physics_detail::CrowdRest> crowdRests;
+    /// The step's scratch: the crowd by grid order, each place's place in it, and per place
+    /// there how many bodies in Box2D with a solid collider come before it.
     CountedVector<physics_detail::SpacedPoint> crowdSorted;
+    CountedVector<std::uint32_t> crowdRank;
     CountedVector<std::uint32_t> solidNearBefore;
     physics_detail::PointGrid crowdGrid;
     /// The colliders of far bodies as of the last step, for the queries.
