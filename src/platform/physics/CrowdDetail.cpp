@@ -66,7 +66,7 @@ void PhysicsWorld::Impl::UpdateCrowdMembership(std::uint32_t index) {
         point.damping = rb->_linearDamping;
         crowdHolds.emplace_back();
         crowdRests.emplace_back().transform = slot.transform;
-        bodyMarks[index] |= kCrowdMark;
+        bodyMarks[index] = slot.crowdIndex + 1;
         UpdateCrowdShape(index);
         return;
     }
@@ -78,13 +78,14 @@ void PhysicsWorld::Impl::UpdateCrowdMembership(std::uint32_t index) {
     crowdRests[place] = crowdRests.back();
     BodySlot& moved = bodies[crowdBodies[place]];
     moved.crowdIndex = place;
+    bodyMarks[crowdBodies[place]] = (place + 1) | (bodyMarks[crowdBodies[place]] & kFarMark);
     if (moved.far) moved.rigidbody->_farIndex = place;
     crowdBodies.pop_back();
     crowdPoints.pop_back();
     crowdHolds.pop_back();
     crowdRests.pop_back();
     slot.crowdIndex = kNone;
-    bodyMarks[index] &= static_cast<std::uint8_t>(~kCrowdMark);
+    bodyMarks[index] = 0;
 }
 
 void PhysicsWorld::Impl::GoFar(std::uint32_t index) {
@@ -115,7 +116,7 @@ void PhysicsWorld::Impl::ComeBack(std::uint32_t index) {
     physics_detail::CrowdPoint& point = crowdPoints[slot.crowdIndex];
     point.far = false;
     slot.far = false;
-    bodyMarks[index] &= static_cast<std::uint8_t>(~kFarMark);
+    bodyMarks[index] &= ~kFarMark;
     slot.rigidbody->_farIndex = Rigidbody::kNoSlot;
     --farCount;
     ++handOvers;
@@ -174,7 +175,7 @@ void PhysicsWorld::Impl::StepCrowd(float dt) {
     crowdGrid.Build(count, 2 * largest, [&](std::size_t i) { return crowdPoints[i].position; });
     for (const std::uint32_t guest : movingBodies) {
         // Crowd bodies, nearly all of the list, are skipped without fetching their slots.
-        if ((bodyMarks[guest] & kCrowdMark) != 0) continue;
+        if (bodyMarks[guest] != 0) continue;
         const BodySlot& slot = bodies[guest];
         if (slot.firstCollider == kNone) continue;
         // Only what could meet the crowd in Box2D: the circle that keeps the pick-ups round the

@@ -98,20 +98,21 @@ bool PhysicsWorld::Impl::StillTouching(const FarPair& pair) const {
     // A layer that no longer meets the other ends the pair, as Box2D's filter would.
     if ((interacts[static_cast<std::size_t>(a.layer)] & MaskOf(b.layer)) == 0) return false;
     // Box2D's test: a trigger is a solid fixture whose push is switched off.
-    return physics_detail::Touch(b2Mul(PlaceOf(bodies[a.body]), a.built.center), a.built.radius,
-                                 b2Mul(PlaceOf(bodies[b.body]), b.built.center), b.built.radius);
+    return physics_detail::Touch(b2Mul(PlaceOf(a.body), a.built.center), a.built.radius,
+                                 b2Mul(PlaceOf(b.body), b.built.center), b.built.radius);
 }
 
 void PhysicsWorld::Impl::MeetFarBodies(std::uint32_t index, float largest) {
     const ColliderSlot& mine = colliders[index];
-    const b2Vec2 centre = b2Mul(PlaceOf(bodies[mine.body]), mine.built.center);
+    const b2Vec2 centre = b2Mul(PlaceOf(mine.body), mine.built.center);
     const LayerMask meets = interacts[static_cast<std::size_t>(mine.layer)];
     const float box = mine.built.radius + largest;
     crowdGrid.Visit(centre - b2Vec2(box, box), centre + b2Vec2(box, box), [&](std::uint32_t i) {
-        const BodySlot& them = bodies[crowdBodies[i]];
-        if (!them.far) return;  // Box2D's
-        const b2Transform place = PlaceOf(them);
-        for (std::uint32_t c = them.firstCollider; c != kNone; c = colliders[c].nextOnBody) {
+        const physics_detail::CrowdPoint& point = crowdPoints[i];
+        if (!point.far) return;  // Box2D's
+        const b2Transform place(point.position, point.rotation);
+        for (std::uint32_t c = bodies[crowdBodies[i]].firstCollider; c != kNone;
+             c = colliders[c].nextOnBody) {
             const ColliderSlot& other = colliders[c];
             if (!other.fixture || (meets & MaskOf(other.layer)) == 0) continue;
             if (!physics_detail::Touch(centre, mine.built.radius, b2Mul(place, other.built.center),
@@ -146,15 +147,14 @@ void PhysicsWorld::Impl::TrackFarPairs(float margin, float largest) {
     // body's meets none.
     for (const std::uint32_t guest : triggerGuests) {
         const BodySlot& slot = bodies[guest];
-        const b2Transform place = PlaceOf(slot);
+        const b2Transform place = PlaceOf(guest);
         for (std::uint32_t c = slot.firstCollider; c != kNone; c = colliders[c].nextOnBody) {
             const ColliderSlot& collider = colliders[c];
             if (!collider.fixture || (interacts[static_cast<std::size_t>(collider.layer)] & crowdLayers) == 0)
                 continue;
             const b2Vec2 at = b2Mul(place, collider.built.center);
             const b2Vec2 out = Outside(at, viewCentre, viewHalf);
-            if (std::max(out.x, out.y) + collider.built.radius + largest + 0.01f < margin)
-                continue;
+            if (std::max(out.x, out.y) + collider.built.radius + largest + 0.01f < margin) continue;
             MeetFarBodies(c, largest);
         }
     }

@@ -185,11 +185,12 @@ b2Body& PhysicsWorld::Impl::EnsureBox2DBody(std::uint32_t index) {
     return *slot.body;
 }
 
-b2Transform PhysicsWorld::Impl::PlaceOf(const BodySlot& slot) const {
-    if (slot.far) {
-        const physics_detail::CrowdPoint& point = crowdPoints[slot.crowdIndex];
+b2Transform PhysicsWorld::Impl::PlaceOf(std::uint32_t index) const {
+    if (const std::uint32_t mark = bodyMarks[index]; IsFarMark(mark)) {
+        const physics_detail::CrowdPoint& point = crowdPoints[CrowdPlaceOf(mark)];
         return b2Transform(point.position, point.rotation);
     }
+    const BodySlot& slot = bodies[index];
     return slot.body ? slot.body->GetTransform() : b2Transform(slot.lastPosition, b2Rot(slot.lastAngle));
 }
 
@@ -205,7 +206,7 @@ void PhysicsWorld::Impl::DestroyBody(std::uint32_t index) {
     if (bodies[index].far) {
         // Its Box2D body goes as it is.
         bodies[index].far = false;
-        bodyMarks[index] &= static_cast<std::uint8_t>(~kFarMark);
+        bodyMarks[index] &= ~kFarMark;
         crowdPoints[bodies[index].crowdIndex].far = false;
         bodies[index].rigidbody->_farIndex = Rigidbody::kNoSlot;
         --farCount;
@@ -655,12 +656,12 @@ void PhysicsWorld::Impl::WriteBack() {
     constexpr std::size_t kAhead = 8;
     const std::size_t count = movingBodies.size();
     for (std::size_t i = 0; i < count; ++i) {
-        if (i + kAhead < count && (bodyMarks[movingBodies[i + kAhead]] & kFarMark) == 0) {
+        if (i + kAhead < count && !IsFarMark(bodyMarks[movingBodies[i + kAhead]])) {
             const BodySlot& next = bodies[movingBodies[i + kAhead]];
             __builtin_prefetch(next.body);
             __builtin_prefetch(next.transform);
         }
-        if ((bodyMarks[movingBodies[i]] & kFarMark) != 0) continue;
+        if (IsFarMark(bodyMarks[movingBodies[i]])) continue;
         BodySlot& slot = bodies[movingBodies[i]];
         const b2Vec2 position = slot.body->GetPosition();
         const float angle = slot.body->GetAngle();

@@ -448,11 +448,11 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter, PoseWatche
     std::uint32_t CreateBody(Rigidbody* rigidbody, Transform& transform);
     /// The body's Box2D body, made now if it has none yet (a static one, at its pose).
     b2Body& EnsureBox2DBody(std::uint32_t bodySlot);
-    /// Where the body stands, as Box2D's transform.
-    b2Transform PlaceOf(const BodySlot& slot) const;
+    /// Where the body stands, as Box2D's transform. A far body's slot is not fetched.
+    b2Transform PlaceOf(std::uint32_t bodySlot) const;
     /// An attached collider's circle in the world, where its body stands now.
     Circle WorldCircle(const ColliderSlot& slot) const {
-        return {b2Mul(PlaceOf(bodies[slot.body]), slot.built.center), slot.built.radius};
+        return {b2Mul(PlaceOf(slot.body), slot.built.center), slot.built.radius};
     }
     void DestroyBody(std::uint32_t bodySlot);
     void ApplyMass(BodySlot& slot);
@@ -481,10 +481,13 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter, PoseWatche
     CountedVector<std::uint32_t> freeBodies;
     CountedVector<std::uint32_t> liveBodies;
     CountedVector<std::uint32_t> movingBodies;  // the bodies that write back, for WriteBack
-    /// Per body slot, what a pass over movingBodies must know before it fetches the slot:
-    /// crowd bodies guest nobody, and far ones are written back from crowdPoints.
-    static constexpr std::uint8_t kCrowdMark = 1, kFarMark = 2;
-    CountedVector<std::uint8_t> bodyMarks;
+    /// Per body slot, what a pass must know of a crowd body before it fetches the slot (crowd
+    /// bodies guest nobody; a far one's pose and write-back are in the crowd's lists): its
+    /// place there + 1, with kFarMark while it is far; 0 for any other body.
+    static constexpr std::uint32_t kFarMark = 1u << 31;
+    CountedVector<std::uint32_t> bodyMarks;
+    static bool IsFarMark(std::uint32_t mark) { return (mark & kFarMark) != 0; }
+    static std::uint32_t CrowdPlaceOf(std::uint32_t mark) { return (mark & ~kFarMark) - 1; }
     // The bridge's own lists since the watches came keep recycled storage, so that no steady
     // frame allocates when a crowd outgrows what they held.
     PooledVector<physics_detail::Watch> watches;

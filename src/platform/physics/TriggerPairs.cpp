@@ -242,8 +242,26 @@ void PhysicsWorld::Impl::TrackTriggerPairs() {
         return;
     }
     ++trackStep;
-    // A crowd's bodies lie all over memory: each is fetched a few movers ahead.
-    constexpr std::size_t kAhead = 4;
+    // A crowd's colliders lie all over memory, and so do what they lead to: each collider's
+    // slot is fetched a few movers ahead, and from it, a few movers later, where its body
+    // stands and its first pair, so the loads overlap instead of waiting one after the other.
+    constexpr std::size_t kSlotAhead = 8, kPlaceAhead = 4;
+    const auto fetchSlot = [&](std::uint32_t index) {
+        const char* slot = reinterpret_cast<const char*>(&colliders[index]);
+        __builtin_prefetch(slot);
+        __builtin_prefetch(slot + sizeof(ColliderSlot) - 1);
+    };
+    const auto fetchPlace = [&](std::uint32_t index) {
+        const ColliderSlot& slot = colliders[index];
+        if (slot.firstPartner != kNone) __builtin_prefetch(&partners[slot.firstPartner]);
+        if (slot.body == kNone) return;
+        const std::uint32_t mark = bodyMarks[slot.body];
+        if (IsFarMark(mark)) {
+            __builtin_prefetch(&crowdPoints[CrowdPlaceOf(mark)]);
+        } else {
+            __builtin_prefetch(&bodies[slot.body]);
+        }
+    };
     for (std::size_t layer = 0; layer < kLayerCount; ++layer) {
         const auto& list = movers[layer];
         if (list.empty()) continue;
@@ -258,7 +276,8 @@ void PhysicsWorld::Impl::TrackTriggerPairs() {
         listingLayers = listing ? listingLayers | MaskOf(static_cast<int>(layer))
                                 : listingLayers & ~MaskOf(static_cast<int>(layer));
         for (std::size_t i = 0; i < list.size(); ++i) {
-            if (i + kAhead < list.size()) __builtin_prefetch(&colliders[list[i + kAhead]]);
+            if (i + kSlotAhead < list.size()) fetchSlot(list[i + kSlotAhead]);
+            if (i + kPlaceAhead < list.size()) fetchPlace(list[i + kPlaceAhead]);
             const std::uint32_t index = list[i];
             if (reach == 0 && colliders[index].firstPartner == kNone) continue;
             if (!listing || !TrackNeighbours(index, reach)) TrackAll(index, reach, listing);
