@@ -313,7 +313,7 @@ TEST(FarCrowd, FarBodiesAreFoundByQueriesAndKeepVelocityAndPoseWhenTheyComeBack)
     EXPECT_EQ(s.physics.FarBodyCount(), 0);
 }
 
-TEST(FarCrowd, FarBodiesKeepTheirOwnVelocityAndDampingWhileOthersLeaveTheCrowd) {
+TEST(FarCrowd, FarBodiesKeepTheirOwnVelocityDampingAndPlaceWhileOthersLeaveTheCrowd) {
     StillView s(true);
     // Far apart, so the spacing leaves them alone; the first to come leaves first.
     std::vector<GameObject*> far;
@@ -343,6 +343,18 @@ TEST(FarCrowd, FarBodiesKeepTheirOwnVelocityAndDampingWhileOthersLeaveTheCrowd) 
     EXPECT_NEAR(PhysicsScene::Position(*far[2]).y, otherFrom.y + 0.02f * damped, 1e-5f);
     EXPECT_TRUE(last.IsFar());
     EXPECT_TRUE(other.IsFar());
+
+    // The static triggers find the moved bodies where they are: a gate 0.1 ahead of the last
+    // is met on the third step, and the other, walking away, meets nothing.
+    GameObject& gate = s.Object("gate", PhysicsScene::Position(*far[3]) + Vec2(0.4f + 0.2f + 0.1f, 0));
+    gate.SetLayer(kRingLayer);
+    PhysicsScene::AddCircle(gate, 0.2f, true);
+    s.AddLog(gate);
+    s.Step(2);
+    EXPECT_TRUE(s.Heard("gate").empty());
+    s.Step();
+    EXPECT_EQ(s.Heard("gate"), (std::vector<std::string>{"trigger-begin:f3"}));
+    EXPECT_TRUE(last.IsFar());
 }
 
 TEST(FarCrowd, QueriesFindAFarBodyWhereverTheStepCarriedIt) {
