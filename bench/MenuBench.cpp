@@ -1,10 +1,10 @@
 // The menu's budgets: from the start of the program to the menu's first frame, headless (as the
 // program starts: sprites, sounds, texts, progress store, content, the scene and one frame, then
 // the headless backend's Draw, which the desktop program never calls headless: it draws the
-// frame with the software renderer into the off-screen picture and, being the first, makes the
-// atlas page it draws from; and the whole headless process as the balance tools start it, which
-// draws nothing), and one menu frame while 50 coins fly into the counter (the frame's logic, and
-// the same with the headless drawing). Neither start measures a window.
+// frame with the software renderer into the off-screen picture and, being the first, packs the
+// sprites and makes the atlas page it draws from; and the whole headless process as the balance
+// tools start it, which draws nothing), and one menu frame while 50 coins fly into the counter
+// (the frame's logic, and the same with the headless drawing). Neither start measures a window.
 #include "AllocationCounter.hpp"
 #include "MapBench.hpp"
 #include "content/Content.hpp"

@@ -154,7 +154,10 @@ void Backend::LoadAssets(World& world) {
     impl.sounds.RegisterClips(world.GetResources());
     impl.audio.Load(impl.sounds);
     log::Infof("sounds: {} from {}", impl.sounds.Count(), (impl.config.assets / "sounds").string());
-    if (const SpriteLibrary* library = world.Service<SpriteLibrary>()) {
+    // Headless, only a screenshot draws, and its Compose packs the sprites first; most headless
+    // runs (the balance tools', the scenario tests') never draw and so never pack them.
+    const SpriteLibrary* library = world.Service<SpriteLibrary>();
+    if (library && !impl.config.headless) {
         impl.world.Upload(*library);
         impl.spriteVersion = library->Version();
     }

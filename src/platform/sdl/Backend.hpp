@@ -43,7 +43,8 @@ public:
     Backend(const Backend&) = delete;
     Backend& operator=(const Backend&) = delete;
 
-    /// Uploads the world's sprite library into atlases and reads every sound in assets/sounds.
+    /// Uploads the world's sprite library into atlases (headless: when something is first drawn)
+    /// and reads every sound in assets/sounds.
     /// Throws BackendError naming the file (and line) of a malformed sound.
     void LoadAssets(World& world);
 
