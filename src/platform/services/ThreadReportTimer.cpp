@@ -12,14 +12,14 @@ namespace {
 
 class ThreadReportTimer final : public ReportTimer {
 public:
-    explicit ThreadReportTimer(MainThreadQueue& queue) : ReportTimer(queue), _worker([this] { Run(); }) {}
+    explicit ThreadReportTimer(MainThreadQueue& queue) : ReportTimer(queue) {}
     ~ThreadReportTimer() override {
         {
             std::lock_guard lock(_mutex);
             _stopping = true;
         }
         _wake.notify_all();
-        _worker.join();
+        if (_worker.joinable()) _worker.join();
     }
 
 private:
@@ -27,6 +27,9 @@ private:
         {
             std::lock_guard lock(_mutex);
             _jobs.push_back(Job{std::chrono::steady_clock::now() + delay, std::move(report)});
+            // Started by the first wait: a game whose loads go by the frames (headless) never
+            // waits, and a start and an exit then make and join no thread.
+            if (!_worker.joinable()) _worker = std::thread([this] { Run(); });
         }
         _wake.notify_all();
     }
@@ -64,7 +67,7 @@ private:
     std::condition_variable _wake;
     std::vector<Job> _jobs;
     bool _stopping = false;
-    std::thread _worker;  // last: starts once everything above exists
+    std::thread _worker;  // last: every member it uses exists before it starts
 };
 
 }  // namespace

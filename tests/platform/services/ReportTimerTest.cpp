@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
+#include <iterator>
 #include <thread>
 #include <vector>
 
@@ -34,6 +36,23 @@ TEST(ReportTimer, SoonerReportsScheduledWhileTheWorkerWaitsArriveInTheOrderTheyF
     // The hour-long report is dropped with the timer.
     queue.Drain();
     EXPECT_EQ(arrived, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8}));
+}
+
+// A headless game's loads go by the frames and never wait on the timer: its start and exit then
+// make and join no thread. The first wait starts the worker.
+TEST(ReportTimer, ATimerThatNeverWaitsStartsNoThread) {
+    const auto threads = [] {
+        return std::distance(std::filesystem::directory_iterator("/proc/self/task"),
+                             std::filesystem::directory_iterator());
+    };
+    MainThreadQueue queue;
+    const auto before = threads();
+    {
+        auto timer = ReportTimer::Make(queue);
+        EXPECT_EQ(threads(), before);
+        timer->After(1h, [] {});
+        EXPECT_EQ(threads(), before + 1);
+    }
 }
 
 }  // namespace
