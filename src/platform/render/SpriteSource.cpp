@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 #include <string>
 
@@ -245,19 +246,23 @@ private:
         image.name = out.sprite.name;
         image.width = width * count;
         image.height = height;
-        image.rgba.assign(static_cast<std::size_t>(image.width) * static_cast<std::size_t>(height) * 4, 0);
+        image.rgba.resize(static_cast<std::size_t>(image.width) * static_cast<std::size_t>(height) * 4);
+        // Every key in the rows was checked against the palette as it was read.
+        std::array<std::array<std::uint8_t, 4>, 256> colors{};
+        for (std::size_t key = 0; key < colors.size(); ++key) {
+            if (_palette[key]) colors[key] = *_palette[key];
+        }
         for (int f = 0; f < count; ++f) {
             for (int y = 0; y < height; ++y) {
                 const std::string_view row =
                     _frames[static_cast<std::size_t>(f)][static_cast<std::size_t>(y)];
-                for (int x = 0; x < width; ++x) {
-                    const auto& color =
-                        *_palette[static_cast<unsigned char>(row[static_cast<std::size_t>(x)])];
-                    const std::size_t at =
-                        (static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width) +
-                         static_cast<std::size_t>(f * width + x)) *
-                        4;
-                    for (std::size_t c = 0; c < 4; ++c) image.rgba[at + c] = color[c];
+                std::uint8_t* pixel =
+                    image.rgba.data() + (static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width) +
+                                         static_cast<std::size_t>(f * width)) *
+                                            4;
+                for (const char key : row) {
+                    std::memcpy(pixel, colors[static_cast<unsigned char>(key)].data(), 4);
+                    pixel += 4;
                 }
             }
             out.sprite.frames.push_back({f * width, 0, width, height});
