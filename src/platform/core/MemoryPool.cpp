@@ -1,6 +1,8 @@
 #include "platform/core/MemoryPool.hpp"
 
 #include <bit>
+#include <cstdint>
+#include <cstring>
 #include <new>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -62,42 +64,87 @@ std::size_t MemoryPool::ClassSize(std::size_t size) {
     return size > kLargest ? size : SizeOfClass(ClassOf(size));
 }
 
-void* MemoryPool::Take(std::size_t size) {
+namespace {
+// A line block is cut from a plain block one line larger, with the plain block's address kept
+// just before it. Aligned requests to the heap would leave a sliver of free heap beside every
+// block, tens of thousands for a crowd, which every walk of the heap's free lists then visits.
+void* NewLineBlock(std::size_t size) {
+    constexpr std::uintptr_t kMask = MemoryPool::kLine - 1;
+    char* plain = static_cast<char*>(::operator new(size + MemoryPool::kLine));
+    const std::uintptr_t start = reinterpret_cast<std::uintptr_t>(plain) + sizeof(void*);
+    char* block = plain + (((start + kMask) & ~kMask) - reinterpret_cast<std::uintptr_t>(plain));
+    std::memcpy(block - sizeof(void*), &plain, sizeof(void*));
+    return block;
+}
+void DeleteLineBlock(void* block) noexcept {
+    void* plain = nullptr;
+    std::memcpy(&plain, static_cast<char*>(block) - sizeof(void*), sizeof(void*));
+    ::operator delete(plain);
+}
+void* NewBlock(std::size_t size, bool line) {
+    return line ? NewLineBlock(size) : ::operator new(size);
+}
+void DeleteBlock(void* block, bool line) noexcept {
+    if (line) {
+        DeleteLineBlock(block);
+    } else {
+        ::operator delete(block);
+    }
+}
+}  // namespace
+
+void* MemoryPool::TakeFrom(Heads& heads, std::size_t size, bool line) {
     if (size > kLargest) {
         ++_made;
-        return ::operator new(size);
+        return NewBlock(size, line);
     }
     const std::size_t index = ClassOf(size);
-    if (FreeBlock* block = _heads[index]) {
+    if (FreeBlock* block = heads[index]) {
         RW_UNPOISON(block, SizeOfClass(index));
-        _heads[index] = block->next;
+        heads[index] = block->next;
         --_kept;
         return block;
     }
     ++_made;
-    return ::operator new(SizeOfClass(index));
+    return NewBlock(SizeOfClass(index), line);
 }
 
-void MemoryPool::Give(void* block, std::size_t size) noexcept {
+void MemoryPool::GiveTo(Heads& heads, void* block, std::size_t size, bool line) noexcept {
     if (!block) return;
     if (size > kLargest) {
-        ::operator delete(block);
+        DeleteBlock(block, line);
         return;
     }
     const std::size_t index = ClassOf(size);
-    _heads[index] = ::new (block) FreeBlock{_heads[index]};
+    heads[index] = ::new (block) FreeBlock{heads[index]};
     RW_POISON(block, SizeOfClass(index));
     ++_kept;
 }
 
+void* MemoryPool::Take(std::size_t size) {
+    return TakeFrom(_heads, size, false);
+}
+void MemoryPool::Give(void* block, std::size_t size) noexcept {
+    GiveTo(_heads, block, size, false);
+}
+void* MemoryPool::TakeLine(std::size_t size) {
+    return TakeFrom(_lineHeads, size, true);
+}
+void MemoryPool::GiveLine(void* block, std::size_t size) noexcept {
+    GiveTo(_lineHeads, block, size, true);
+}
+
 void MemoryPool::Release() noexcept {
-    for (std::size_t index = 0; index < kClasses; ++index) {
-        FreeBlock*& head = _heads[index];
-        while (head) {
-            RW_UNPOISON(head, SizeOfClass(index));
-            FreeBlock* next = head->next;
-            ::operator delete(head);
-            head = next;
+    for (Heads* heads : {&_heads, &_lineHeads}) {
+        const bool line = heads == &_lineHeads;
+        for (std::size_t index = 0; index < kClasses; ++index) {
+            FreeBlock*& head = (*heads)[index];
+            while (head) {
+                RW_UNPOISON(head, SizeOfClass(index));
+                FreeBlock* next = head->next;
+                DeleteBlock(head, line);
+                head = next;
+            }
         }
     }
     _kept = 0;
@@ -116,7 +163,22 @@ void MemoryPool::Free(void* block, std::size_t size) noexcept {
     tPool.pool.Give(block, size);
 }
 
-std::size_t MemoryPool::Grown() noexcept { return tClosed ? 0 : tPool.pool.Made(); }
+void* MemoryPool::AllocateLine(std::size_t size) {
+    if (tClosed) return NewLineBlock(size);
+    return tPool.pool.TakeLine(size);
+}
+
+void MemoryPool::FreeLine(void* block, std::size_t size) noexcept {
+    if (tClosed) {
+        if (block) DeleteLineBlock(block);
+        return;
+    }
+    tPool.pool.GiveLine(block, size);
+}
+
+std::size_t MemoryPool::Grown() noexcept {
+    return tClosed ? 0 : tPool.pool.Made();
+}
 
 void MemoryPool::Trim() noexcept {
     if (!tClosed) tPool.pool.Release();

@@ -8,6 +8,10 @@
 // poisoned, so a use after free is still caught until the block is handed out again, and the
 // tests run the same recycling the game does. Blocks larger than kLargest always come from the
 // heap.
+//
+// Line blocks (AllocateLine/FreeLine) start on a cache line and have free lists of their own:
+// an object that keeps what a crowd reads every step in its first bytes (a GameObject's
+// transform) then finds it in one line instead of two.
 #pragma once
 
 #include <array>
@@ -24,6 +28,12 @@ public:
     static void* Allocate(std::size_t size);
     /// Gives back a block from Allocate with the same `size`.
     static void Free(void* block, std::size_t size) noexcept;
+    /// Size of a cache line: the alignment of line blocks.
+    static constexpr std::size_t kLine = 64;
+    /// As Allocate, but the block starts on a cache line.
+    static void* AllocateLine(std::size_t size);
+    /// Gives back a block from AllocateLine with the same `size`.
+    static void FreeLine(void* block, std::size_t size) noexcept;
     /// Returns every block kept by this thread's pool to the heap (after a scene is unloaded, so
     /// a big crowd's memory does not stay reserved for the next scene).
     static void Trim() noexcept;
@@ -45,6 +55,9 @@ public:
     void* Take(std::size_t size);
     /// Keeps the block for the next request of its class (large ones go back to the heap).
     void Give(void* block, std::size_t size) noexcept;
+    /// As Take and Give, for blocks that start on a cache line.
+    void* TakeLine(std::size_t size);
+    void GiveLine(void* block, std::size_t size) noexcept;
     /// Returns every kept block to the heap.
     void Release() noexcept;
     /// Blocks kept for reuse.
@@ -58,12 +71,17 @@ private:
     };
     static constexpr std::size_t kSmallStep = 16;
     static constexpr std::size_t kSmallLimit = 128;  // up to here, classes are 16 bytes apart
-    static constexpr std::size_t kSubclasses = 8;  // above it, eight classes per power of two
-    static constexpr std::size_t kClasses = 80;  // 16 .. 128 by 16, then 144 .. kLargest
+    static constexpr std::size_t kSubclasses = 8;    // above it, eight classes per power of two
+    static constexpr std::size_t kClasses = 80;      // 16 .. 128 by 16, then 144 .. kLargest
     static constexpr std::size_t ClassOf(std::size_t size);
     static constexpr std::size_t SizeOfClass(std::size_t index);
 
-    std::array<FreeBlock*, kClasses> _heads{};
+    using Heads = std::array<FreeBlock*, kClasses>;
+    void* TakeFrom(Heads& heads, std::size_t size, bool line);
+    void GiveTo(Heads& heads, void* block, std::size_t size, bool line) noexcept;
+
+    Heads _heads{};
+    Heads _lineHeads{};
     std::size_t _kept = 0;
     std::size_t _made = 0;
 };

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -66,6 +67,41 @@ TEST(MemoryPool, LargeBlocksGoBackToTheHeap) {
     pool.Give(block, large);
     EXPECT_EQ(pool.Kept(), 0u);
     EXPECT_EQ(pool.Made(), 1u);  // still growth: it came from the heap
+}
+
+TEST(MemoryPool, LineBlocksStartOnALineAndAreKeptApartFromPlainOnes) {
+    MemoryPool pool;
+    const auto onALine = [](const void* block) {
+        return reinterpret_cast<std::uintptr_t>(block) % MemoryPool::kLine == 0;
+    };
+    // Sizes that are no multiple of the line, a large one too: each still starts on a line.
+    std::vector<void*> lines;
+    for (const std::size_t size :
+         {std::size_t{24}, std::size_t{200}, std::size_t{320}, MemoryPool::kLargest + 8}) {
+        void* block = pool.TakeLine(size);
+        EXPECT_TRUE(onALine(block)) << size;
+        std::memset(block, 0xcd, MemoryPool::ClassSize(size));
+        lines.push_back(block);
+    }
+    pool.GiveLine(lines[1], 200);
+    // A plain request of the same class does not get the line block, nor a line request the
+    // plain block.
+    void* plain = pool.Take(200);
+    EXPECT_NE(plain, lines[1]);
+    pool.Give(plain, 200);
+    EXPECT_EQ(pool.TakeLine(200), lines[1]);
+    EXPECT_EQ(pool.Take(200), plain);
+    EXPECT_EQ(pool.Kept(), 0u);
+
+    pool.GiveLine(lines[0], 24);
+    pool.GiveLine(lines[1], 200);
+    pool.GiveLine(lines[2], 320);
+    pool.GiveLine(lines[3], MemoryPool::kLargest + 8);  // large: straight back to the heap
+    pool.Give(plain, 200);
+    EXPECT_EQ(pool.Kept(), 4u);
+    // Each goes back as it came (aligned or not); the sanitizer build checks the pairing.
+    pool.Release();
+    EXPECT_EQ(pool.Kept(), 0u);
 }
 
 // The suite runs under AddressSanitizer with the pool recycling as in the game, so a block kept
