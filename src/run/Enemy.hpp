@@ -20,13 +20,14 @@ class Transform;
 
 class Enemy : public Health {
 public:
+    // What every step reads (_speed, _rigidbody, _player) lies together, in one cache line.
     // ---- Scene values ------------------------------------------------------------------
     /// Experience handed to the experience bar when killed by damage.
     float _experience = 0;
-    /// Chase speed in world units per second; halved while frozen.
-    float _speed = 0;
     /// Damage dealt to the mage on contact.
     float _damage = 0;
+    /// Chase speed in world units per second; halved while frozen.
+    float _speed = 0;
 
     // ---- Taken at creation -------------------------------------------------------------
     Ref<Rigidbody> _rigidbody;

@@ -16,16 +16,18 @@ class SpriteRenderer;
 
 class Health : public Behaviour {
 public:
+    // The renderer comes first: a crowd's frame step then finds it in the component's first
+    // cache line, beside the engine's own fields (components start on a line).
+    /// The owner's own renderer, taken at creation.
+    Ref<SpriteRenderer> _spriteRenderer;
     /// Current hit points; the scene value is the starting health.
     float Value = 0;
+    /// Set to Value at creation; raised later by Vitality.
+    float _maxHealth = 0;
     /// Death effect, a child object of the owner; may be absent.
     Ref<ParticleSystem> _effectDeath;
     /// Health bar: its clip "Healthbar" runs from an empty bar (start) to a full one (end).
     Ref<AnimationPlayer> _healthbar;
-    /// The owner's own renderer, taken at creation.
-    Ref<SpriteRenderer> _spriteRenderer;
-    /// Set to Value at creation; raised later by Vitality.
-    float _maxHealth = 0;
     /// The resource material "White", taken at creation (empty when there is none).
     MaterialPtr _materialWhite;
     /// The renderer's material as found at creation.

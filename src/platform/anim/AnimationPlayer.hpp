@@ -20,11 +20,26 @@
 namespace rw {
 
 class AnimationPlayer : public Component {
+    // First, it fills the rest of the component's first cache line, so that what each frame's
+    // advance reads (the time mode, the clips) lies together in the next.
+    std::size_t _default = 0;
+
 public:
     TimeMode timeMode = TimeMode::Scaled;
     /// Plays the default clip whenever the object becomes active.
     bool playOnEnable = false;
 
+private:
+    struct State {
+        AnimationClip clip;
+        float time = 0;
+        float speed = 1;
+        bool playing = false;
+        std::uint64_t startedFrame = 0;
+    };
+    PooledVector<State> _states;  // copied with every copy of the object
+
+public:
     /// Adds (or replaces, by name) a clip; the first clip added is the default.
     void AddClip(AnimationClip clip);
     const AnimationClip* GetClip(std::string_view name) const;
@@ -64,20 +79,11 @@ public:
     void OnDisable() override;
 
 private:
-    struct State {
-        AnimationClip clip;
-        float time = 0;
-        float speed = 1;
-        bool playing = false;
-        std::uint64_t startedFrame = 0;
-    };
     State* Find(std::string_view name);
     const State* Find(std::string_view name) const;
     void StartPlaying(State& state);
     std::uint64_t CurrentFrame() const;
 
-    PooledVector<State> _states;  // copied with every copy of the object
-    std::size_t _default = 0;
     LiveSlot _slot;
 };
 

@@ -11,8 +11,6 @@ Component::Component(const Component& other)
       _updates(other._updates),
       _fixedUpdates(other._fixedUpdates) {}
 
-World& Component::GetWorld() const { return _object->GetWorld(); }
-
 void Component::SetEnabled(bool enabled) {
     if (_enabled == enabled) return;
     _enabled = enabled;

@@ -28,9 +28,11 @@ public:
     virtual ~Component() = default;
 
     // Every copy of a prototype makes its components anew (each shot, flame and beam), so their
-    // memory is recycled; the virtual destructor hands the real size back.
-    static void* operator new(std::size_t size) { return MemoryPool::Allocate(size); }
-    static void operator delete(void* block, std::size_t size) noexcept { MemoryPool::Free(block, size); }
+    // memory is recycled; the virtual destructor hands the real size back. A component starts on
+    // a cache line: the engine's fields below fill most of the first, and a component's own
+    // fields that every step reads can be placed to share it or the next.
+    static void* operator new(std::size_t size) { return MemoryPool::AllocateLine(size); }
+    static void operator delete(void* block, std::size_t size) noexcept { MemoryPool::FreeLine(block, size); }
     static void* operator new(std::size_t size, std::align_val_t align) {
         return ::operator new(size, align);
     }
@@ -85,7 +87,6 @@ private:
     GameObject* _object = nullptr;
     Handle _handle;
     Cloner _cloner = nullptr;
-    std::uint64_t _order = 0;               // creation order, for frame steps
     std::uint32_t _updateIndex = kNoIndex;  // place in the world's frame-step list
     std::uint32_t _fixedIndex = kNoIndex;   // place in the world's physics-step list
     std::uint32_t _sequences = 0;           // running timed sequences owned by this component

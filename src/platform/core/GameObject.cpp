@@ -7,12 +7,12 @@
 namespace rw {
 
 GameObject::GameObject(World& world, std::string name, bool prototype)
-    : _world(&world), _name(std::move(name)), _prototype(prototype), _transform(*this) {}
+    : _transform(*this), _world(&world), _name(std::move(name)), _prototype(prototype) {}
 
 GameObject::~GameObject() = default;
 
-// Pool blocks are aligned as plain operator new aligns.
-static_assert(alignof(GameObject) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__);
+// Line blocks hold the object's alignment; the transform's first bytes open the object.
+static_assert(alignof(GameObject) == MemoryPool::kLine);
 
 void GameObject::SetLayer(int layer) {
     const int clamped = std::clamp(layer, 0, 31);

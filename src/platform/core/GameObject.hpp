@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <new>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -24,15 +25,19 @@ class World;
 /// An object's components; their storage is recycled, as copies come and go all the time.
 using ComponentList = PooledVector<std::unique_ptr<Component>>;
 
-class GameObject {
+/// Starts on a cache line, its transform first: what a crowd's steps read of a transform lies
+/// in the object's first line.
+class alignas(MemoryPool::kLine) GameObject {
 public:
     GameObject(const GameObject&) = delete;
     GameObject& operator=(const GameObject&) = delete;
     ~GameObject();
 
     // Copies are made and destroyed all the time (every shot); their memory is recycled.
-    static void* operator new(std::size_t size) { return MemoryPool::Allocate(size); }
-    static void operator delete(void* block, std::size_t size) noexcept { MemoryPool::Free(block, size); }
+    static void* operator new(std::size_t size, std::align_val_t) { return MemoryPool::AllocateLine(size); }
+    static void operator delete(void* block, std::size_t size, std::align_val_t) noexcept {
+        MemoryPool::FreeLine(block, size);
+    }
 
     const std::string& Name() const { return _name; }
     void SetName(std::string name) { _name = std::move(name); }
@@ -164,6 +169,7 @@ private:
     void Attach(std::unique_ptr<Component> component, Component::Cloner cloner, bool updates,
                 bool fixedUpdates);
 
+    Transform _transform;  // first: see the class comment
     World* _world;
     Handle _handle;
     std::string _name;
@@ -174,10 +180,8 @@ private:
     bool _activeInHierarchy = false;
     bool _prototype = false;
     bool _destroyQueued = false;
-    bool _destroyed = false;  // destruction steps have begun; nothing is delivered any more
-    std::uint64_t _order = 0;
+    bool _destroyed = false;     // destruction steps have begun; nothing is delivered any more
     std::size_t _listIndex = 0;  // place in the world's scene or prototype list
-    Transform _transform;
     ComponentList _components;
 };
 
@@ -187,6 +191,10 @@ inline Transform* detail::TransformOf(GameObject* object) {
 
 inline Transform& Component::GetTransform() const {
     return _object->GetTransform();
+}
+
+inline World& Component::GetWorld() const {
+    return _object->GetWorld();
 }
 
 template <class T>

@@ -59,7 +59,6 @@ GameObject& World::NewObject(std::string name, Transform* parent, bool prototype
     auto owned = std::unique_ptr<GameObject>(new GameObject(*this, std::move(name), inLibrary));
     GameObject& object = *owned;
     object._handle = detail::HandleTable::Objects().Acquire(&object);
-    object._order = _nextOrder++;
     auto& list = inLibrary ? _prototypes : _sceneObjects;
     object._listIndex = list.size();
     list.push_back(std::move(owned));
@@ -164,7 +163,6 @@ Component& World::MatchingComponentOf(const Component& original, GameObject& cop
 }
 
 void World::Register(Component& component, bool updates, bool fixedUpdates) {
-    component._order = _nextOrder++;
     if (updates) {
         component._updateIndex = static_cast<std::uint32_t>(_updaters.size());
         _updaters.push_back(&component);

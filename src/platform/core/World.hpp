@@ -296,7 +296,6 @@ private:
     std::vector<SequenceEntry> _sequences;
     std::vector<Invocation> _invocations;
     CloneScratch _cloneScratch;
-    std::uint64_t _nextOrder = 1;
     std::uint32_t _nextSequenceId = 1;
     bool _inFrame = false;
     // The first hole in each list since it was last closed: lists are closed from there on, so

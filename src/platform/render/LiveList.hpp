@@ -96,10 +96,15 @@ public:
     void ForEach(F&& visit) {
         if (_walking == 0) Compact();
         ++_walking;
-        // Members lie all over memory: each is fetched a few visits ahead of its own.
+        // Members lie all over memory: each is fetched a few visits ahead of its own, its first
+        // two cache lines (a component's own fields begin near the end of its first).
         constexpr std::size_t kAhead = 4;
         for (std::size_t i = 0; i < _entries.size(); ++i) {
-            if (i + kAhead < _entries.size()) __builtin_prefetch(_entries[i + kAhead].item);
+            if (i + kAhead < _entries.size()) {
+                const char* ahead = reinterpret_cast<const char*>(_entries[i + kAhead].item);
+                __builtin_prefetch(ahead);
+                __builtin_prefetch(ahead + 64);
+            }
             if (T* item = _entries[i].item) visit(*item);
         }
         if (--_walking == 0) Compact();
