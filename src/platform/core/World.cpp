@@ -31,6 +31,8 @@ bool ShouldBeActive(const GameObject& object) {
 World::World() {
     _updaters.reserve(1024);
     _fixedUpdaters.reserve(1024);
+    _updatersStepping.reserve(1024);
+    _fixedStepping.reserve(1024);
     _pendingStarts.reserve(256);
     _startsRunning.reserve(256);
     _pendingDestroy.reserve(256);
@@ -166,11 +168,24 @@ void World::Register(Component& component, bool updates, bool fixedUpdates) {
     if (updates) {
         component._updateIndex = static_cast<std::uint32_t>(_updaters.size());
         _updaters.push_back(&component);
+        _updatersStepping.push_back(0);
     }
     if (fixedUpdates) {
         component._fixedIndex = static_cast<std::uint32_t>(_fixedUpdaters.size());
         _fixedUpdaters.push_back(&component);
+        _fixedStepping.push_back(0);
     }
+}
+
+void World::SetLive(Component& component, bool live) {
+    component._live = live;
+    MarkStepping(component);
+}
+
+void World::MarkStepping(const Component& component) {
+    const std::uint8_t stepping = component._live && component._started ? 1 : 0;
+    if (component._updateIndex != Component::kNoIndex) _updatersStepping[component._updateIndex] = stepping;
+    if (component._fixedIndex != Component::kNoIndex) _fixedStepping[component._fixedIndex] = stepping;
 }
 
 // ---- Lifecycle ------------------------------------------------------------------------------
@@ -195,11 +210,11 @@ void World::SyncLifecycle(GameObject& object) {
                 if (!object._activeInHierarchy || object._destroyed) return;
             }
             if (c._enabled && !c._live) {
-                c._live = true;
+                SetLive(c, true);
                 c.OnEnable();
                 QueueStart(c);
             } else if (!c._enabled && c._live) {
-                c._live = false;
+                SetLive(c, false);
                 c.OnDisable();
             }
         }
@@ -207,7 +222,7 @@ void World::SyncLifecycle(GameObject& object) {
         for (std::size_t i = 0; i < components.size(); ++i) {
             Component& c = *components[i];
             if (c._live) {
-                c._live = false;
+                SetLive(c, false);
                 c.OnDisable();
             }
         }
@@ -256,6 +271,7 @@ void World::RunPendingStarts() {
             // A component hidden before its turn is queued again when it is next enabled.
             if (c->_live && !c->_started) {
                 c->_started = true;
+                MarkStepping(*c);
                 c->OnStart();
             }
         }
@@ -333,7 +349,7 @@ void World::DestroyNow(GameObject& object) {
             for (std::size_t k = 0; k < o._components.size(); ++k) {
                 Component& c = *o._components[k];
                 if (c._live) {
-                    c._live = false;
+                    SetLive(c, false);
                     c.OnDisable();
                 }
             }
@@ -360,7 +376,7 @@ void World::DestroyNow(GameObject& object) {
 void World::DestroyComponentNow(Component& component) {
     GameObject& object = *component._object;
     if (component._live) {
-        component._live = false;
+        SetLive(component, false);
         component.OnDisable();
     }
     StopSequences(component);
@@ -389,10 +405,12 @@ void World::ReleaseObject(GameObject& object) {
 void World::ForgetSteps(const Component& component) {
     if (component._updateIndex != Component::kNoIndex) {
         _updaters[component._updateIndex] = nullptr;
+        _updatersStepping[component._updateIndex] = 0;
         _holes.updaters = std::min<std::size_t>(_holes.updaters, component._updateIndex);
     }
     if (component._fixedIndex != Component::kNoIndex) {
         _fixedUpdaters[component._fixedIndex] = nullptr;
+        _fixedStepping[component._fixedIndex] = 0;
         _holes.fixedUpdaters = std::min<std::size_t>(_holes.fixedUpdaters, component._fixedIndex);
     }
 }
@@ -416,8 +434,8 @@ void World::Compact() {
     };
     compactObjects(_sceneObjects, _holes.sceneObjects);
     compactObjects(_prototypes, _holes.prototypes);
-    auto compactSteps = [](std::vector<Component*>& list, std::uint32_t Component::*index,
-                           std::size_t& hole) {
+    auto compactSteps = [](std::vector<Component*>& list, std::vector<std::uint8_t>& stepping,
+                           std::uint32_t Component::*index, std::size_t& hole) {
         if (hole >= list.size()) {
             hole = kNoHole;
             return;
@@ -426,13 +444,15 @@ void World::Compact() {
         for (std::size_t i = hole; i < list.size(); ++i) {
             if (!list[i]) continue;
             list[i]->*index = static_cast<std::uint32_t>(out);
+            stepping[out] = stepping[i];
             list[out++] = list[i];
         }
         list.resize(out);
+        stepping.resize(out);
         hole = kNoHole;
     };
-    compactSteps(_updaters, &Component::_updateIndex, _holes.updaters);
-    compactSteps(_fixedUpdaters, &Component::_fixedIndex, _holes.fixedUpdaters);
+    compactSteps(_updaters, _updatersStepping, &Component::_updateIndex, _holes.updaters);
+    compactSteps(_fixedUpdaters, _fixedStepping, &Component::_fixedIndex, _holes.fixedUpdaters);
 }
 
 // ---- Finding --------------------------------------------------------------------------------
@@ -603,10 +623,33 @@ void World::Frame(float dt) {
 }
 
 namespace {
-// Crowds of behaviours lie all over memory: each is fetched this many calls ahead of its own,
-// so the loads overlap instead of stalling one call after the other.
-constexpr std::size_t kFetchAhead = 4;
+// Crowds of behaviours lie all over memory. A walk fetches each stepping component's first
+// lines this many entries ahead of its call, and its object's first line (its transform) half
+// as far ahead, so the loads overlap instead of stalling one call after the other.
+constexpr std::size_t kFetchAhead = 8;
+constexpr std::size_t kComponentLinesFetched = 1;
+
+void FetchComponent(const Component* c) {
+    const char* bytes = reinterpret_cast<const char*>(c);
+    for (std::size_t line = 0; line < kComponentLinesFetched; ++line) {
+        __builtin_prefetch(bytes + line * MemoryPool::kLine);
+    }
+}
 }  // namespace
+
+template <class Step>
+void World::RunSteps(const std::vector<Component*>& list, const std::vector<std::uint8_t>& stepping,
+                     Step step) {
+    // Entries added during the walk wait for the next one, as their first-run step does.
+    const std::size_t count = list.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i + kFetchAhead < count && stepping[i + kFetchAhead]) FetchComponent(list[i + kFetchAhead]);
+        if (i + kFetchAhead / 2 < count && stepping[i + kFetchAhead / 2]) {
+            __builtin_prefetch(&list[i + kFetchAhead / 2]->Object());
+        }
+        if (stepping[i]) step(*list[i]);
+    }
+}
 
 void World::RunFixedSteps() {
     constexpr double kStep = GameClock::kFixedDeltaTime;
@@ -616,12 +659,7 @@ void World::RunFixedSteps() {
         _clock._fixedAccumulator -= kStep;
         ++_clock._fixedSteps;
         _clock._inFixedStep = true;
-        const std::size_t count = _fixedUpdaters.size();
-        for (std::size_t i = 0; i < count; ++i) {
-            if (i + kFetchAhead < count) __builtin_prefetch(_fixedUpdaters[i + kFetchAhead]);
-            Component* c = _fixedUpdaters[i];
-            if (c && c->_live && c->_started) c->OnFixedUpdate();
-        }
+        RunSteps(_fixedUpdaters, _fixedStepping, [](Component& c) { c.OnFixedUpdate(); });
         for (WorldSystem* system : _systems) system->OnFixedStep(*this, GameClock::kFixedDeltaTime);
         _clock._inFixedStep = false;
     }
@@ -629,12 +667,7 @@ void World::RunFixedSteps() {
 }
 
 void World::RunUpdates() {
-    const std::size_t count = _updaters.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        if (i + kFetchAhead < count) __builtin_prefetch(_updaters[i + kFetchAhead]);
-        Component* c = _updaters[i];
-        if (c && c->_live && c->_started) c->OnUpdate();
-    }
+    RunSteps(_updaters, _updatersStepping, [](Component& c) { c.OnUpdate(); });
 }
 
 void World::RunFrames(int frames, float dt) {

@@ -241,6 +241,9 @@ private:
     void CollectChangedSubtree(GameObject& root, std::vector<GameObject*>& out);
     void QueueStart(Component& component);
     void RunPendingStarts();
+    /// Calls `step` on every stepping component of `list`, in its order.
+    template <class Step>
+    void RunSteps(const std::vector<Component*>& list, const std::vector<std::uint8_t>& stepping, Step step);
     void RunFixedSteps();
     void RunUpdates();
     void RunSequences();
@@ -250,6 +253,11 @@ private:
     void DestroyComponentNow(Component& component);
     /// Takes the component out of the frame and physics step lists.
     void ForgetSteps(const Component& component);
+    /// The component's enabled step was delivered (or matched by a disabled step): it gets
+    /// its frame and physics steps from now on once started (or no longer).
+    void SetLive(Component& component, bool live);
+    /// Tells the step lists whether the component steps now (live and started).
+    void MarkStepping(const Component& component);
     void ReleaseObject(GameObject& object);
     void UnloadScene();
     bool BuildScene(const SceneEntry& entry);
@@ -286,6 +294,10 @@ private:
     std::vector<std::unique_ptr<GameObject>> _prototypes;    // every object of the library
     std::vector<Component*> _updaters;                       // creation order; null where destroyed
     std::vector<Component*> _fixedUpdaters;
+    // Beside each list entry: it steps now (live and started). A walk reads these and fetches
+    // only the components that step, not a crowd's hidden, pooled members.
+    std::vector<std::uint8_t> _updatersStepping;
+    std::vector<std::uint8_t> _fixedStepping;
     std::vector<Ref<Component>> _pendingStarts;
     std::vector<Ref<Component>> _startsRunning;
     std::vector<Ref<GameObject>> _pendingDestroy;

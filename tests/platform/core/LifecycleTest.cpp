@@ -287,5 +287,47 @@ TEST(Lifecycle, DestructionsSpreadOverFramesLeaveTheOthersSteppedInOrder) {
     }
 }
 
+TEST(Lifecycle, HiddenAndDisabledStayUnsteppedAsHolesCloseAroundThem) {
+    // Whether an entry steps is kept beside the step lists; closing a hole moves it with its
+    // entry, never onto a neighbour's.
+    Journal journal;
+    World world;
+    std::vector<Ref<GameObject>> objects;
+    std::vector<Probe*> probes;
+    for (int i = 0; i < 6; ++i) {
+        GameObject& object = world.CreateObject("o" + std::to_string(i));
+        probes.push_back(&AddProbe(object, journal, std::to_string(i)));
+        probes.back()->recordFixed = true;
+        objects.emplace_back(object);
+    }
+    world.Frame(1.0f / 50);
+    objects[2]->SetActive(false);
+    probes[4]->SetEnabled(false);
+    world.Destroy(*objects[0]);
+    world.Destroy(*objects[3]);
+    world.Frame(1.0f / 50);
+    journal.clear();
+    world.Frame(1.0f / 50);
+    EXPECT_THAT(journal, ElementsAre("1:fixed", "5:fixed", "1:update", "5:update"));
+
+    // Shown and enabled again, each steps in its own place; one hidden before its first frame
+    // is started only once shown.
+    objects[2]->SetActive(true);
+    probes[4]->SetEnabled(true);
+    GameObject& late = world.CreateObject("late");
+    AddProbe(late, journal, "late").recordFixed = true;
+    late.SetActive(false);
+    journal.clear();
+    world.Frame(1.0f / 50);
+    EXPECT_THAT(journal, ElementsAre("1:fixed", "2:fixed", "4:fixed", "5:fixed", "1:update", "2:update",
+                                     "4:update", "5:update"));
+    journal.clear();
+    late.SetActive(true);
+    world.Frame(1.0f / 50);
+    EXPECT_THAT(journal,
+                ElementsAre("late:enable", "late:start", "1:fixed", "2:fixed", "4:fixed", "5:fixed",
+                            "late:fixed", "1:update", "2:update", "4:update", "5:update", "late:update"));
+}
+
 }  // namespace
 }  // namespace rw::test
