@@ -272,7 +272,10 @@ struct ColliderSlot {
     std::uint32_t roleIndex = kNone;     // place in its layer's list of its role
     std::uint32_t firstPartner = kNone;  // moving: its touching pairs (a static trigger's are in
     std::uint32_t partnerCount = 0;      // its StaticTrigger entry)
-    std::uint32_t farPairCount = 0;      // its pairs in Impl::farPairs and Impl::handedBack
+    // Moving: the static trigger of its first pair, so the pair found again and again (an
+    // enemy's with the spawn circle) is found without fetching the pair.
+    std::uint32_t headFixed = kNone, headFixedIncarnation = 0;
+    std::uint32_t farPairCount = 0;  // its pairs in Impl::farPairs and Impl::handedBack
 };
 
 /// A touching pair with a trigger in it and a far body on at least one side, which Box2D cannot

@@ -25,6 +25,13 @@ std::size_t Index(int layer) {
     return static_cast<std::size_t>(layer);
 }
 
+/// The mover's first pair when it is the one with `fixed`, or kNone.
+std::uint32_t HeadPair(const PhysicsWorld::Impl::ColliderSlot& moving, const StaticTrigger& fixed) {
+    const bool head = moving.firstPartner != kNone && moving.headFixed == fixed.slot &&
+                      moving.headFixedIncarnation == fixed.incarnation;
+    return head ? moving.firstPartner : kNone;
+}
+
 }  // namespace
 
 void PhysicsWorld::Impl::TakeRole(std::uint32_t index) {
@@ -96,7 +103,11 @@ void PhysicsWorld::Impl::FreePartner(std::uint32_t node) {
     if (pair.prevOfMover != kNone) {
         partners[pair.prevOfMover].nextOfMover = pair.nextOfMover;
     } else {
-        colliders[pair.mover].firstPartner = pair.nextOfMover;
+        ColliderSlot& mover = colliders[pair.mover];
+        mover.firstPartner = pair.nextOfMover;
+        mover.headFixed = pair.nextOfMover != kNone ? partners[pair.nextOfMover].fixed : kNone;
+        mover.headFixedIncarnation =
+            pair.nextOfMover != kNone ? partners[pair.nextOfMover].fixedIncarnation : 0;
     }
     if (pair.nextOfMover != kNone) partners[pair.nextOfMover].prevOfMover = pair.prevOfMover;
     StaticTrigger& fixed = EntryOf(colliders[pair.fixed]);
@@ -244,7 +255,7 @@ void PhysicsWorld::Impl::TrackTriggerPairs() {
     ++trackStep;
     // A crowd's colliders lie all over memory, and so do what they lead to: each collider's
     // slot is fetched a few movers ahead, and from it, a few movers later, where its body
-    // stands and its first pair, so the loads overlap instead of waiting one after the other.
+    // stands, so the loads overlap instead of waiting one after the other.
     constexpr std::size_t kSlotAhead = 8, kPlaceAhead = 4;
     const auto fetchSlot = [&](std::uint32_t index) {
         const char* slot = reinterpret_cast<const char*>(&colliders[index]);
@@ -253,7 +264,6 @@ void PhysicsWorld::Impl::TrackTriggerPairs() {
     };
     const auto fetchPlace = [&](std::uint32_t index) {
         const ColliderSlot& slot = colliders[index];
-        if (slot.firstPartner != kNone) __builtin_prefetch(&partners[slot.firstPartner]);
         if (slot.body == kNone) return;
         const std::uint32_t mark = bodyMarks[slot.body];
         if (IsFarMark(mark)) {
@@ -361,6 +371,7 @@ std::uint32_t PhysicsWorld::Impl::FindPair(std::uint32_t mover, const StaticTrig
     // Looked up in the shorter of the two lists.
     const ColliderSlot& moving = colliders[mover];
     if (moving.partnerCount <= fixed.partnerCount) {
+        if (const std::uint32_t head = HeadPair(moving, fixed); head != kNone) return head;
         for (std::uint32_t node = moving.firstPartner; node != kNone; node = partners[node].nextOfMover) {
             if (partners[node].fixed == fixed.slot && partners[node].fixedIncarnation == fixed.incarnation) {
                 return node;
@@ -379,8 +390,10 @@ std::uint32_t PhysicsWorld::Impl::FindPair(std::uint32_t mover, const StaticTrig
 void PhysicsWorld::Impl::Touching(std::uint32_t mover, StaticTrigger& still) {
     ColliderSlot& moving = colliders[mover];
     const StaticTrigger& fixed = still;
-    // A pair touching already.
-    if (const std::uint32_t found = FindPair(mover, still); found != kNone) {
+    // A pair touching already: mostly the mover's first, found without a call.
+    std::uint32_t found = moving.partnerCount <= fixed.partnerCount ? HeadPair(moving, fixed) : kNone;
+    if (found == kNone) found = FindPair(mover, still);
+    if (found != kNone) {
         partners[found].seenStep = trackStep;
         return;
     }
@@ -402,6 +415,8 @@ void PhysicsWorld::Impl::Touching(std::uint32_t mover, StaticTrigger& still) {
     pair.nextOfMover = moving.firstPartner;
     if (moving.firstPartner != kNone) partners[moving.firstPartner].prevOfMover = node;
     moving.firstPartner = node;
+    moving.headFixed = fixed.slot;
+    moving.headFixedIncarnation = fixed.incarnation;
     pair.nextOfFixed = still.firstPartner;
     if (still.firstPartner != kNone) partners[still.firstPartner].prevOfFixed = node;
     still.firstPartner = node;

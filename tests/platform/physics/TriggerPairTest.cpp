@@ -165,5 +165,36 @@ TEST(TrackedTriggerPairs, AMovingCircleIsFoundAndTouchedAtItsOwnRadiusWhereverIt
     EXPECT_THAT(s.Heard("crate"), ::testing::ElementsAre("trigger-begin:circle"));
 }
 
+TEST(TrackedTriggerPairs, AMoverThatLeavesItsNewestPairHearsItBeginAgainWhenItComesBack) {
+    PhysicsScene s;
+    for (int layer = 0; layer < kLayerCount; ++layer) {
+        s.physics.SetLayersInteract(kMoverLayer, layer, layer == kPickupLayer);
+    }
+    GameObject& a = s.Object("a", {0, 0});
+    GameObject& b = s.Object("b", {2, 0});
+    for (GameObject* pickup : {&a, &b}) {
+        pickup->SetLayer(kPickupLayer);
+        PhysicsScene::AddCircle(*pickup, 0.3f, true);
+    }
+    // Another mover rests on b, so b has as many pairs as the walker: the walker's own list is
+    // the one looked in.
+    GameObject& rest = s.Actor("rest", {2, 0}, 0.2f);
+    rest.SetLayer(kMoverLayer);
+    GameObject& walker = s.Actor("walker", {0, 0}, 0.8f);
+    walker.SetLayer(kMoverLayer);
+    const auto stepAt = [&](float x) {
+        walker.GetTransform().SetPosition(Vec3(x, 0, 0));
+        s.Step();
+    };
+    stepAt(0);     // a
+    stepAt(1);     // a and b: b is its newest pair
+    stepAt(0.5f);  // b ends, a goes on
+    stepAt(1);     // b again
+    stepAt(1);
+    EXPECT_THAT(s.Heard("walker"), ::testing::ElementsAre("trigger-begin:a", "trigger-begin:b",
+                                                          "trigger-end:b", "trigger-begin:b"));
+    EXPECT_EQ(s.physics.TouchingContactCount(), 3);
+}
+
 }  // namespace
 }  // namespace rw::test
