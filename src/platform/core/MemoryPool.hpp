@@ -12,6 +12,13 @@
 // Line blocks (AllocateLine/FreeLine) start on a cache line and have free lists of their own:
 // an object that keeps what a crowd reads every step in its first bytes (a GameObject's
 // transform) then finds it in one line instead of two.
+//
+// Blocks are cut from chunks of kChunk bytes, aligned to their size, which ask the system for
+// huge pages where it offers them (Linux's transparent huge pages). A crowd of ten thousand
+// enemies spreads its objects, components and bodies over megabytes; in 4 KB pages every step's
+// walk over them misses the address cache once a page, in 2 MB pages hardly ever. Release gives
+// a chunk back to the system once every block cut from it is back in this pool's lists; a chunk
+// with a block still in use elsewhere stays, and its free blocks stay kept.
 #pragma once
 
 #include <array>
@@ -21,6 +28,8 @@ namespace rw {
 
 class MemoryPool {
 public:
+    /// A chunk's own record, at its start.
+    struct Chunk;
     /// Requests above this size are not kept.
     static constexpr std::size_t kLargest = 64 * 1024;
 
@@ -64,6 +73,10 @@ public:
     std::size_t Kept() const { return _kept; }
     /// Blocks taken from the heap: none of their class was kept, or they are too large to keep.
     std::size_t Made() const { return _made; }
+    /// Bytes of a chunk, and its alignment.
+    static constexpr std::size_t kChunk = std::size_t{2} << 20;
+    /// Chunks this pool holds.
+    std::size_t Chunks() const { return _chunkCount; }
 
 private:
     struct FreeBlock {
@@ -79,11 +92,22 @@ private:
     using Heads = std::array<FreeBlock*, kClasses>;
     void* TakeFrom(Heads& heads, std::size_t size, bool line);
     void GiveTo(Heads& heads, void* block, std::size_t size, bool line) noexcept;
+    /// A new block of `size` bytes cut from the current chunk, or from a new one.
+    void* Cut(std::size_t size, bool line);
+    Chunk* OwnChunkOf(const void* block) const noexcept;
 
     Heads _heads{};
     Heads _lineHeads{};
     std::size_t _kept = 0;
     std::size_t _made = 0;
+    Chunk* _chunks = nullptr;  // newest first
+    std::size_t _chunkCount = 0;
+    char* _cursor = nullptr;  // where the next block is cut from the newest chunk
+    char* _limit = nullptr;
+
+public:
+    /// Whether the block was cut from any pool's chunk (those are never given to the heap).
+    static bool FromAnyChunk(const void* block) noexcept;
 };
 
 }  // namespace rw

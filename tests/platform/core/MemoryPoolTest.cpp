@@ -104,6 +104,59 @@ TEST(MemoryPool, LineBlocksStartOnALineAndAreKeptApartFromPlainOnes) {
     EXPECT_EQ(pool.Kept(), 0u);
 }
 
+std::uintptr_t ChunkOf(const void* block) {
+    return reinterpret_cast<std::uintptr_t>(block) & ~(std::uintptr_t{MemoryPool::kChunk} - 1);
+}
+
+TEST(MemoryPool, BlocksAreCutFromChunksThatGoBackOnlyWhenAllTheirBlocksDo) {
+    MemoryPool pool;
+    // The largest class fills a chunk with a few dozen blocks, so a second chunk follows.
+    std::vector<void*> large;
+    for (int i = 0; i < 40; ++i) large.push_back(pool.Take(MemoryPool::kLargest));
+    EXPECT_EQ(pool.Chunks(), 2u);
+    void* line = pool.TakeLine(200);
+    void* small = pool.Take(24);
+    EXPECT_EQ(ChunkOf(line), ChunkOf(large.back()));  // the newest chunk serves every class
+    EXPECT_EQ(ChunkOf(small), ChunkOf(line));
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(line) % MemoryPool::kLine, 0u);
+    for (void* block : large) EXPECT_TRUE(MemoryPool::FromAnyChunk(block));
+    int inFirst = 0;
+    for (void* block : large) inFirst += ChunkOf(block) == ChunkOf(large.front()) ? 1 : 0;
+
+    // All of the first chunk's blocks back, one of the second's still out: only the first goes,
+    // and the second's free blocks stay kept.
+    for (void* block : large) pool.Give(block, MemoryPool::kLargest);
+    pool.GiveLine(line, 200);
+    pool.Release();
+    EXPECT_EQ(pool.Chunks(), 1u);
+    EXPECT_EQ(pool.Kept(), large.size() - static_cast<std::size_t>(inFirst) + 1);
+    EXPECT_FALSE(MemoryPool::FromAnyChunk(large.front()));
+    // The kept blocks are handed out again as before.
+    EXPECT_EQ(pool.TakeLine(200), line);
+    pool.GiveLine(line, 200);
+
+    pool.Give(small, 24);
+    pool.Release();
+    EXPECT_EQ(pool.Chunks(), 0u);
+    EXPECT_EQ(pool.Kept(), 0u);
+    EXPECT_FALSE(MemoryPool::FromAnyChunk(small));
+}
+
+TEST(MemoryPool, ABlockFreedIntoAnotherPoolKeepsItsChunkAlive) {
+    MemoryPool maker, other;
+    void* block = maker.Take(64);
+    other.Give(block, 64);  // as when a block dies on another thread than the one that made it
+    maker.Release();
+    other.Release();
+    EXPECT_EQ(maker.Chunks(), 1u);  // its block is not back in its own lists
+    EXPECT_EQ(other.Kept(), 1u);    // another pool's chunk is not this pool's to give back
+    EXPECT_EQ(other.Take(64), block);
+    std::memset(block, 0, 64);
+    maker.Give(block, 64);
+    maker.Release();
+    EXPECT_EQ(maker.Chunks(), 0u);
+}
+
 // The suite runs under AddressSanitizer with the pool recycling as in the game, so a block kept
 // for reuse must still trap a stale pointer.
 TEST(MemoryPoolDeathTest, AKeptBlockTrapsAUseAfterFreeUnderTheSanitizer) {
