@@ -4,6 +4,7 @@
 #include "platform/core/Log.hpp"
 #include "platform/core/World.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 namespace rw {
@@ -21,10 +22,15 @@ void AnimationPlayer::AddClip(AnimationClip clip) {
     for (State& state : _states) {
         if (state.clip.name == clip.name) {
             state = State{std::move(clip)};
+            CountPlaying();
             return;
         }
     }
     _states.push_back(State{std::move(clip)});
+}
+
+void AnimationPlayer::CountPlaying() {
+    _playing = std::any_of(_states.begin(), _states.end(), [](const State& s) { return s.playing; });
 }
 
 AnimationPlayer::State* AnimationPlayer::Find(std::string_view name) {
@@ -84,6 +90,7 @@ bool AnimationPlayer::Play(std::string_view name) {
         }
     }
     if (!chosen->playing) StartPlaying(*chosen);
+    CountPlaying();
     return true;
 }
 
@@ -99,20 +106,19 @@ void AnimationPlayer::Stop() {
         state.playing = false;
         state.time = 0;
     }
+    _playing = false;
 }
 
 void AnimationPlayer::Stop(std::string_view name) {
     if (State* state = Find(name)) {
         state->playing = false;
         state->time = 0;
+        CountPlaying();
     }
 }
 
 bool AnimationPlayer::IsPlaying() const {
-    for (const State& state : _states) {
-        if (state.playing) return true;
-    }
-    return false;
+    return _playing;
 }
 
 bool AnimationPlayer::IsPlaying(std::string_view name) const {
@@ -164,7 +170,8 @@ void AnimationPlayer::Sample() {
     }
 }
 
-void AnimationPlayer::Advance(float dt, std::uint64_t frame) {
+void AnimationPlayer::AdvancePlaying(float dt, std::uint64_t frame) {
+    bool stopped = false;
     for (std::size_t i = 0; i < _states.size(); ++i) {
         State& state = _states[i];
         if (!state.playing) continue;
@@ -193,11 +200,13 @@ void AnimationPlayer::Advance(float dt, std::uint64_t frame) {
             clip.Sample(step > 0 ? length : 0);
             state.playing = false;
             state.time = 0;
+            stopped = true;
             continue;
         }
         state.time = std::clamp(to, 0.0f, length);
         clip.Sample(state.time);
     }
+    if (stopped) CountPlaying();
 }
 
 void AnimationPlayer::OnEnable() {

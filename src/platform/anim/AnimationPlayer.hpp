@@ -37,6 +37,7 @@ private:
         bool playing = false;
         std::uint64_t startedFrame = 0;
     };
+    bool _playing = false;        // a clip plays: most bars of a crowd play none (not yet hit)
     PooledVector<State> _states;  // copied with every copy of the object
 
 public:
@@ -73,7 +74,10 @@ public:
     /// Applies the playing clips at their current times now.
     void Sample();
     /// Moves the playing clips by `dt` seconds, fires their events and applies them.
-    void Advance(float dt, std::uint64_t frame);
+    void Advance(float dt, std::uint64_t frame) {
+        // A player that plays nothing fetches none of its clips.
+        if (_playing) AdvancePlaying(dt, frame);
+    }
 
     void OnEnable() override;
     void OnDisable() override;
@@ -82,6 +86,9 @@ private:
     State* Find(std::string_view name);
     const State* Find(std::string_view name) const;
     void StartPlaying(State& state);
+    void AdvancePlaying(float dt, std::uint64_t frame);
+    /// Notes whether a clip plays, after clips started or stopped.
+    void CountPlaying();
     std::uint64_t CurrentFrame() const;
 
     LiveSlot _slot;

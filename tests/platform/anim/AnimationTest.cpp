@@ -96,6 +96,43 @@ TEST_F(AnimationTest, PlayingAnotherClipStopsAndRewindsTheFirst) {
     EXPECT_FLOAT_EQ(gauge.value, 10);  // B shows its start in the frame it starts
 }
 
+TEST_F(AnimationTest, APlayerMovesAgainWhenAClipPlaysAgainAfterEveryWayOfStopping) {
+    // A player that plays nothing is passed over without a look at its clips: each way a clip
+    // stops must leave it ready to move again once one plays.
+    struct Case {
+        const char* how;
+        void (*stop)(World&, AnimationPlayer&, Ref<Gauge>);
+    } cases[] = {
+        {"ran out", [](World& w, AnimationPlayer&, Ref<Gauge>) { w.RunSeconds(1.2, kFrame); }},
+        {"stopped by name", [](World&, AnimationPlayer& p, Ref<Gauge>) { p.Stop("A"); }},
+        {"all stopped", [](World&, AnimationPlayer& p, Ref<Gauge>) { p.Stop(); }},
+        {"replaced", [](World&, AnimationPlayer& p, Ref<Gauge> g) { p.AddClip(Ramp("A", 1, g)); }},
+    };
+    for (const Case& c : cases) {
+        GameObject& owner = world.CreateObject(c.how);
+        Gauge& own = owner.AddComponent<Gauge>();
+        auto& player = owner.AddComponent<AnimationPlayer>();
+        player.AddClip(Ramp("A", 1, own));
+        player.Play("A");
+        world.Frame(kFrame);
+        c.stop(world, player, own);
+        EXPECT_FALSE(player.IsPlaying()) << c.how;
+        own.value = -1;
+        world.RunFrames(3);
+        EXPECT_EQ(own.value, -1) << c.how << ": a stopped clip is applied no more";
+
+        player.Play("A");
+        world.RunSeconds(0.5, kFrame);
+        EXPECT_TRUE(player.IsPlaying()) << c.how;
+        EXPECT_NEAR(own.value, 0.5f, 0.02f) << c.how;
+        // A copy made while it plays plays on by itself.
+        auto& copy = world.Instantiate(player);
+        EXPECT_TRUE(copy.IsPlaying()) << c.how;
+        world.RunSeconds(0.2, kFrame);
+        EXPECT_NEAR(copy.Object().GetComponent<Gauge>()->value, 0.7f, 0.02f) << c.how;
+    }
+}
+
 TEST_F(AnimationTest, MissingClipNamesDoNothing) {
     auto& player = object.AddComponent<AnimationPlayer>();
     player.AddClip(Ramp("Coin", 1, gauge));
