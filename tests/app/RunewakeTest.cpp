@@ -76,6 +76,32 @@ protected:
     std::string Data() const { return "--data-dir '" + (dir / "data").string() + "'"; }
     std::string Headless(const std::string& more = "") const { return "--headless " + Data() + " " + more; }
 
+    /// A copy of the binary started directly (a shell would make a background job ignore
+    /// SIGINT) with `args`, writing to `out` and `err`, reading standard input from a pipe.
+    struct Started {
+        pid_t pid;
+        int input;  // the pipe's writing end
+    };
+    static Started Start(const fs::path& out, const fs::path& err, const std::vector<std::string>& args) {
+        // Made before the fork: the child only redirects and runs the binary.
+        std::vector<char*> argv{const_cast<char*>(RUNEWAKE_BINARY)};
+        for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+        argv.push_back(nullptr);
+        int input[2];
+        if (pipe(input) != 0) return {-1, -1};
+        const pid_t child = fork();
+        if (child == 0) {
+            dup2(input[0], STDIN_FILENO);
+            close(input[1]);
+            freopen(out.c_str(), "w", stdout);
+            freopen(err.c_str(), "w", stderr);
+            execv(RUNEWAKE_BINARY, argv.data());
+            _exit(127);
+        }
+        close(input[0]);
+        return {child, input[1]};
+    }
+
     fs::path dir;
 };
 
@@ -280,27 +306,16 @@ TEST_F(Runewake, ASecondCopyOnTheSameDataDirReadsTheProgressAndWritesNothing) {
 // before the first frame: a copy killed right after it has lost none of them.
 TEST_F(Runewake, TheStartsWritesAreOnDiskByItsFirstFrame) {
     const fs::path out = dir / "stdout.txt";
-    int input[2];
-    ASSERT_EQ(pipe(input), 0);
-    const pid_t child = fork();
-    if (child == 0) {
-        dup2(input[0], STDIN_FILENO);
-        close(input[1]);
-        freopen(out.c_str(), "w", stdout);
-        freopen("/dev/null", "w", stderr);
-        const std::string dataDir = (dir / "data").string();
-        execl(RUNEWAKE_BINARY, RUNEWAKE_BINARY, "--headless", "--data-dir", dataDir.c_str(), "--pref",
-              "Coins=9", "--script", "-", static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    close(input[0]);
+    const Started child = Start(out, "/dev/null", {"--headless", "--data-dir", (dir / "data").string(), "--pref",
+                                                   "Coins=9", "--script", "-"});
+    ASSERT_GT(child.pid, 0);
     const std::string lines = "frames 1\npref Coins\n";
-    ASSERT_EQ(write(input[1], lines.data(), lines.size()), static_cast<ssize_t>(lines.size()));
+    ASSERT_EQ(write(child.input, lines.data(), lines.size()), static_cast<ssize_t>(lines.size()));
     for (int i = 0; i < 600 && Slurp(out).find('\n') == std::string::npos; ++i) usleep(50 * 1000);
-    kill(child, SIGKILL);
+    kill(child.pid, SIGKILL);
     int status = 0;
-    waitpid(child, &status, 0);
-    close(input[1]);
+    waitpid(child.pid, &status, 0);
+    close(child.input);
     ASSERT_EQ(Slurp(out), "Coins=9\n");
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
     // The Test scene seeds nothing, so what it reads is what the killed copy left on disk.
@@ -319,40 +334,28 @@ void PrintTo(const StopSignal& c, std::ostream* out) {
 
 class StopSignals : public Runewake, public testing::WithParamInterface<StopSignal> {};
 
-// Starts the binary directly (a shell would make a background job ignore SIGINT), waits for
-// its first line, signals it and returns its exit status.
+// Waits for the binary's first line, signals it and reads its exit status.
 TEST_P(StopSignals, EndTheRunBetweenFramesWithTheStoreClosedAndStatus128PlusTheSignal) {
     const StopSignal stop = GetParam();
     const fs::path out = dir / "stdout.txt", err = dir / "stderr.txt", data = dir / "data";
-    int input[2];
-    ASSERT_EQ(pipe(input), 0);
-    const pid_t child = fork();
-    if (child == 0) {
-        dup2(input[0], STDIN_FILENO);
-        close(input[1]);
-        freopen(out.c_str(), "w", stdout);
-        freopen(err.c_str(), "w", stderr);
-        const std::string dataDir = data.string();
-        if (stop.scriptOnInput) {
-            execl(RUNEWAKE_BINARY, RUNEWAKE_BINARY, "--headless", "--scene", "Test", "--data-dir",
-                  dataDir.c_str(), "--pref", "Coins=9", "--script", "-", static_cast<char*>(nullptr));
-        } else {
-            execl(RUNEWAKE_BINARY, RUNEWAKE_BINARY, "--headless", "--scene", "Test", "--data-dir",
-                  dataDir.c_str(), "--pref", "Coins=9", "--progress", "1", static_cast<char*>(nullptr));
-        }
-        _exit(127);
+    std::vector<std::string> args{"--headless", "--scene", "Test", "--data-dir", data.string(), "--pref", "Coins=9"};
+    if (stop.scriptOnInput) {
+        args.insert(args.end(), {"--script", "-"});
+    } else {
+        args.insert(args.end(), {"--progress", "1"});
     }
-    close(input[0]);
+    const Started child = Start(out, err, args);
+    ASSERT_GT(child.pid, 0);
     if (stop.scriptOnInput) {
         const std::string lines = "frames 3\nstate\n";
-        ASSERT_EQ(write(input[1], lines.data(), lines.size()), static_cast<ssize_t>(lines.size()));
+        ASSERT_EQ(write(child.input, lines.data(), lines.size()), static_cast<ssize_t>(lines.size()));
     }
     for (int i = 0; i < 600 && Slurp(out).empty(); ++i) usleep(50 * 1000);
     ASSERT_FALSE(Slurp(out).empty()) << Slurp(err);
-    kill(child, stop.signal);
+    kill(child.pid, stop.signal);
     int status = 0;
-    waitpid(child, &status, 0);
-    close(input[1]);
+    waitpid(child.pid, &status, 0);
+    close(child.input);
     ASSERT_TRUE(WIFEXITED(status)) << "ended by the signal itself, not by the game";
     EXPECT_EQ(WEXITSTATUS(status), 128 + stop.signal) << Slurp(err);
     // A clean close takes SQLite's log away; a killed process leaves it behind.
