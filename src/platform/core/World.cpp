@@ -624,17 +624,9 @@ void World::Frame(float dt) {
 
 namespace {
 // Crowds of behaviours lie all over memory. A walk fetches each stepping component's first
-// lines this many entries ahead of its call, and its object's first line (its transform) half
+// line this many entries ahead of its call, and its object's first line (its transform) half
 // as far ahead, so the loads overlap instead of stalling one call after the other.
 constexpr std::size_t kFetchAhead = 8;
-constexpr std::size_t kComponentLinesFetched = 1;
-
-void FetchComponent(const Component* c) {
-    const char* bytes = reinterpret_cast<const char*>(c);
-    for (std::size_t line = 0; line < kComponentLinesFetched; ++line) {
-        __builtin_prefetch(bytes + line * MemoryPool::kLine);
-    }
-}
 }  // namespace
 
 template <class Step>
@@ -643,7 +635,7 @@ void World::RunSteps(const std::vector<Component*>& list, const std::vector<std:
     // Entries added during the walk wait for the next one, as their first-run step does.
     const std::size_t count = list.size();
     for (std::size_t i = 0; i < count; ++i) {
-        if (i + kFetchAhead < count && stepping[i + kFetchAhead]) FetchComponent(list[i + kFetchAhead]);
+        if (i + kFetchAhead < count && stepping[i + kFetchAhead]) __builtin_prefetch(list[i + kFetchAhead]);
         if (i + kFetchAhead / 2 < count && stepping[i + kFetchAhead / 2]) {
             __builtin_prefetch(&list[i + kFetchAhead / 2]->Object());
         }

@@ -103,7 +103,7 @@ public:
             if (i + kAhead < _entries.size()) {
                 const char* ahead = reinterpret_cast<const char*>(_entries[i + kAhead].item);
                 __builtin_prefetch(ahead);
-                __builtin_prefetch(ahead + 64);
+                __builtin_prefetch(ahead + MemoryPool::kLine);
             }
             if (T* item = _entries[i].item) visit(*item);
         }
