@@ -182,8 +182,10 @@ Ref<AnimationPlayer> AddHealthbar(World& world, GameObject& owner, float y) {
     AnimationPlayer& player = bar.AddComponent<AnimationPlayer>();
     AnimationClip clip("Healthbar", 1);
     Ref<Transform> fillTransform = fill.GetTransform();
-    // The bar is applied every frame but changes only with a hit: a share already shown is not
-    // shown again. Nothing else moves the fill, and a copy takes the fill with the share it shows.
+    // The bar changes only with a hit, and nothing else moves the fill: standing still, the clip
+    // needs no reapplying, and a share already shown is not shown again. A copy takes the fill
+    // with the share it shows.
+    clip.reapplyWhenStill = false;
     auto showShare = [fillTransform, shown = std::numeric_limits<float>::quiet_NaN()](float share) mutable {
         if (share == shown) return;
         Transform* f = fillTransform.Get();

@@ -68,6 +68,10 @@ public:
     /// Seconds; a clip of length 0 shows its last values at once.
     float length = 1;
     WrapMode wrapMode = WrapMode::Once;
+    /// Standing still (speed 0), the clip is applied again every frame, over whatever else
+    /// wrote its properties meanwhile. False for a clip whose properties only it writes (a
+    /// health bar): once applied, its player is passed over until the clip moves or is touched.
+    bool reapplyWhenStill = true;
     PooledVector<AnimationCurve> curves;
     PooledVector<AnimationEvent> events;
 

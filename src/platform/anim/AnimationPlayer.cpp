@@ -19,6 +19,7 @@ void ReportMissing(const Component& owner, std::string_view clip) {
 }  // namespace
 
 void AnimationPlayer::AddClip(AnimationClip clip) {
+    Wake();
     for (State& state : _states) {
         if (state.clip.name == clip.name) {
             state = State{std::move(clip)};
@@ -31,6 +32,30 @@ void AnimationPlayer::AddClip(AnimationClip clip) {
 
 void AnimationPlayer::CountPlaying() {
     _playing = std::any_of(_states.begin(), _states.end(), [](const State& s) { return s.playing; });
+}
+
+bool AnimationPlayer::StandsStill() const {
+    return std::all_of(_states.begin(), _states.end(), [](const State& s) {
+        if (!s.playing) return true;
+        const AnimationClip& clip = s.clip;
+        if (s.speed != 0 || clip.reapplyWhenStill) return false;
+        // A looping clip at its very end wraps to its start in the next advance, firing the
+        // events there; any other time outside the clip is brought inside it.
+        const bool wraps = clip.wrapMode == WrapMode::Loop && clip.length > 0;
+        return s.time >= 0 && (wraps ? s.time < clip.length : s.time <= clip.length);
+    });
+}
+
+void AnimationPlayer::Rest() {
+    if (_resting) return;
+    _resting = true;
+    _slot.SetResting(true);
+}
+
+void AnimationPlayer::Wake() {
+    if (!_resting) return;
+    _resting = false;
+    _slot.SetResting(false);
 }
 
 AnimationPlayer::State* AnimationPlayer::Find(std::string_view name) {
@@ -83,6 +108,7 @@ bool AnimationPlayer::Play() {
 bool AnimationPlayer::Play(std::string_view name) {
     State* chosen = Find(name);
     if (!chosen) return false;
+    Wake();
     for (State& state : _states) {
         if (&state != chosen && state.playing) {
             state.playing = false;
@@ -102,6 +128,7 @@ void AnimationPlayer::StartPlaying(State& state) {
 }
 
 void AnimationPlayer::Stop() {
+    Wake();
     for (State& state : _states) {
         state.playing = false;
         state.time = 0;
@@ -111,6 +138,7 @@ void AnimationPlayer::Stop() {
 
 void AnimationPlayer::Stop(std::string_view name) {
     if (State* state = Find(name)) {
+        Wake();
         state->playing = false;
         state->time = 0;
         CountPlaying();
@@ -134,6 +162,7 @@ float AnimationPlayer::NormalizedTime(std::string_view name) const {
 
 void AnimationPlayer::SetNormalizedTime(std::string_view name, float normalizedTime) {
     if (State* state = Find(name); state && std::isfinite(normalizedTime)) {
+        Wake();
         state->time = normalizedTime * state->clip.length;
     }
 }
@@ -146,6 +175,7 @@ float AnimationPlayer::NormalizedSpeed(std::string_view name) const {
 
 void AnimationPlayer::SetNormalizedSpeed(std::string_view name, float normalizedSpeed) {
     if (State* state = Find(name); state && std::isfinite(normalizedSpeed)) {
+        Wake();
         state->speed = normalizedSpeed * state->clip.length;
     }
 }
@@ -156,7 +186,10 @@ float AnimationPlayer::Speed(std::string_view name) const {
 }
 
 void AnimationPlayer::SetSpeed(std::string_view name, float speed) {
-    if (State* state = Find(name); state && std::isfinite(speed)) state->speed = speed;
+    if (State* state = Find(name); state && std::isfinite(speed)) {
+        Wake();
+        state->speed = speed;
+    }
 }
 
 float AnimationPlayer::Length(std::string_view name) const {
@@ -211,6 +244,9 @@ void AnimationPlayer::AdvancePlaying(float dt, std::uint64_t frame) {
 
 void AnimationPlayer::OnEnable() {
     if (auto* system = AnimationSystem::Of(GetWorld())) system->Players().Join(*this, _slot);
+    // In the walk again, whatever the player was when it left (or its original, copied).
+    _resting = false;
+    _slot.SetResting(false);
     if (playOnEnable) Play();
 }
 

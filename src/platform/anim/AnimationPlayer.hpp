@@ -2,7 +2,9 @@
 // invulnerability indicator, a star's pop, a flying coin. Each clip has its own time and
 // speed. Play starts a stopped clip from wherever its time stands (set a normalized time, then
 // play, to show a chosen frame); Stop stops and rewinds. AnimationSystem advances live players
-// after the frame's behaviours; a clip started during a frame first moves in the next.
+// after the frame's behaviours; a clip started during a frame first moves in the next. A player
+// with nothing to change (it plays nothing, or only clips standing still that need no
+// reapplying) rests in the system's list, not fetched, until a call here changes its clips.
 //
 // A missing clip name does nothing (and gives 0 or false) and is logged once with --verbose.
 #pragma once
@@ -38,6 +40,7 @@ private:
         std::uint64_t startedFrame = 0;
     };
     bool _playing = false;        // a clip plays: most bars of a crowd play none (not yet hit)
+    bool _resting = false;        // passed over by the system's walk (see Advance)
     PooledVector<State> _states;  // copied with every copy of the object
 
 public:
@@ -73,10 +76,12 @@ public:
 
     /// Applies the playing clips at their current times now.
     void Sample();
-    /// Moves the playing clips by `dt` seconds, fires their events and applies them.
+    /// Moves the playing clips by `dt` seconds, fires their events and applies them. Once the
+    /// frames after this one would change nothing, the player rests in the system's list.
     void Advance(float dt, std::uint64_t frame) {
         // A player that plays nothing fetches none of its clips.
         if (_playing) AdvancePlaying(dt, frame);
+        if (!_playing || StandsStill()) Rest();
     }
 
     void OnEnable() override;
@@ -89,6 +94,12 @@ private:
     void AdvancePlaying(float dt, std::uint64_t frame);
     /// Notes whether a clip plays, after clips started or stopped.
     void CountPlaying();
+    /// Every playing clip stands still where it is, needs no reapplying and fires no event:
+    /// advancing it again would write what it wrote last.
+    bool StandsStill() const;
+    void Rest();
+    /// Back into the system's walk, after a change to the clips or their playing.
+    void Wake();
     std::uint64_t CurrentFrame() const;
 
     LiveSlot _slot;

@@ -20,7 +20,7 @@ void AnimationSystem::OnFrameUpdated(World& world) {
     const float unscaled = world.Time().UnscaledDeltaTime();
     const std::uint64_t frame = world.Time().FrameCount();
     _animators.ForEach([&](Animator& a) { a.Advance(a.timeMode == TimeMode::Unscaled ? unscaled : scaled); });
-    _players.ForEach(
+    _players.ForEachAwake(
         [&](AnimationPlayer& p) { p.Advance(p.timeMode == TimeMode::Unscaled ? unscaled : scaled, frame); });
 }
 

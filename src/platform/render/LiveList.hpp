@@ -8,6 +8,10 @@
 // Leaving only blanks the entry; walks skip blanks and the list closes the gaps later (before a
 // walk, or once they make up half of it), so handlers may hide or destroy anything during a walk
 // and a crowd leaving at once costs little.
+//
+// A member with nothing to do for a while (a health bar standing still) rests: its entry says
+// so, and ForEachAwake passes over it without fetching it, in its place in the order, until it
+// wakes. A member that joins is awake.
 #pragma once
 
 #include "platform/core/PoolAllocator.hpp"
@@ -21,6 +25,7 @@ namespace detail {
 class LiveListBase {
 public:
     virtual void Leave(std::uint32_t index) = 0;
+    virtual void SetResting(std::uint32_t index, bool resting) = 0;
 
 protected:
     ~LiveListBase() = default;
@@ -46,6 +51,10 @@ public:
     void Leave() {
         if (_list) _list->Leave(_index);
         _list = nullptr;
+    }
+    /// Marks the member resting (passed over by ForEachAwake) or awake; nothing when not joined.
+    void SetResting(bool resting) {
+        if (_list) _list->SetResting(_index, resting);
     }
 
 private:
@@ -75,7 +84,7 @@ public:
         slot._list = this;
         slot._index = static_cast<std::uint32_t>(_entries.size());
         slot._sequence = NextSequence();
-        _entries.push_back({&item, &slot});
+        _entries.push_back({&item, &slot, false});
         ++_count;
     }
 
@@ -88,26 +97,23 @@ public:
         if (_walking == 0 && _count * 2 < _entries.size()) Compact();
     }
 
+    void SetResting(std::uint32_t index, bool resting) override {
+        if (index < _entries.size()) _entries[index].resting = resting;
+    }
+
     std::size_t Count() const { return _count; }
 
     /// Calls `visit(T&)` for every member, in joining order. Members that join during the walk
     /// are visited too; members that leave are not.
     template <class F>
     void ForEach(F&& visit) {
-        if (_walking == 0) Compact();
-        ++_walking;
-        // Members lie all over memory: each is fetched a few visits ahead of its own, its first
-        // two cache lines (a component's own fields begin near the end of its first).
-        constexpr std::size_t kAhead = 4;
-        for (std::size_t i = 0; i < _entries.size(); ++i) {
-            if (i + kAhead < _entries.size()) {
-                const char* ahead = reinterpret_cast<const char*>(_entries[i + kAhead].item);
-                __builtin_prefetch(ahead);
-                __builtin_prefetch(ahead + MemoryPool::kLine);
-            }
-            if (T* item = _entries[i].item) visit(*item);
-        }
-        if (--_walking == 0) Compact();
+        Walk(visit, false);
+    }
+    /// As ForEach, passing over resting members; one that wakes during the walk is visited when
+    /// the walk reaches it.
+    template <class F>
+    void ForEachAwake(F&& visit) {
+        Walk(visit, true);
     }
     template <class F>
     void ForEach(F&& visit) const {
@@ -129,7 +135,43 @@ private:
     struct Entry {
         T* item;
         LiveSlot* slot;
+        bool resting;
     };
+
+    template <class F>
+    void Walk(F& visit, bool awakeOnly) {
+        if (_walking == 0) Compact();
+        ++_walking;
+        const auto due = [&](std::size_t i) {
+            const Entry& e = _entries[i];
+            return e.item && !(awakeOnly && e.resting);
+        };
+        // Members lie all over memory: each is fetched a few visits ahead of its own, its first
+        // two cache lines (a component's own fields begin near the end of its first). `ahead`
+        // is the first entry not yet looked at for that, `fetched` the members fetched beyond
+        // the one visited.
+        constexpr std::size_t kAhead = 4;
+        std::size_t ahead = 0;
+        std::size_t fetched = 0;
+        for (std::size_t i = 0; i < _entries.size(); ++i) {
+            if (!due(i)) continue;
+            if (i >= ahead) {
+                ahead = i + 1;
+                fetched = 0;
+            } else if (fetched > 0) {
+                --fetched;
+            }
+            for (; fetched < kAhead && ahead < _entries.size(); ++ahead) {
+                if (!due(ahead)) continue;
+                const char* next = reinterpret_cast<const char*>(_entries[ahead].item);
+                __builtin_prefetch(next);
+                __builtin_prefetch(next + MemoryPool::kLine);
+                ++fetched;
+            }
+            visit(*_entries[i].item);
+        }
+        if (--_walking == 0) Compact();
+    }
 
     void Compact() {
         if (_count == _entries.size()) return;

@@ -13,7 +13,18 @@ constexpr float kFrame = 1.0f / 60;
 class Gauge : public Component {
 public:
     float value = -1;
+    int writes = 0;
 };
+
+/// Writes the value and counts the writes.
+AnimationCurve::Setter Counting(Ref<Gauge> gauge) {
+    return [gauge](float value) {
+        if (Gauge* g = gauge.Get()) {
+            g->value = value;
+            ++g->writes;
+        }
+    };
+}
 
 AnimationClip Ramp(const std::string& name, float length, Ref<Gauge> gauge, float from = 0, float to = 1) {
     AnimationClip clip(name, length);
@@ -66,6 +77,139 @@ TEST_F(AnimationTest, HealthbarAtAQuarterWithSpeedZeroHoldsThatFrame) {
     player.Play("Healthbar");
     world.Frame(kFrame);
     EXPECT_FLOAT_EQ(gauge.value, 0.5f);
+}
+
+TEST_F(AnimationTest, AStillClipIsReappliedOverOtherWritesUnlessItNeedsNoReapplying) {
+    struct Side {
+        Gauge& gauge;
+        AnimationPlayer& player;
+    };
+    const auto side = [&](const char* name, bool reapply) {
+        GameObject& o = world.CreateObject(name);
+        Gauge& g = o.AddComponent<Gauge>();
+        AnimationClip clip("Bar", 2);
+        clip.reapplyWhenStill = reapply;
+        clip.AddCurve(AnimationCurve({{0, 0}, {2, 1}}, Counting(g)));
+        auto& player = o.AddComponent<AnimationPlayer>();
+        player.AddClip(std::move(clip));
+        player.SetNormalizedTime("Bar", 0.5f);
+        player.SetSpeed("Bar", 0);
+        player.Play("Bar");
+        return Side{g, player};
+    };
+    Side always = side("always", true);
+    Side once = side("once", false);
+    world.RunFrames(2);
+    const int writes = once.gauge.writes;
+    always.gauge.value = once.gauge.value = 7;  // written by something else
+    world.RunFrames(5);
+    EXPECT_FLOAT_EQ(always.gauge.value, 0.5f);
+    EXPECT_EQ(once.gauge.value, 7);
+    EXPECT_EQ(once.gauge.writes, writes) << "a clip standing still is not applied again";
+    EXPECT_TRUE(once.player.IsPlaying("Bar"));
+}
+
+TEST_F(AnimationTest, AClipThatNeedsNoReapplyingShowsWhatAReappliedOneShowsAfterEveryChange) {
+    // Side by side, the same calls to a clip applied every frame and to one applied only when
+    // it moves: after each frame both show the same and have fired the same events. The one
+    // applied once rests in between, so each change must wake it.
+    struct Case {
+        const char* what;
+        void (*change)(GameObject&, AnimationPlayer&);
+    } cases[] = {
+        {"time moved", [](GameObject&, AnimationPlayer& p) { p.SetNormalizedTime("Bar", 0.75f); }},
+        {"set moving", [](GameObject&, AnimationPlayer& p) { p.SetNormalizedSpeed("Bar", 0.5f); }},
+        {"speed set", [](GameObject&, AnimationPlayer& p) { p.SetSpeed("Bar", -1); }},
+        {"stopped, played",
+         [](GameObject&, AnimationPlayer& p) {
+             p.Stop();
+             p.SetSpeed("Bar", 2);
+             p.Play("Bar");
+         }},
+        {"other clip played", [](GameObject&, AnimationPlayer& p) { p.Play("Other"); }},
+        {"hidden, moved, shown",
+         [](GameObject& o, AnimationPlayer& p) {
+             o.SetActive(false);
+             p.SetNormalizedTime("Bar", 0.25f);
+             o.SetActive(true);
+         }},
+        // Held a hair before its start, a looping clip wraps to its end, where the next frame
+        // wraps it again and fires the event at its start.
+        {"looped", [](GameObject&, AnimationPlayer& p) { p.SetNormalizedTime("Loop", -1e-9f); }},
+    };
+    for (const Case& c : cases) {
+        struct Side {
+            GameObject* object;
+            Gauge* gauge;
+            AnimationPlayer* player;
+            int events = 0;
+        } sides[2];
+        for (int i = 0; i < 2; ++i) {
+            Side& s = sides[i];
+            s.object = &world.CreateObject(c.what);
+            s.gauge = &s.object->AddComponent<Gauge>();
+            s.player = &s.object->AddComponent<AnimationPlayer>();
+            const auto clip = [&](const char* name, WrapMode wrap, float to) {
+                AnimationClip made(name, 2, wrap);
+                made.reapplyWhenStill = i == 0;
+                made.AddCurve(AnimationCurve({{0, 0}, {2, to}}, Counting(*s.gauge)));
+                made.AddEvent(0, [&s] { ++s.events; });
+                s.player->AddClip(std::move(made));
+            };
+            clip("Bar", WrapMode::Once, 1);
+            clip("Other", WrapMode::ClampForever, 10);
+            clip("Loop", WrapMode::Loop, 100);
+            const std::string_view first = c.what == std::string_view("looped") ? "Loop" : "Bar";
+            s.player->SetNormalizedTime(first, 0.5f);
+            s.player->SetSpeed(first, 0);
+            s.player->Play(first);
+        }
+        world.RunFrames(3);
+        const int restingWrites = sides[1].gauge->writes;
+        world.RunFrames(3);
+        EXPECT_EQ(sides[1].gauge->writes, restingWrites) << c.what << ": not applied while it stands still";
+        for (Side& s : sides) c.change(*s.object, *s.player);
+        for (int frame = 0; frame < 90; ++frame) {
+            world.Frame(kFrame);
+            ASSERT_EQ(sides[0].gauge->value, sides[1].gauge->value) << c.what << ", frame " << frame;
+            ASSERT_EQ(sides[0].events, sides[1].events) << c.what << ", frame " << frame;
+            ASSERT_EQ(sides[0].player->IsPlaying(), sides[1].player->IsPlaying()) << c.what;
+        }
+        EXPECT_NE(sides[1].gauge->writes, restingWrites) << c.what << ": the change was never shown";
+        for (Side& s : sides) world.Destroy(*s.object);  // their events count into this case's sides
+        world.Frame(kFrame);
+    }
+}
+
+TEST_F(AnimationTest, APlayerWokenDuringTheFrameMovesInItWhenTheWalkHasYetToReachIt) {
+    // Before, a walker, after: the walker's event moves both resting bars; the frame's walk has
+    // passed the one before it (shown in the next frame) and reaches the one after it.
+    std::vector<Gauge*> gauges;
+    std::vector<AnimationPlayer*> players;
+    for (int i = 0; i < 3; ++i) {
+        GameObject& o = world.CreateObject("bar");
+        gauges.push_back(&o.AddComponent<Gauge>());
+        players.push_back(&o.AddComponent<AnimationPlayer>());
+        AnimationClip clip("Bar", 1);
+        clip.reapplyWhenStill = false;
+        clip.AddCurve(
+            AnimationCurve({{0, 0}, {1, 1}}, FieldSetter(Ref<Gauge>(*gauges.back()), &Gauge::value)));
+        if (i == 1) {
+            clip.AddEvent(0.1f, [&] {
+                players[0]->SetNormalizedTime("Bar", 1);
+                players[2]->SetNormalizedTime("Bar", 1);
+            });
+        }
+        players.back()->AddClip(std::move(clip));
+        if (i != 1) players.back()->SetSpeed("Bar", 0);
+        players.back()->Play("Bar");
+    }
+    for (int frame = 0; frame < 30 && players[1]->NormalizedTime("Bar") < 0.1f; ++frame) world.Frame(kFrame);
+    ASSERT_GE(players[1]->NormalizedTime("Bar"), 0.1f);
+    EXPECT_EQ(gauges[0]->value, 0);
+    EXPECT_EQ(gauges[2]->value, 1);
+    world.Frame(kFrame);
+    EXPECT_EQ(gauges[0]->value, 1);
 }
 
 TEST_F(AnimationTest, NormalizedSpeedOfAThirdRunsTheClipOnceOverThreeSeconds) {
