@@ -68,7 +68,10 @@ private:
 template <class T>
 class LiveList final : public detail::LiveListBase {
 public:
-    LiveList() { _entries.reserve(256); }
+    LiveList() {
+        _entries.reserve(256);
+        _resting.reserve(256);
+    }
     LiveList(const LiveList&) = delete;
     LiveList& operator=(const LiveList&) = delete;
     ~LiveList() {
@@ -84,7 +87,8 @@ public:
         slot._list = this;
         slot._index = static_cast<std::uint32_t>(_entries.size());
         slot._sequence = NextSequence();
-        _entries.push_back({&item, &slot, false});
+        _entries.push_back({&item, &slot});
+        _resting.push_back(0);
         ++_count;
     }
 
@@ -98,7 +102,7 @@ public:
     }
 
     void SetResting(std::uint32_t index, bool resting) override {
-        if (index < _entries.size()) _entries[index].resting = resting;
+        if (index < _resting.size()) _resting[index] = resting ? 1 : 0;
     }
 
     std::size_t Count() const { return _count; }
@@ -135,17 +139,14 @@ private:
     struct Entry {
         T* item;
         LiveSlot* slot;
-        bool resting;
     };
 
     template <class F>
     void Walk(F& visit, bool awakeOnly) {
         if (_walking == 0) Compact();
         ++_walking;
-        const auto due = [&](std::size_t i) {
-            const Entry& e = _entries[i];
-            return e.item && !(awakeOnly && e.resting);
-        };
+        // A resting member's entry is not read either: only its mark beside it.
+        const auto due = [&](std::size_t i) { return !(awakeOnly && _resting[i]) && _entries[i].item; };
         // Members lie all over memory: each is fetched a few visits ahead of its own, its first
         // two cache lines (a component's own fields begin near the end of its first). `ahead`
         // is the first entry not yet looked at for that, `fetched` the members fetched beyond
@@ -179,12 +180,17 @@ private:
         for (std::size_t i = 0; i < _entries.size(); ++i) {
             if (!_entries[i].item) continue;
             _entries[i].slot->_index = static_cast<std::uint32_t>(out);
+            _resting[out] = _resting[i];
             _entries[out++] = _entries[i];
         }
         _entries.resize(out);
+        _resting.resize(out);
     }
 
     PooledVector<Entry> _entries;  // from the pool, so its growth shows in MemoryPool::Grown
+    // Beside each entry: the member rests. A walk over a crowd of resting members reads these
+    // bytes, not the entries.
+    PooledVector<std::uint8_t> _resting;
     std::size_t _count = 0;
     int _walking = 0;
 };

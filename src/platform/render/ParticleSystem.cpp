@@ -31,10 +31,20 @@ ParticleSystem::ParticleSystem() : _random(NextSeed()) {}
 
 ParticleSystem::ParticleSystem(const ParticleSystem& other)
     : Component(other),
-      duration(other.duration),
+      _motion(other._motion),
+      _alive(other._alive),
+      _time(other._time),
+      _emitDebt(other._emitDebt),
+      _emitting(other._emitting),
+      _storedInWorld(other._storedInWorld),
       looping(other.looping),
-      playOnEnable(other.playOnEnable),
+      useUnscaledTime(other.useUnscaledTime),
+      simulationSpace(other.simulationSpace),
+      duration(other.duration),
+      rateOverTime(other.rateOverTime),
       maxParticles(other.maxParticles),
+      gravity(other.gravity),
+      playOnEnable(other.playOnEnable),
       startLifetimeMin(other.startLifetimeMin),
       startLifetimeMax(other.startLifetimeMax),
       startSpeedMin(other.startSpeedMin),
@@ -46,26 +56,17 @@ ParticleSystem::ParticleSystem(const ParticleSystem& other)
       startColor(other.startColor),
       endColor(other.endColor),
       endSizeFactor(other.endSizeFactor),
-      gravity(other.gravity),
-      rateOverTime(other.rateOverTime),
       bursts(other.bursts),
       shape(other.shape),
       shapeRadius(other.shapeRadius),
       shapeAngle(other.shapeAngle),
-      simulationSpace(other.simulationSpace),
       customSpace(other.customSpace),
-      useUnscaledTime(other.useUnscaledTime),
       sprite(other.sprite),
       material(other.material),
       sortingOrder(other.sortingOrder),
-      _particles(other._particles),
-      _alive(other._alive),
-      _time(other._time),
-      _emitDebt(other._emitDebt),
-      _emitting(other._emitting),
+      _looks(other._looks),
       _random(NextSeed()),
-      _storedSpace(other._storedSpace),
-      _storedInWorld(other._storedInWorld) {}
+      _storedSpace(other._storedSpace) {}
 
 const Transform* ParticleSystem::SpaceTransform() const {
     switch (simulationSpace) {
@@ -81,12 +82,14 @@ const Transform* ParticleSystem::SpaceTransform() const {
 
 void ParticleSystem::Reserve() {
     const auto capacity = static_cast<std::size_t>(std::clamp(maxParticles, 0, kMaxCapacity));
-    if (_particles.size() == capacity) return;
-    _particles.resize(capacity);
+    if (_motion.size() == capacity) return;
+    _motion.resize(capacity);
+    _looks.resize(capacity);
     _alive = std::min(_alive, static_cast<int>(capacity));
 }
 
 void ParticleSystem::Play() {
+    Wake();
     Reserve();
     FollowSpaceChange();
     _emitting = true;
@@ -106,9 +109,28 @@ void ParticleSystem::Clear() {
 }
 
 void ParticleSystem::Emit(int count) {
+    if (count > 0) Wake();
     Reserve();
     FollowSpaceChange();
-    for (int i = 0; i < count && _alive < static_cast<int>(_particles.size()); ++i) SpawnOne();
+    for (int i = 0; i < count && _alive < static_cast<int>(_motion.size()); ++i) SpawnOne();
+}
+
+void ParticleSystem::Rest() {
+    if (_resting) return;
+    _resting = true;
+    _slot.SetResting(true);
+}
+
+void ParticleSystem::Wake() {
+    if (!_resting) return;
+    _resting = false;
+    _slot.SetResting(false);
+}
+
+Particle ParticleSystem::GetParticle(int index) const {
+    const Motion& m = _motion[static_cast<std::size_t>(index)];
+    const Looks& l = _looks[static_cast<std::size_t>(index)];
+    return {m.position, m.velocity, m.age, m.lifetime, l.size, l.rotation, l.color};
 }
 
 void ParticleSystem::FollowSpaceChange() {
@@ -117,7 +139,7 @@ void ParticleSystem::FollowSpaceChange() {
     if (currentInWorld == _storedInWorld && (currentInWorld || _storedSpace.Get() == current)) return;
     const Transform* stored = _storedInWorld ? nullptr : _storedSpace.Get();
     for (int i = 0; i < _alive; ++i) {
-        Particle& p = _particles[static_cast<std::size_t>(i)];
+        Motion& p = _motion[static_cast<std::size_t>(i)];
         const Vec3 worldPosition = stored ? stored->TransformPoint(p.position) : p.position;
         const Vec3 worldVelocity = stored ? stored->TransformDirection(p.velocity) : p.velocity;
         p.position = current ? current->InverseTransformPoint(worldPosition) : worldPosition;
@@ -158,14 +180,16 @@ void ParticleSystem::SpawnOne() {
         direction = space ? glm::inverse(space->Rotation()) * worldDirection : worldDirection;
     }
     // Its own life.
-    Particle& p = _particles[static_cast<std::size_t>(_alive++)];
-    p.position = position;
-    p.velocity = direction * _random.Range(startSpeedMin, startSpeedMax);
-    p.age = 0;
-    p.lifetime = std::max(0.001f, _random.Range(startLifetimeMin, startLifetimeMax));
-    p.size = _random.Range(startSizeMin, startSizeMax);
-    p.rotation = _random.Range(startRotationMin, startRotationMax);
-    p.color = startColor;
+    const auto index = static_cast<std::size_t>(_alive++);
+    Motion& m = _motion[index];
+    m.position = position;
+    m.velocity = direction * _random.Range(startSpeedMin, startSpeedMax);
+    m.age = 0;
+    m.lifetime = std::max(0.001f, _random.Range(startLifetimeMin, startLifetimeMax));
+    Looks& l = _looks[index];
+    l.size = _random.Range(startSizeMin, startSizeMax);
+    l.rotation = _random.Range(startRotationMin, startRotationMax);
+    l.color = startColor;
 }
 
 void ParticleSystem::Advance(float dt) {
@@ -174,17 +198,24 @@ void ParticleSystem::Advance(float dt) {
 
     // Age, move and retire (swapping the last live particle into the gap).
     for (int i = 0; i < _alive;) {
-        Particle& p = _particles[static_cast<std::size_t>(i)];
+        const auto index = static_cast<std::size_t>(i);
+        Motion& p = _motion[index];
         p.age += dt;
         if (p.age >= p.lifetime) {
-            p = _particles[static_cast<std::size_t>(--_alive)];
+            const auto last = static_cast<std::size_t>(--_alive);
+            p = _motion[last];
+            _looks[index] = _looks[last];
             continue;
         }
         p.velocity += gravity * dt;
         p.position += p.velocity * dt;
         ++i;
     }
-    if (!_emitting) return;
+    if (!_emitting) {
+        // Until it plays or emits again, nothing here changes: the frame's walk passes it over.
+        if (_alive == 0) Rest();
+        return;
+    }
 
     // Emit over the step, cycle by cycle: bursts whose time falls in [time, time + step).
     const float cycle = std::max(duration, kMinCycle);
@@ -235,6 +266,9 @@ float ParticleSystem::CurrentSize(const Particle& particle) const {
 
 void ParticleSystem::OnEnable() {
     if (auto* system = RenderSystem::Of(GetWorld())) system->Particles().Join(*this, _slot);
+    // In the walk again, whatever the effect was when it left (or its original, copied).
+    _resting = false;
+    _slot.SetResting(false);
     if (playOnEnable) Play();
 }
 

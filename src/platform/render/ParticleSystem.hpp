@@ -6,7 +6,8 @@
 // Simulation space: Local particles move with the effect's object; World particles stay where
 // they were emitted; Custom particles move with `customSpace` (the shield's satellites
 // simulated relative to the mage). RenderSystem advances every live effect after the frame's
-// behaviours; Advance() is public for tools and tests.
+// behaviours; Advance() is public for tools and tests. An effect with nothing to do (not
+// emitting, no particle alive) rests in that walk, not fetched, until it plays or emits again.
 #pragma once
 
 #include "platform/core/Component.hpp"
@@ -18,11 +19,12 @@
 #include "platform/render/Material.hpp"
 #include "platform/render/Sprite.hpp"
 
+#include <cstdint>
 #include <vector>
 
 namespace rw {
 
-enum class SimulationSpace { Local, World, Custom };
+enum class SimulationSpace : std::uint8_t { Local, World, Custom };
 
 enum class EmitterShape {
     Point,   // every particle starts at the centre
@@ -47,13 +49,41 @@ struct Particle {
 };
 
 class ParticleSystem : public Component {
+    // A particle as each frame moves it; how it looks is kept apart, so the frame's walk over a
+    // crowd's death puffs reads half the lines.
+    struct Motion {
+        Vec3 position;
+        Vec3 velocity;
+        float age = 0;
+        float lifetime = 1;
+    };
+    struct Looks {
+        float size = 1;
+        float rotation = 0;
+        Color color;
+    };
+
+    // First, what every frame's advance reads, in the rest of the component's first cache line
+    // and its second: the frame's walk fetches both ahead of the visit.
+    PooledVector<Motion> _motion;  // [0, _alive) live; recycled, as shots carry effects
+    int _alive = 0;
+    float _time = 0;
+    float _emitDebt = 0;  // fractional particles owed by the rate
+    bool _emitting = false;
+    bool _storedInWorld = false;
+
 public:
     // ---- Configuration ------------------------------------------------------------------
+    bool looping = false;
+    bool useUnscaledTime = false;
+    SimulationSpace simulationSpace = SimulationSpace::Local;
     /// Length of one emission cycle in seconds.
     float duration = 1;
-    bool looping = false;
-    bool playOnEnable = true;
+    float rateOverTime = 10;
     int maxParticles = 64;
+    /// Acceleration in world units per second squared (in the simulation space's axes).
+    Vec3 gravity{0, 0, 0};
+    bool playOnEnable = true;
     float startLifetimeMin = 1, startLifetimeMax = 1;
     float startSpeedMin = 1, startSpeedMax = 1;
     float startSizeMin = 0.25f, startSizeMax = 0.25f;
@@ -63,17 +93,12 @@ public:
     Color endColor = Color::White().WithAlpha(0);
     /// Size at the end of life as a multiple of the start size.
     float endSizeFactor = 1;
-    /// Acceleration in world units per second squared (in the simulation space's axes).
-    Vec3 gravity{0, 0, 0};
-    float rateOverTime = 10;
     PooledVector<ParticleBurst> bursts;
     EmitterShape shape = EmitterShape::Cone;
     float shapeRadius = 0;
     float shapeAngle = 25;
-    SimulationSpace simulationSpace = SimulationSpace::Local;
     /// The space of SimulationSpace::Custom; when it is gone, particles stay in world space.
     Ref<Transform> customSpace;
-    bool useUnscaledTime = false;
     SpritePtr sprite;  // null: soft round dots
     MaterialPtr material;
     int sortingOrder = 0;
@@ -103,7 +128,7 @@ public:
 
     // ---- For the backend ----------------------------------------------------------------
     int ParticleCount() const { return _alive; }
-    const Particle& GetParticle(int index) const { return _particles[static_cast<std::size_t>(index)]; }
+    Particle GetParticle(int index) const;
     /// A particle's position in world space.
     Vec3 WorldPosition(const Particle& particle) const;
     /// Colour and size at the particle's age.
@@ -120,15 +145,14 @@ private:
     void SpawnOne();
     /// Re-expresses live particles when the simulation space was changed since the last step.
     void FollowSpaceChange();
+    /// Out of the frame's walk while idle, back in when it plays or emits.
+    void Rest();
+    void Wake();
 
-    PooledVector<Particle> _particles;  // [0, _alive) live; recycled, as shots carry effects
-    int _alive = 0;
-    float _time = 0;
-    float _emitDebt = 0;  // fractional particles owed by the rate
-    bool _emitting = false;
+    PooledVector<Looks> _looks;  // beside _motion, one for one
     Random _random;
     Ref<Transform> _storedSpace;  // whose space the live particles are stored in
-    bool _storedInWorld = false;
+    bool _resting = false;
     LiveSlot _slot;
 };
 

@@ -20,7 +20,7 @@ RenderSystem* RenderSystem::Of(const World& world) {
 void RenderSystem::OnFrameUpdated(World& world) {
     const float scaled = world.Time().DeltaTime();
     const float unscaled = world.Time().UnscaledDeltaTime();
-    _particles.ForEach([&](ParticleSystem& p) { p.Advance(p.useUnscaledTime ? unscaled : scaled); });
+    _particles.ForEachAwake([&](ParticleSystem& p) { p.Advance(p.useUnscaledTime ? unscaled : scaled); });
     _shakes.ForEach([&](CameraShake& s) { s.Advance(s.useUnscaledTime ? unscaled : scaled); });
 }
 

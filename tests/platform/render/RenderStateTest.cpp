@@ -212,6 +212,73 @@ TEST_F(ParticleTest, BurstsAgeAndDieAndTheEffectEnds) {
     EXPECT_FALSE(effect.IsPlaying());
 }
 
+TEST_F(ParticleTest, AParticleKeepsItsOwnLooksWhenOthersDieBeforeIt) {
+    ParticleSystem& effect = Effect("hit", [](ParticleSystem& p) {
+        p.maxParticles = 6;
+        p.startLifetimeMin = p.startLifetimeMax = 0.2f;
+        p.startColor = Color::White();
+        p.startSizeMin = p.startSizeMax = 1;
+    });
+    effect.Emit(3);
+    effect.startLifetimeMin = effect.startLifetimeMax = 1;
+    effect.startColor = {0, 0, 1, 1};
+    effect.startSizeMin = effect.startSizeMax = 2;
+    effect.Emit(3);
+    world.RunSeconds(0.3, kFrame);  // the first three die, the last ones take their places
+    ASSERT_EQ(effect.ParticleCount(), 3);
+    for (int i = 0; i < 3; ++i) {
+        const Particle p = effect.GetParticle(i);
+        EXPECT_EQ(p.lifetime, 1) << i;
+        EXPECT_EQ(p.color.b, 1) << i;
+        EXPECT_EQ(p.color.r, 0) << i;
+        EXPECT_EQ(p.size, 2) << i;
+    }
+}
+
+TEST_F(ParticleTest, AnEffectThatEndedMovesAgainOnEveryWayOfStartingIt) {
+    // An effect with nothing to do is passed over by the frame's walk: each way of starting it
+    // must bring it back, or its particles would never age.
+    struct Case {
+        const char* how;
+        ParticleSystem& (*start)(World&, ParticleSystem&);
+    } cases[] = {
+        {"played",
+         [](World&, ParticleSystem& p) -> ParticleSystem& {
+             p.Play();
+             return p;
+         }},
+        {"emitted",
+         [](World&, ParticleSystem& p) -> ParticleSystem& {
+             p.Emit(3);
+             return p;
+         }},
+        {"shown again",
+         [](World&, ParticleSystem& p) -> ParticleSystem& {
+             p.Object().SetActive(false);
+             p.Object().SetActive(true);
+             return p;
+         }},
+        {"copied", [](World& w, ParticleSystem& p) -> ParticleSystem& { return w.Instantiate(p); }},
+    };
+    for (const Case& c : cases) {
+        ParticleSystem& effect = Effect(c.how, [](ParticleSystem& p) {
+            p.duration = 0.1f;
+            p.bursts = {{0, 3}};
+            p.startLifetimeMin = p.startLifetimeMax = 0.2f;
+        });
+        effect.playOnEnable = true;
+        effect.Play();
+        world.RunSeconds(0.5, kFrame);
+        ASSERT_FALSE(effect.IsPlaying()) << c.how;
+        world.RunFrames(3);
+        ParticleSystem& started = c.start(world, effect);
+        world.Frame(kFrame);
+        EXPECT_EQ(started.ParticleCount(), 3) << c.how;
+        world.RunSeconds(0.3, kFrame);
+        EXPECT_EQ(started.ParticleCount(), 0) << c.how << ": its particles never aged";
+    }
+}
+
 TEST_F(ParticleTest, RateEmitsOverTimeAndLoopsGoOnUntilStopped) {
     ParticleSystem& trail = Effect("trail", [](ParticleSystem& p) {
         p.duration = 1;
