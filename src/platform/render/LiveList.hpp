@@ -5,9 +5,10 @@
 // its own when it is enabled. Order is the order of joining, which draw order uses to break ties (joining
 // sequences are comparable across lists).
 //
-// Leaving only blanks the entry; walks skip blanks and the list closes the gaps later (before a
-// walk, or once they make up half of it), so handlers may hide or destroy anything during a walk
-// and a crowd leaving at once costs little.
+// Leaving only blanks the entry; walks skip blanks and the list closes the gaps once they make
+// up half of it, so handlers may hide or destroy anything during a walk and a crowd leaving at
+// once costs little. Closing renumbers every member after the first gap, in its own memory: done
+// before every walk, a crowd whose members leave now and then was fetched whole each frame.
 //
 // A member with nothing to do for a while (a health bar standing still) rests: its entry says
 // so, and ForEachAwake passes over it without fetching it, in its place in the order, until it
@@ -96,9 +97,7 @@ public:
         if (index >= _entries.size() || !_entries[index].item) return;
         _entries[index].item = nullptr;
         --_count;
-        // Closing the gap at every leave costs the whole list each time (a wave of enemies
-        // dying at once); gaps are closed once they make up half of it, or before the next walk.
-        if (_walking == 0 && _count * 2 < _entries.size()) Compact();
+        if (_walking == 0) CompactWhenHalfBlank();
     }
 
     void SetResting(std::uint32_t index, bool resting) override {
@@ -143,7 +142,6 @@ private:
 
     template <class F>
     void Walk(F& visit, bool awakeOnly) {
-        if (_walking == 0) Compact();
         ++_walking;
         // A resting member's entry is not read either: only its mark beside it.
         const auto due = [&](std::size_t i) { return !(awakeOnly && _resting[i]) && _entries[i].item; };
@@ -171,7 +169,11 @@ private:
             }
             visit(*_entries[i].item);
         }
-        if (--_walking == 0) Compact();
+        if (--_walking == 0) CompactWhenHalfBlank();
+    }
+
+    void CompactWhenHalfBlank() {
+        if (_count * 2 < _entries.size()) Compact();
     }
 
     void Compact() {
