@@ -29,8 +29,8 @@ b2BodyType ToBox2D(BodyType type) {
 
 Rigidbody::Rigidbody(const Rigidbody& other)
     : Component(other),
-      _type(other._type),
       _velocity(other.Velocity()),
+      _type(other._type),
       _angularVelocity(other.AngularVelocity()),
       _mass(other._mass),
       _linearDamping(other._linearDamping),

@@ -75,11 +75,14 @@ private:
 
     static constexpr std::uint32_t kNoSlot = 0xffffffffu;
 
+    // The Component part fills a component's first cache line but for 8 bytes; they hold a
+    // field read only while the body is outside the world, so what Velocity and SetVelocity read
+    // (each enemy's chase, every physics step) lies in the second line alone.
+    Vec2 _velocity{0, 0};               // while outside the world; the Box2D body holds it inside
     PhysicsWorld* _physics = nullptr;   // while in the world
     std::uint32_t _slot = kNoSlot;      // place in the physics world's body table
     std::uint32_t _farIndex = kNoSlot;  // its place in the far crowd while far (IsFar)
     BodyType _type = BodyType::Dynamic;
-    Vec2 _velocity{0, 0};  // while outside the world; the Box2D body holds it inside
     float _angularVelocity = 0;
     float _mass = 1;
     float _linearDamping = 0;
