@@ -168,10 +168,7 @@ void PhysicsWorld::Impl::StepCrowd(float dt) {
     // written back), in a grid: each guest holds those round it in full.
     const std::size_t count = crowdPoints.size();
     float largest = 0;
-    for (std::size_t i = 0; i < count; ++i) {
-        crowdHolds[i].from = crowdPoints[i].position;
-        largest = std::max(largest, crowdPoints[i].radius);
-    }
+    for (std::size_t i = 0; i < count; ++i) largest = std::max(largest, crowdPoints[i].radius);
     crowdGrid.Build(count, 2 * largest, [&](std::size_t i) { return crowdPoints[i].position; });
     for (const std::uint32_t guest : movingBodies) {
         // Crowd bodies, nearly all of the list, are skipped without fetching their slots.
@@ -313,9 +310,19 @@ void PhysicsWorld::Impl::StepCrowd(float dt) {
         }
     }
 
-    // The far bodies take their spaced poses; those in Box2D their push.
+    // The far bodies take their spaced poses, their objects with them, and the circles the
+    // queries see them by until the next step; those in Box2D their push. One pass in the
+    // crowd's own order streams its lists once, where a write-back of its own would read them
+    // again and circles made in grid order would gather them. Nothing reads a far object's pose
+    // before the write-back after Box2D's step would have written it, and the order of the
+    // writes is free (see WriteBack).
+    constexpr std::size_t kAhead = 8;
     float drift = 0, reachOfFar = 0;  // squared, and without the drift
+    farCircleFirst.resize(count + 1);
     for (std::size_t i = 0; i < count; ++i) {
+        farCircleFirst[i] = static_cast<std::uint32_t>(farCircles.size());
+        if (i + kAhead < count && crowdPoints[i + kAhead].far)
+            __builtin_prefetch(crowdRests[i + kAhead].transform);
         const SpacedPoint& spaced = crowdSorted[crowdRank[i]];
         if (!spaced.far) {
             if (spaced.push.x != 0 || spaced.push.y != 0) {
@@ -329,38 +336,41 @@ void PhysicsWorld::Impl::StepCrowd(float dt) {
             continue;
         }
         CrowdPoint& point = crowdPoints[i];
+        // Until here it stood where the step began: its place in the step's grid.
+        drift = std::max(drift, b2DistanceSquared(spaced.position, point.position));
         point.position = spaced.position;
-        drift = std::max(drift, b2DistanceSquared(point.position, crowdHolds[i].from));
         reachOfFar = std::max(reachOfFar, point.radius);
-    }
-
-    // The queries see the far bodies there until the next step, found by the cells of the
-    // step's grid, in whose order they come.
-    farGrid.Adopt(crowdGrid);
-    for (std::size_t k = 0; k < count; ++k) {
-        const SpacedPoint& spaced = crowdSorted[k];
-        if (!spaced.far) continue;
-        const std::uint32_t place = members[k];
-        const std::uint32_t cell = crowdGrid.cellOf[place];
-        const b2Transform at(spaced.position, crowdPoints[place].rotation);
-        const CrowdRest& rest = crowdRests[place];
+        CrowdRest& rest = crowdRests[i];
+        const b2Transform at(point.position, point.rotation);
         if (rest.collider != kNone) {
-            farGrid.Place(cell);
             physics_detail::FarCircle& far = farCircles.emplace_back();
             far.circle = {b2Mul(at, rest.colliderCenter), rest.colliderRadius};
             far.slot = rest.collider;
             far.incarnation = rest.incarnation;
-            continue;
+        } else {
+            for (std::uint32_t c = bodies[crowdBodies[i]].firstCollider; c != kNone;
+                 c = colliders[c].nextOnBody) {
+                const ColliderSlot& collider = colliders[c];
+                physics_detail::FarCircle& far = farCircles.emplace_back();
+                far.circle = {b2Mul(at, collider.built.center), collider.built.radius};
+                far.slot = c;
+                far.incarnation = collider.incarnation;
+            }
         }
-        for (std::uint32_t c = bodies[crowdBodies[place]].firstCollider; c != kNone;
-             c = colliders[c].nextOnBody) {
-            const ColliderSlot& collider = colliders[c];
-            farGrid.Place(cell);
-            physics_detail::FarCircle& far = farCircles.emplace_back();
-            far.circle = {b2Mul(at, collider.built.center), collider.built.radius};
-            far.slot = c;
-            far.incarnation = collider.incarnation;
-        }
+        // A far body turns no more: only its position moves.
+        if (point.position == rest.written) continue;
+        rest.written = point.position;
+        rest.transform->SetPoseFromPhysics(Vec2(point.position.x, point.position.y), nullptr);
+    }
+    farCircleFirst[count] = static_cast<std::uint32_t>(farCircles.size());
+
+    // The queries find the far circles by the cells of the step's grid, visited in its order.
+    farGrid.Adopt(crowdGrid);
+    for (std::size_t k = 0; k < count; ++k) {
+        const std::uint32_t place = members[k];
+        const std::uint32_t cell = crowdGrid.cellOf[place];
+        for (std::uint32_t c = farCircleFirst[place]; c < farCircleFirst[place + 1]; ++c)
+            farGrid.Place(cell, c);
     }
     farGrid.Seal();
     // A little over, for the rounding of the circles' centres and of the cells.

@@ -652,7 +652,8 @@ void PhysicsWorld::Impl::WriteBack() {
     // the loads overlap instead of waiting one after the other.
     // The children of a moved object are left alone here (they learn of the move when read), so
     // only the body and its transform are fetched ahead. Nothing reads a pose between two of
-    // these writes, so their order is free: the far crowd goes last, in its own list's order.
+    // these writes, nor a far body's before this one, so their order is free: the far crowd's
+    // objects were written by the crowd's step, as it moved them (StepCrowd).
     constexpr std::size_t kAhead = 8;
     const std::size_t count = movingBodies.size();
     for (std::size_t i = 0; i < count; ++i) {
@@ -677,19 +678,6 @@ void PhysicsWorld::Impl::WriteBack() {
         } else {
             slot.transform->SetPoseFromPhysics(Vec2(position.x, position.y), nullptr);
         }
-    }
-    if (farCount == 0) return;
-    const std::size_t crowd = crowdPoints.size();
-    for (std::size_t i = 0; i < crowd; ++i) {
-        if (i + kAhead < crowd && crowdPoints[i + kAhead].far)
-            __builtin_prefetch(crowdRests[i + kAhead].transform);
-        const physics_detail::CrowdPoint& point = crowdPoints[i];
-        if (!point.far) continue;
-        // A far body turns no more: only its position moves.
-        physics_detail::CrowdRest& rest = crowdRests[i];
-        if (point.position == rest.written) continue;
-        rest.written = point.position;
-        rest.transform->SetPoseFromPhysics(Vec2(point.position.x, point.position.y), nullptr);
     }
 }
 

@@ -123,7 +123,6 @@ struct CrowdPoint {
 
 /// A crowd body's marks of the step, by the same place.
 struct CrowdHold {
-    b2Vec2 from{0, 0};            // where the step began: its place in the step's grid
     std::uint32_t guestStep = 0;  // Impl::crowdStep when a guest last held it in full
     bool guestCalls = false;      // that guest stands within guestReach: it must come back
 };
@@ -192,10 +191,11 @@ struct PointGrid {
     int Row(float y) const;
 
     /// Takes `shape`'s cells for members that come in the order of those cells, each added by
-    /// Place(its cell) and then Seal(): no second sort of points another grid has sorted. The
-    /// members may have left their cells since: a visitor allows for how far.
+    /// Place(its cell, its index in the caller's list) and then Seal(): no second sort of points
+    /// another grid has sorted. The members may have left their cells since: a visitor allows
+    /// for how far.
     void Adopt(const PointGrid& shape);
-    void Place(std::uint32_t cell);
+    void Place(std::uint32_t cell, std::uint32_t member);
     void Seal();
     std::uint32_t placed = 0;  // cells whose first member is set, while adopting
 };
@@ -556,8 +556,10 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter, PoseWatche
     CountedVector<std::uint32_t> crowdRank;
     CountedVector<std::uint32_t> solidNearBefore;
     physics_detail::PointGrid crowdGrid;
-    /// The colliders of far bodies as of the last step, for the queries.
+    /// The colliders of far bodies as of the last step, for the queries, by place in the crowd;
+    /// per place, its first one there (and the end, after the last place).
     CountedVector<physics_detail::FarCircle> farCircles;
+    CountedVector<std::uint32_t> farCircleFirst;
     /// The touching pairs with a far side, and those handed back to Box2D that it has not begun.
     CountedVector<physics_detail::FarPair> farPairs;
     CountedVector<physics_detail::FarPair> handedBack;
@@ -670,10 +672,10 @@ inline void PointGrid::Adopt(const PointGrid& shape) {
     placed = 0;
 }
 
-inline void PointGrid::Place(std::uint32_t at) {
+inline void PointGrid::Place(std::uint32_t at, std::uint32_t member) {
     const auto next = static_cast<std::uint32_t>(members.size());
     while (placed <= at) start[placed++] = next;
-    members.push_back(next);
+    members.push_back(member);
 }
 
 inline void PointGrid::Seal() {

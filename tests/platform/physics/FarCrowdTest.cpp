@@ -357,6 +357,49 @@ TEST(FarCrowd, FarBodiesKeepTheirOwnVelocityDampingAndPlaceWhileOthersLeaveTheCr
     EXPECT_TRUE(last.IsFar());
 }
 
+TEST(FarCrowd, FarBodiesShownAgainOutOfTheirOrderEachKeepTheirOwnVelocityPlaceAndCollider) {
+    // Pooled enemies: hidden at their death and shown again in another order, so far bodies
+    // change places in the crowd's lists (the last fills a gap, one shown again joins at the end).
+    StillView s(true);
+    // One in view, so the far bodies' places and the queries' circles of them are not counted alike.
+    GameObject& near = s.Member("near", {0, 0}, 0.4f);
+    std::vector<GameObject*> far;
+    for (int i = 0; i < 6; ++i) far.push_back(&s.Member("f" + std::to_string(i), {20, 4.0f * i}, 0.4f));
+    s.Step(3);
+    ASSERT_EQ(s.physics.FarBodyCount(), 6);
+    ASSERT_FALSE(near.GetComponent<Rigidbody>()->IsFar());
+    for (const int i : {3, 1, 0}) far[static_cast<std::size_t>(i)]->SetActive(false);
+    for (const int i : {1, 3, 0}) far[static_cast<std::size_t>(i)]->SetActive(true);
+    s.Step();
+    ASSERT_EQ(s.physics.FarBodyCount(), 6);
+
+    for (int round = 0; round < 2; ++round) {
+        std::vector<Vec2> from;
+        for (std::size_t i = 0; i < far.size(); ++i) {
+            Rigidbody& rb = *far[i]->GetComponent<Rigidbody>();
+            ASSERT_TRUE(rb.IsFar()) << i;
+            rb.SetVelocity({0.5f * static_cast<float>(i + 1), -static_cast<float>(i)});
+            from.push_back(PhysicsScene::Position(*far[i]));
+        }
+        s.Step();
+        for (std::size_t i = 0; i < far.size(); ++i) {
+            const Vec2 want =
+                from[i] + 0.02f * Vec2(0.5f * static_cast<float>(i + 1), -static_cast<float>(i));
+            const Vec2 at = PhysicsScene::Position(*far[i]);
+            EXPECT_NEAR(at.x, want.x, 1e-5f) << i;
+            EXPECT_NEAR(at.y, want.y, 1e-5f) << i;
+            EXPECT_EQ(far[i]->GetComponent<Rigidbody>()->Velocity(),
+                      Vec2(0.5f * static_cast<float>(i + 1), -static_cast<float>(i)))
+                << i;
+            EXPECT_EQ(s.physics.OverlapCircle(at, 0.1f), far[i]->GetComponent<Collider>()) << i;
+        }
+        // Shown again once more between the rounds: the second round runs on lists put in order anew.
+        far[2]->SetActive(false);
+        far[2]->SetActive(true);
+        s.Step();
+    }
+}
+
 TEST(FarCrowd, QueriesFindAFarBodyWhereverTheStepCarriedIt) {
     StillView s(true);
     // A crowd to give the grid small cells, and one body rushing through it: it leaves the
