@@ -212,6 +212,36 @@ TEST_F(AnimationTest, APlayerWokenDuringTheFrameMovesInItWhenTheWalkHasYetToReac
     EXPECT_EQ(gauges[0]->value, 1);
 }
 
+TEST_F(AnimationTest, PlayersKeepMovingAndRestingWhenTheListClosesTheGapsBeforeThem) {
+    // Three resting bars, then one that moves and one that rests; the first three are hidden, so
+    // the others take their places in the system's list.
+    std::vector<GameObject*> objects;
+    std::vector<Gauge*> gauges;
+    for (int i = 0; i < 5; ++i) {
+        GameObject& o = world.CreateObject("bar");
+        Gauge& g = o.AddComponent<Gauge>();
+        AnimationClip clip("Bar", 10);
+        clip.reapplyWhenStill = false;
+        clip.AddCurve(AnimationCurve({{0, 0}, {10, 10}}, Counting(g)));
+        auto& player = o.AddComponent<AnimationPlayer>();
+        player.AddClip(std::move(clip));
+        if (i != 3) player.SetSpeed("Bar", 0);
+        player.Play("Bar");
+        objects.push_back(&o);
+        gauges.push_back(&g);
+    }
+    world.RunFrames(2);
+    for (int i = 0; i < 3; ++i) objects[static_cast<std::size_t>(i)]->SetActive(false);
+    const int restingWrites = gauges[4]->writes;
+    const float moved = gauges[3]->value;
+    world.RunSeconds(0.5, kFrame);
+    EXPECT_NEAR(gauges[3]->value, moved + 0.5f, 0.02f);
+    EXPECT_EQ(gauges[4]->writes, restingWrites);
+    objects[4]->GetComponent<AnimationPlayer>()->SetNormalizedTime("Bar", 0.5f);
+    world.Frame(kFrame);
+    EXPECT_EQ(gauges[4]->value, 5);
+}
+
 TEST_F(AnimationTest, NormalizedSpeedOfAThirdRunsTheClipOnceOverThreeSeconds) {
     auto& player = object.AddComponent<AnimationPlayer>();
     player.AddClip(Ramp("Invulnerability", 0.4f, gauge));
