@@ -46,18 +46,6 @@ bool AnimationPlayer::StandsStill() const {
     });
 }
 
-void AnimationPlayer::Rest() {
-    if (_resting) return;
-    _resting = true;
-    _slot.SetResting(true);
-}
-
-void AnimationPlayer::Wake() {
-    if (!_resting) return;
-    _resting = false;
-    _slot.SetResting(false);
-}
-
 AnimationPlayer::State* AnimationPlayer::Find(std::string_view name) {
     for (State& state : _states) {
         if (state.clip.name == name) return &state;
@@ -244,9 +232,6 @@ void AnimationPlayer::AdvancePlaying(float dt, std::uint64_t frame) {
 
 void AnimationPlayer::OnEnable() {
     if (auto* system = AnimationSystem::Of(GetWorld())) system->Players().Join(*this, _slot);
-    // In the walk again, whatever the player was when it left (or its original, copied).
-    _resting = false;
-    _slot.SetResting(false);
     if (playOnEnable) Play();
 }
 

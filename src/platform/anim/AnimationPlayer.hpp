@@ -40,7 +40,6 @@ private:
         std::uint64_t startedFrame = 0;
     };
     bool _playing = false;        // a clip plays: most bars of a crowd play none (not yet hit)
-    bool _resting = false;        // passed over by the system's walk (see Advance)
     PooledVector<State> _states;  // copied with every copy of the object
 
 public:
@@ -81,7 +80,7 @@ public:
     void Advance(float dt, std::uint64_t frame) {
         // A player that plays nothing fetches none of its clips.
         if (_playing) AdvancePlaying(dt, frame);
-        if (!_playing || StandsStill()) Rest();
+        if (!_playing || StandsStill()) _slot.SetResting(true);
     }
 
     void OnEnable() override;
@@ -97,9 +96,8 @@ private:
     /// Every playing clip stands still where it is, needs no reapplying and fires no event:
     /// advancing it again would write what it wrote last.
     bool StandsStill() const;
-    void Rest();
     /// Back into the system's walk, after a change to the clips or their playing.
-    void Wake();
+    void Wake() { _slot.SetResting(false); }
     std::uint64_t CurrentFrame() const;
 
     LiveSlot _slot;

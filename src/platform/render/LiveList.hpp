@@ -53,8 +53,11 @@ public:
         if (_list) _list->Leave(_index);
         _list = nullptr;
     }
-    /// Marks the member resting (passed over by ForEachAwake) or awake; nothing when not joined.
+    bool Resting() const { return _resting; }
+    /// Marks the member resting (passed over by ForEachAwake) or awake; it joins awake.
     void SetResting(bool resting) {
+        if (_resting == resting) return;
+        _resting = resting;
         if (_list) _list->SetResting(_index, resting);
     }
 
@@ -63,6 +66,7 @@ private:
     friend class LiveList;
     detail::LiveListBase* _list = nullptr;
     std::uint32_t _index = 0;
+    bool _resting = false;
     std::uint64_t _sequence = 0;
 };
 
@@ -88,6 +92,7 @@ public:
         slot._list = this;
         slot._index = static_cast<std::uint32_t>(_entries.size());
         slot._sequence = NextSequence();
+        slot._resting = false;
         _entries.push_back({&item, &slot});
         _resting.push_back(0);
         ++_count;

@@ -115,18 +115,6 @@ void ParticleSystem::Emit(int count) {
     for (int i = 0; i < count && _alive < static_cast<int>(_motion.size()); ++i) SpawnOne();
 }
 
-void ParticleSystem::Rest() {
-    if (_resting) return;
-    _resting = true;
-    _slot.SetResting(true);
-}
-
-void ParticleSystem::Wake() {
-    if (!_resting) return;
-    _resting = false;
-    _slot.SetResting(false);
-}
-
 Particle ParticleSystem::GetParticle(int index) const {
     const Motion& m = _motion[static_cast<std::size_t>(index)];
     const Looks& l = _looks[static_cast<std::size_t>(index)];
@@ -213,7 +201,7 @@ void ParticleSystem::Advance(float dt) {
     }
     if (!_emitting) {
         // Until it plays or emits again, nothing here changes: the frame's walk passes it over.
-        if (_alive == 0) Rest();
+        if (_alive == 0) _slot.SetResting(true);
         return;
     }
 
@@ -266,9 +254,6 @@ float ParticleSystem::CurrentSize(const Particle& particle) const {
 
 void ParticleSystem::OnEnable() {
     if (auto* system = RenderSystem::Of(GetWorld())) system->Particles().Join(*this, _slot);
-    // In the walk again, whatever the effect was when it left (or its original, copied).
-    _resting = false;
-    _slot.SetResting(false);
     if (playOnEnable) Play();
 }
 

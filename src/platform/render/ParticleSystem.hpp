@@ -145,14 +145,12 @@ private:
     void SpawnOne();
     /// Re-expresses live particles when the simulation space was changed since the last step.
     void FollowSpaceChange();
-    /// Out of the frame's walk while idle, back in when it plays or emits.
-    void Rest();
-    void Wake();
+    /// Back into the frame's walk, when it plays or emits.
+    void Wake() { _slot.SetResting(false); }
 
     PooledVector<Looks> _looks;  // beside _motion, one for one
     Random _random;
     Ref<Transform> _storedSpace;  // whose space the live particles are stored in
-    bool _resting = false;
     LiveSlot _slot;
 };
 
