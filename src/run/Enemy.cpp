@@ -62,6 +62,10 @@ void Enemy::OnEnable() {
     Active = true;
 }
 
+void Enemy::OnDisable() {
+    _facing.Forget();
+}
+
 std::optional<Enemy::Pursuit> Enemy::Pursue() const {
     const Transform* player = _player.Get();
     Rigidbody* body = _rigidbody.Get();
@@ -81,8 +85,14 @@ void Enemy::OnUpdate() {
 
 void Enemy::FaceThePlayer() {
     const Transform* player = _player.Get();
-    SpriteRenderer* renderer = _spriteRenderer.Get();
-    if (player && renderer) renderer->flipX = GetTransform().Position().x > player->Position().x;
+    if (!player) return;
+    const bool mirrored = GetTransform().Position().x > player->Position().x;
+    // The renderer's line is left alone until the enemy passes the mage's x.
+    if (_facing.Is(mirrored)) return;
+    if (SpriteRenderer* renderer = _spriteRenderer.Get()) {
+        renderer->flipX = mirrored;
+        _facing.Set(mirrored);
+    }
 }
 
 void Enemy::Disable() {

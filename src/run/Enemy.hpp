@@ -10,6 +10,7 @@
 #include "platform/render/Material.hpp"
 #include "run/Health.hpp"
 
+#include <cstdint>
 #include <optional>
 
 namespace rw {
@@ -42,6 +43,24 @@ public:
     /// From being shown until the reset after death; the spawner reuses only inactive enemies.
     bool Active = false;
 
+    /// The way FaceThePlayer last mirrored the sprite, so that a frame writes the renderer only
+    /// when the enemy passes the mage's x. Forgotten when the enemy is hidden and in a copy, so the
+    /// first frame after either writes it again.
+    class Facing {
+    public:
+        Facing() = default;
+        Facing(const Facing&) {}
+        Facing& operator=(const Facing&) = delete;
+        bool Is(bool mirrored) const { return _side == (mirrored ? Side::Mirrored : Side::Plain); }
+        void Set(bool mirrored) { _side = mirrored ? Side::Mirrored : Side::Plain; }
+        void Forget() { _side = Side::Unknown; }
+
+    private:
+        enum class Side : std::uint8_t { Unknown, Plain, Mirrored };
+        Side _side = Side::Unknown;
+    };
+    Facing _facing;
+
     void OnCreate() override;
     /// Scales the hit by the damage modifier; a dead (hidden) enemy takes no more damage.
     void TakeDamage(float damage) override;
@@ -52,6 +71,7 @@ public:
     void Death() override;
 
     void OnEnable() override;
+    void OnDisable() override;
     /// Chases the mage, hidden or not.
     void OnFixedUpdate() override;
     /// Sprites face right: mirrored while the mage is to the left.

@@ -73,6 +73,52 @@ TEST(EnemyTest, ChasesTheMageHiddenOrNotAndFacesIt) {
     EXPECT_FALSE(EnemyScene::Sprite(enemy).flipX);
 }
 
+// An enemy writes its sprite's mirroring only when it passes the mage's x; these are the moments
+// it must write it anyway, whatever the sprite showed until then.
+TEST(EnemyTest, FacesTheMageOnItsFirstFrameShownAgainAndAsACopy) {
+    struct Case {
+        const char* name;
+        // Returns the enemy to look at after one more frame; the mage stands at the origin.
+        Enemy& (*setUp)(EnemyScene& scene);
+        bool mirrored;
+    };
+    const Case cases[] = {
+        {"first frame, the sprite mirrored beforehand, the mage to its right",
+         [](EnemyScene& scene) -> Enemy& {
+             Enemy& enemy = scene.Spawn({-5, 0});
+             EnemyScene::Sprite(enemy).flipX = true;
+             return enemy;
+         },
+         false},
+        {"shown again after its sprite was changed while hidden",
+         [](EnemyScene& scene) -> Enemy& {
+             Enemy& enemy = scene.Spawn({-5, 0});
+             scene.Frames(1);
+             enemy.Object().SetActive(false);
+             EnemyScene::Sprite(enemy).flipX = true;
+             enemy.Object().SetActive(true);
+             return enemy;
+         },
+         false},
+        {"a copy of a live enemy, the original's sprite changed since it last turned",
+         [](EnemyScene& scene) -> Enemy& {
+             Enemy& original = scene.Spawn({5, 0});
+             scene.Frames(1);
+             EnemyScene::Sprite(original).flipX = false;
+             return scene.world.Instantiate(original, Vec3(6, 0, 0), IdentityRotation());
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EnemyScene scene;
+        scene.Mage();
+        Enemy& enemy = c.setUp(scene);
+        scene.Frames(1);
+        EXPECT_EQ(EnemyScene::Sprite(enemy).flipX, c.mirrored);
+    }
+}
+
 TEST(EnemyTest, FreezeHalvesTheSpeedOnceAndThawsOneSecondAfterTheFirstCall) {
     EnemyScene scene;
     scene.Mage();
