@@ -83,6 +83,14 @@ void Enemy::OnUpdate() {
     FaceThePlayer();
 }
 
+std::uint8_t Enemy::StepLines() const {
+    return LineOf(&_player);
+}
+
+void Enemy::FetchAhead() const {
+    if (const Rigidbody* body = _rigidbody.Get()) body->FetchVelocityAhead();
+}
+
 void Enemy::FaceThePlayer() {
     const Transform* player = _player.Get();
     if (!player) return;

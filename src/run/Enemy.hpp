@@ -21,7 +21,8 @@ class Transform;
 
 class Enemy : public Health {
 public:
-    // What every step reads (_speed, _rigidbody, _player) lies together, in one cache line.
+    // What every step reads (_speed, _rigidbody, _player and _facing) lies together, in one cache
+    // line, which StepLines names.
     // ---- Scene values ------------------------------------------------------------------
     /// Experience handed to the experience bar when killed by damage.
     float _experience = 0;
@@ -76,6 +77,8 @@ public:
     void OnFixedUpdate() override;
     /// Sprites face right: mirrored while the mage is to the left.
     void OnUpdate() override;
+    /// Ahead of the chase: the body's lines.
+    void FetchAhead() const override;
     /// The common reset: inactive, normal look, full health, death effect back and hidden.
     virtual void Disable();
 
@@ -105,6 +108,8 @@ protected:
     void HitPlayer(Health& player);
     /// Mirrors the sprite exactly when the enemy stands right of the mage.
     void FaceThePlayer();
+    /// The line with what both steps read: _speed, _rigidbody, _player and _facing lie together.
+    std::uint8_t StepLines() const override;
 };
 
 }  // namespace rw

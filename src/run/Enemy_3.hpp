@@ -15,10 +15,15 @@ public:
     /// Nothing: the velocity is set once, when shown.
     void OnFixedUpdate() override;
     void OnUpdate() override;
+    /// Nothing: neither step reads anything.
+    void FetchAhead() const override {}
 
     void OnTriggerBegin(Collider& other) override;
     /// Leaving the parent's collider (the spawn circle): inactive and hidden, nothing reset.
     void OnTriggerEnd(Collider& other) override;
+
+protected:
+    std::uint8_t StepLines() const override { return 0; }
 };
 
 }  // namespace rw

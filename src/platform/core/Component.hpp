@@ -2,7 +2,9 @@
 // The world calls the lifecycle steps below (see World for the exact order); a component only
 // overrides the ones it needs. A component that is copied with its object starts with every
 // field of the original as it is at that moment (its copy constructor); the engine's own
-// bookkeeping here is never copied.
+// bookkeeping here is never copied. A crowd's component may name the lines its steps read
+// (StepLines) and fetch what lies behind its Refs (FetchAhead), so the step walks load them a
+// few entries ahead; neither changes what runs or when.
 #pragma once
 
 #include "platform/core/Handle.hpp"
@@ -76,6 +78,20 @@ public:
     virtual void OnCollisionBegin(Collider& /*other*/) {}
     virtual void OnApplicationPause(bool /*paused*/) {}
 
+    /// Ahead of a crowd's physics steps: the physics walk calls this some entries before the
+    /// component's physics step, on classes that override it, once the lines StepLines names are
+    /// in. It fetches ahead (prefetches) what the step reads behind the component's Refs, so the
+    /// loads of many components overlap. It changes nothing; the step runs as ever.
+    virtual void FetchAhead() const {}
+
+protected:
+    /// The lines past its first that the component's steps read, as a mask (bit k: line k + 1, up
+    /// to the fourth); asked once, when the component is added. The step walks fetch those lines
+    /// ahead with its first.
+    virtual std::uint8_t StepLines() const { return 0; }
+    /// StepLines' bit for the line of this component that holds `field` (0 for the first line).
+    std::uint8_t LineOf(const void* field) const;
+
 private:
     friend class World;
     friend class GameObject;
@@ -97,8 +113,12 @@ private:
     bool _started = false;
     bool _startQueued = false;
     bool _destroyQueued = false;
-    bool _updates = false;       // overrides OnUpdate
-    bool _fixedUpdates = false;  // overrides OnFixedUpdate
+    // Which steps the class overrides (StepFlag bits) and, above them, its StepLines; set when
+    // attached.
+    enum StepFlag : std::uint8_t { kUpdates = 1, kFixedUpdates = 2, kFetchesAhead = 4 };
+    static constexpr int kStepLinesShift = 3;
+    static constexpr std::uint8_t kStepLinesMask = 7;
+    std::uint8_t _steps = 0;
 };
 
 }  // namespace rw

@@ -28,17 +28,16 @@ void GameObject::SetActive(bool active) {
     _world->OnStructureChanged(*this);
 }
 
-void GameObject::Attach(std::unique_ptr<Component> component, Component::Cloner cloner, bool updates,
-                        bool fixedUpdates) {
+void GameObject::Attach(std::unique_ptr<Component> component, Component::Cloner cloner, std::uint8_t steps) {
     Component& added = *component;
     added._object = this;
     added._cloner = cloner;
-    added._updates = updates;
-    added._fixedUpdates = fixedUpdates;
+    added._steps = static_cast<std::uint8_t>(
+        steps | ((added.StepLines() & Component::kStepLinesMask) << Component::kStepLinesShift));
     added._handle = detail::HandleTable::Components().Acquire(&added);
     _components.push_back(std::move(component));
     if (!_prototype) {
-        _world->Register(added, updates, fixedUpdates);
+        _world->Register(added);
         _world->SyncLifecycle(*this);
     }
 }

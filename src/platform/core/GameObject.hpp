@@ -75,7 +75,7 @@ public:
         auto component = std::make_unique<T>();
         T& ref = *component;
         configure(ref);
-        Attach(std::move(component), &CloneAs<T>, kOverridesUpdate<T>, kOverridesFixedUpdate<T>);
+        Attach(std::move(component), &CloneAs<T>, StepsOf<T>());
         return ref;
     }
     template <class T>
@@ -151,6 +151,15 @@ private:
     template <class T>
     static constexpr bool kOverridesFixedUpdate =
         !std::is_same_v<decltype(&T::OnFixedUpdate), decltype(&Component::OnFixedUpdate)>;
+    template <class T>
+    static constexpr bool kOverridesFetchAhead =
+        !std::is_same_v<decltype(&T::FetchAhead), decltype(&Component::FetchAhead)>;
+    template <class T>
+    static constexpr std::uint8_t StepsOf() {
+        return (kOverridesUpdate<T> ? Component::kUpdates : 0) |
+               (kOverridesFixedUpdate<T> ? Component::kFixedUpdates : 0) |
+               (kOverridesFetchAhead<T> ? Component::kFetchesAhead : 0);
+    }
 
     template <class T>
     void CollectInChildren(std::vector<T*>& found, bool includeHidden) const {
@@ -166,8 +175,7 @@ private:
     // Inside the prototype library nothing is ever active, so there the own flags count.
     bool ShownForSearch() const { return _prototype ? _activeSelf : _activeInHierarchy; }
 
-    void Attach(std::unique_ptr<Component> component, Component::Cloner cloner, bool updates,
-                bool fixedUpdates);
+    void Attach(std::unique_ptr<Component> component, Component::Cloner cloner, std::uint8_t steps);
 
     Transform _transform;  // first: see the class comment
     World* _world;

@@ -136,7 +136,7 @@ GameObject& World::Clone(const GameObject& original, Transform* parent, const Ve
                 c._handle = scratch.handles[next++];
                 detail::HandleTable::Components().Bind(c._handle, &c);
                 to->_components.push_back(std::move(copy));
-                if (!to->_prototype) Register(c, c._updates, c._fixedUpdates);
+                if (!to->_prototype) Register(c);
             }
         }
     }
@@ -164,13 +164,13 @@ Component& World::MatchingComponentOf(const Component& original, GameObject& cop
     return *copy._components[index];
 }
 
-void World::Register(Component& component, bool updates, bool fixedUpdates) {
-    if (updates) {
+void World::Register(Component& component) {
+    if (component._steps & Component::kUpdates) {
         component._updateIndex = static_cast<std::uint32_t>(_updaters.size());
         _updaters.push_back(&component);
         _updatersStepping.push_back(0);
     }
-    if (fixedUpdates) {
+    if (component._steps & Component::kFixedUpdates) {
         component._fixedIndex = static_cast<std::uint32_t>(_fixedUpdaters.size());
         _fixedUpdaters.push_back(&component);
         _fixedStepping.push_back(0);
@@ -183,7 +183,13 @@ void World::SetLive(Component& component, bool live) {
 }
 
 void World::MarkStepping(const Component& component) {
-    const std::uint8_t stepping = component._live && component._started ? 1 : 0;
+    std::uint8_t stepping = 0;
+    if (component._live && component._started) {
+        const int lines = (component._steps >> Component::kStepLinesShift) & Component::kStepLinesMask;
+        stepping = static_cast<std::uint8_t>(kSteps |
+                                             ((component._steps & Component::kFetchesAhead) ? kFetches : 0) |
+                                             (lines << kStepLinesShift));
+    }
     if (component._updateIndex != Component::kNoIndex) _updatersStepping[component._updateIndex] = stepping;
     if (component._fixedIndex != Component::kNoIndex) _fixedStepping[component._fixedIndex] = stepping;
 }
@@ -624,23 +630,42 @@ void World::Frame(float dt) {
 
 namespace {
 // Crowds of behaviours lie all over memory. A walk fetches each stepping component's first
-// line this many entries ahead of its call, and its object's first line (its transform) half
-// as far ahead, so the loads overlap instead of stalling one call after the other.
-constexpr std::size_t kFetchAhead = 8;
+// line, and the lines its StepLines name, kFetchAhead entries ahead of its call, and its object's
+// first line (its transform) half as far ahead, so the loads overlap instead of stalling one
+// call after the other. There too the physics walk lets a component that fetches ahead fetch
+// what lies behind its Refs, its own lines being in by then.
+constexpr std::size_t kFetchAhead = 10;
+constexpr std::size_t kObjectAhead = kFetchAhead / 2;
 }  // namespace
 
-template <class Step>
+template <World::Walk kWalk, class Step>
 void World::RunSteps(const std::vector<Component*>& list, const std::vector<std::uint8_t>& stepping,
                      Step step) {
     // Entries added during the walk wait for the next one, as their first-run step does.
     const std::size_t count = list.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        if (i + kFetchAhead < count && stepping[i + kFetchAhead]) __builtin_prefetch(list[i + kFetchAhead]);
-        if (i + kFetchAhead / 2 < count && stepping[i + kFetchAhead / 2]) {
-            __builtin_prefetch(&list[i + kFetchAhead / 2]->Object());
+    const auto visit = [&](std::size_t i, bool nearEnd) {
+        const auto mark = [&](std::size_t k) -> std::uint8_t {
+            return nearEnd && k >= count ? 0 : stepping[k];
+        };
+        if (const std::uint8_t ahead = mark(i + kFetchAhead)) {
+            const char* component = reinterpret_cast<const char*>(list[i + kFetchAhead]);
+            __builtin_prefetch(component);
+            for (int line = 1; line <= 3; ++line) {
+                if ((ahead >> kStepLinesShift) & (1 << (line - 1)))
+                    __builtin_prefetch(component + line * MemoryPool::kLine);
+            }
+        }
+        if (const std::uint8_t ahead = mark(i + kObjectAhead)) {
+            const Component& component = *list[i + kObjectAhead];
+            __builtin_prefetch(&component.Object());
+            if (kWalk == Walk::Physics && (ahead & kFetches)) component.FetchAhead();
         }
         if (stepping[i]) step(*list[i]);
-    }
+    };
+    // Every distance lies inside the list until its last entries.
+    std::size_t i = 0;
+    for (; i + kFetchAhead < count; ++i) visit(i, false);
+    for (; i < count; ++i) visit(i, true);
 }
 
 void World::RunFixedSteps() {
@@ -651,7 +676,7 @@ void World::RunFixedSteps() {
         _clock._fixedAccumulator -= kStep;
         ++_clock._fixedSteps;
         _clock._inFixedStep = true;
-        RunSteps(_fixedUpdaters, _fixedStepping, [](Component& c) { c.OnFixedUpdate(); });
+        RunSteps<Walk::Physics>(_fixedUpdaters, _fixedStepping, [](Component& c) { c.OnFixedUpdate(); });
         for (WorldSystem* system : _systems) system->OnFixedStep(*this, GameClock::kFixedDeltaTime);
         _clock._inFixedStep = false;
     }
@@ -659,7 +684,7 @@ void World::RunFixedSteps() {
 }
 
 void World::RunUpdates() {
-    RunSteps(_updaters, _updatersStepping, [](Component& c) { c.OnUpdate(); });
+    RunSteps<Walk::Frame>(_updaters, _updatersStepping, [](Component& c) { c.OnUpdate(); });
 }
 
 void World::RunFrames(int frames, float dt) {

@@ -234,15 +234,16 @@ private:
                       const Quat* rotation);
     GameObject& CloneTree(const GameObject& original, Transform* parent, detail::CloneRemap& remap,
                           std::vector<std::pair<const GameObject*, GameObject*>>& pairs);
-    void Register(Component& component, bool updates, bool fixedUpdates);
+    void Register(Component& component);
     void OnStructureChanged(GameObject& root);
     void SyncLifecycle(GameObject& object);
     void SyncSubtree(GameObject& root);
     void CollectChangedSubtree(GameObject& root, std::vector<GameObject*>& out);
     void QueueStart(Component& component);
     void RunPendingStarts();
+    enum class Walk { Frame, Physics };
     /// Calls `step` on every stepping component of `list`, in its order.
-    template <class Step>
+    template <Walk kWalk, class Step>
     void RunSteps(const std::vector<Component*>& list, const std::vector<std::uint8_t>& stepping, Step step);
     void RunFixedSteps();
     void RunUpdates();
@@ -294,8 +295,12 @@ private:
     std::vector<std::unique_ptr<GameObject>> _prototypes;    // every object of the library
     std::vector<Component*> _updaters;                       // creation order; null where destroyed
     std::vector<Component*> _fixedUpdaters;
-    // Beside each list entry: it steps now (live and started). A walk reads these and fetches
-    // only the components that step, not a crowd's hidden, pooled members.
+    // Beside each list entry: 0 while it does not step; while it steps (live and started) kSteps,
+    // with kFetches when its class fetches ahead and its StepLines from kStepLinesShift up. A walk
+    // reads these and fetches only the components that step, not a crowd's hidden, pooled members.
+    static constexpr std::uint8_t kSteps = 1;
+    static constexpr std::uint8_t kFetches = 2;
+    static constexpr int kStepLinesShift = 2;
     std::vector<std::uint8_t> _updatersStepping;
     std::vector<std::uint8_t> _fixedStepping;
     std::vector<Ref<Component>> _pendingStarts;

@@ -210,4 +210,11 @@ void Rigidbody::OnDestroy() {
     }
 }
 
+void Rigidbody::FetchVelocityAhead() const {
+    // The first and the last field they read: one line as the fields lie now, and still all of
+    // it should they ever straddle two.
+    __builtin_prefetch(&_physics);
+    __builtin_prefetch(&_type);
+}
+
 }  // namespace rw

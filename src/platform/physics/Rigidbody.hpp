@@ -90,6 +90,11 @@ private:
     bool _simulated = true;
     bool _crowd = false;
     bool _dying = false;  // destruction step has run: colliders below look further up
+
+public:
+    /// For a step that is about to move the body, a few calls ahead: starts loading what of this
+    /// component Velocity and SetVelocity read. A prefetch only: it changes nothing.
+    void FetchVelocityAhead() const;
 };
 
 }  // namespace rw

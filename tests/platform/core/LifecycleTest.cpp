@@ -329,5 +329,59 @@ TEST(Lifecycle, HiddenAndDisabledStayUnsteppedAsHolesCloseAroundThem) {
                             "late:fixed", "1:update", "2:update", "4:update", "5:update", "late:update"));
 }
 
+// Fetches ahead for its physics steps: writes each call beside its steps in the journal.
+class FetchingProbe : public Probe {
+public:
+    void FetchAhead() const override { journal->push_back(label + ":ahead"); }
+};
+
+TEST(Lifecycle, FetchingAheadComesBeforeThePhysicsStepItServesAndOnlyForComponentsThatStep) {
+    Journal journal;
+    World world;
+    constexpr int kCount = 24;
+    std::vector<GameObject*> objects;
+    for (int i = 0; i < kCount; ++i) {
+        GameObject& object = world.CreateObject("o" + std::to_string(i));
+        object.AddComponent<FetchingProbe>([&](FetchingProbe& p) {
+            p.journal = &journal;
+            p.label = std::to_string(i);
+            p.recordFixed = true;
+        });
+        objects.push_back(&object);
+    }
+    world.Frame(1.0f / 50);
+    objects[15]->SetActive(false);
+    objects[16]->GetComponent<FetchingProbe>()->SetEnabled(false);
+    journal.clear();
+    world.Frame(1.0f / 50);
+
+    std::vector<std::string> steps;
+    for (const std::string& entry : journal) {
+        if (!entry.ends_with(":ahead")) steps.push_back(entry);
+    }
+    std::vector<std::string> expected;
+    for (const char* step : {"fixed", "update"}) {
+        for (int i = 0; i < kCount; ++i) {
+            if (i != 15 && i != 16) expected.push_back(std::to_string(i) + ":" + step);
+        }
+    }
+    // Fetching ahead neither adds, drops nor reorders a step.
+    EXPECT_EQ(steps, expected);
+
+    for (int i = 0; i < kCount; ++i) {
+        SCOPED_TRACE(i);
+        const std::vector<std::string> own = StepsOf(journal, std::to_string(i));
+        if (i == 15 || i == 16) {
+            EXPECT_TRUE(own.empty());
+        } else if (i >= kCount / 2) {
+            // Far enough down the list to be reached ahead: once, before its physics step.
+            EXPECT_EQ(own, (std::vector<std::string>{"ahead", "fixed", "update"}));
+        } else {
+            EXPECT_EQ(own.back(), "update");
+            EXPECT_LE(own.size(), 3u);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace rw::test
