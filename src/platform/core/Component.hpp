@@ -113,11 +113,13 @@ private:
     bool _started = false;
     bool _startQueued = false;
     bool _destroyQueued = false;
-    // Which steps the class overrides (StepFlag bits) and, above them, its StepLines; set when
-    // attached.
-    enum StepFlag : std::uint8_t { kUpdates = 1, kFixedUpdates = 2, kFetchesAhead = 4 };
-    static constexpr int kStepLinesShift = 3;
+    // Which steps the class overrides (StepFlag bits) and what the walks fetch ahead for it
+    // (kFetchesAhead, its StepLines from kStepLinesShift up); set when attached. The fetch-ahead
+    // bits (kAheadBits) are the very ones the world keeps beside each stepping entry.
+    enum StepFlag : std::uint8_t { kFetchesAhead = 2, kUpdates = 64, kFixedUpdates = 128 };
+    static constexpr int kStepLinesShift = 2;
     static constexpr std::uint8_t kStepLinesMask = 7;
+    static constexpr std::uint8_t kAheadBits = kFetchesAhead | (kStepLinesMask << kStepLinesShift);
     std::uint8_t _steps = 0;
 };
 

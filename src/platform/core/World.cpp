@@ -183,13 +183,10 @@ void World::SetLive(Component& component, bool live) {
 }
 
 void World::MarkStepping(const Component& component) {
-    std::uint8_t stepping = 0;
-    if (component._live && component._started) {
-        const int lines = (component._steps >> Component::kStepLinesShift) & Component::kStepLinesMask;
-        stepping = static_cast<std::uint8_t>(kSteps |
-                                             ((component._steps & Component::kFetchesAhead) ? kFetches : 0) |
-                                             (lines << kStepLinesShift));
-    }
+    const std::uint8_t stepping =
+        component._live && component._started
+            ? static_cast<std::uint8_t>(kSteps | (component._steps & Component::kAheadBits))
+            : 0;
     if (component._updateIndex != Component::kNoIndex) _updatersStepping[component._updateIndex] = stepping;
     if (component._fixedIndex != Component::kNoIndex) _fixedStepping[component._fixedIndex] = stepping;
 }
@@ -651,14 +648,14 @@ void World::RunSteps(const std::vector<Component*>& list, const std::vector<std:
             const char* component = reinterpret_cast<const char*>(list[i + kFetchAhead]);
             __builtin_prefetch(component);
             for (int line = 1; line <= 3; ++line) {
-                if ((ahead >> kStepLinesShift) & (1 << (line - 1)))
+                if ((ahead >> Component::kStepLinesShift) & (1 << (line - 1)))
                     __builtin_prefetch(component + line * MemoryPool::kLine);
             }
         }
         if (const std::uint8_t ahead = mark(i + kObjectAhead)) {
             const Component& component = *list[i + kObjectAhead];
             __builtin_prefetch(&component.Object());
-            if (kWalk == Walk::Physics && (ahead & kFetches)) component.FetchAhead();
+            if (kWalk == Walk::Physics && (ahead & Component::kFetchesAhead)) component.FetchAhead();
         }
         if (stepping[i]) step(*list[i]);
     };

@@ -295,12 +295,11 @@ private:
     std::vector<std::unique_ptr<GameObject>> _prototypes;    // every object of the library
     std::vector<Component*> _updaters;                       // creation order; null where destroyed
     std::vector<Component*> _fixedUpdaters;
-    // Beside each list entry: 0 while it does not step; while it steps (live and started) kSteps,
-    // with kFetches when its class fetches ahead and its StepLines from kStepLinesShift up. A walk
-    // reads these and fetches only the components that step, not a crowd's hidden, pooled members.
+    // Beside each list entry: 0 while it does not step; while it steps (live and started) kSteps
+    // with the component's fetch-ahead bits (Component::kAheadBits). A walk reads these and fetches
+    // only the components that step, not a crowd's hidden, pooled members.
     static constexpr std::uint8_t kSteps = 1;
-    static constexpr std::uint8_t kFetches = 2;
-    static constexpr int kStepLinesShift = 2;
+    static_assert((kSteps & Component::kAheadBits) == 0);
     std::vector<std::uint8_t> _updatersStepping;
     std::vector<std::uint8_t> _fixedStepping;
     std::vector<Ref<Component>> _pendingStarts;
